@@ -38,16 +38,8 @@ std::string Read_Text(BglBuffer& buffer, int64_t position, int16_t length);
 // True when the `length` bytes from `position` all lie inside the buffer.
 bool InBuffer(const BglBuffer& buffer, int64_t position, int64_t length);
 
-// Counts the buffer's bad reads from its construction on, so a decoder can
-// tell whether the fields of one record were all inside the file.
-class ReadCheck {
-public:
-    explicit ReadCheck(const BglBuffer& buffer) : buffer_(buffer), start_(buffer.BadReads) {}
-    bool Failed() const { return buffer_.BadReads != start_; }
-
-private:
-    const BglBuffer& buffer_;
-    int64_t start_;
-};
+// The same, noting a bad read at `position` when they do not: decoders check
+// a structure's fields with it before reading them.
+bool RequireBytes(BglBuffer& buffer, int64_t position, int64_t length);
 
 }  // namespace qmr

@@ -1,0 +1,50 @@
+#pragma once
+// The airport section of a facility BGL file: index blocks whose entries
+// point at each airport's records (reference point, name, COM frequencies,
+// runways with their ILS, ground layout), decoded into AirportEntry records.
+//
+// Damage: a structure whose size does not move the position forward ends
+// what it is in (a block ends the section, an entry its block, a record the
+// airport's records). A structure whose own fields run past the end of the
+// buffer, or whose text length does not fit 16 bits, is not applied and ends
+// the walk of the section; what was decoded before it stays.
+#include <cstdint>
+#include <vector>
+
+#include "bgl/AirportRecords.h"
+#include "bgl/BglBuffer.h"
+#include "bgl/BglHeader.h"
+#include "bgl/MagVar.h"
+
+namespace qmr {
+
+// What the section walk reads and writes. Airports are appended only while
+// the database is being built (DatabaseLoaded false); AirportDb always keeps
+// one spare, empty entry after the AirportCount valid ones.
+struct AirportWalkState {
+    bool DatabaseLoaded = true;
+    std::vector<AirportEntry>& AirportDb;
+    int32_t& AirportCount;
+    const MagVarGrid& Grid;
+};
+
+// How a walk ended: Complete when its list ended as the file says, Damaged
+// when damage ended it early.
+enum class WalkEnd { Complete, Damaged };
+
+WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, AirportWalkState& state);
+
+// Fills `entry` (all but Ident) from the records whose header is at position A.
+WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& entry,
+                              const MagVarGrid& grid);
+
+// The two designator texts of a runway number and designator code. Numbers
+// above 36 give the number's text and an empty secondary; codes outside 0..4
+// add no letter.
+struct RunwayDesignators {
+    std::string Primary;
+    std::string Secondary;
+};
+RunwayDesignators Designators(int32_t number, int32_t code);
+
+}  // namespace qmr

@@ -1,0 +1,107 @@
+#include "bgl/BglBuffer.h"
+
+#include <fstream>
+
+namespace qmr {
+
+namespace {
+
+void NoteBadRead(BglBuffer& buffer, int64_t position) {
+    if (buffer.FirstBadRead < 0) buffer.FirstBadRead = position;
+    ++buffer.BadReads;
+}
+
+void ResetReadState(BglBuffer& buffer) {
+    buffer.FirstBadRead = -1;
+    buffer.BadReads = 0;
+}
+
+}  // namespace
+
+bool Load_Bgl_File(BglBuffer& buffer, const std::string& path) {
+    buffer.Bytes.clear();
+    ResetReadState(buffer);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    if (length < 0) return false;
+    file.seekg(0, std::ios::beg);
+    buffer.Bytes.resize(static_cast<size_t>(length) + 1, 0);
+    if (length > 0 && !file.read(reinterpret_cast<char*>(buffer.Bytes.data()), length)) {
+        buffer.Bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+void Load_Bgl_Bytes(BglBuffer& buffer, const uint8_t* data, size_t size) {
+    ResetReadState(buffer);
+    buffer.Bytes.assign(data, data + size);
+    buffer.Bytes.push_back(0);
+}
+
+void Load_Bgl_Bytes(BglBuffer& buffer, const std::vector<uint8_t>& data) {
+    Load_Bgl_Bytes(buffer, data.data(), data.size());
+}
+
+void Release_Bgl_Buffer(BglBuffer& buffer) {
+    std::vector<uint8_t>().swap(buffer.Bytes);
+    ResetReadState(buffer);
+}
+
+bool InBuffer(const BglBuffer& buffer, int64_t position, int64_t length) {
+    const auto size = static_cast<int64_t>(buffer.Bytes.size());
+    return position >= 0 && length >= 0 && position <= size && length <= size - position;
+}
+
+bool RequireBytes(BglBuffer& buffer, int64_t position, int64_t length) {
+    if (InBuffer(buffer, position, length)) return true;
+    NoteBadRead(buffer, position);
+    return false;
+}
+
+uint8_t Read_Byte(BglBuffer& buffer, int64_t position) {
+    if (!InBuffer(buffer, position, 1)) {
+        NoteBadRead(buffer, position);
+        return 0;
+    }
+    return buffer.Bytes[static_cast<size_t>(position)];
+}
+
+int16_t Read_Int16(BglBuffer& buffer, int64_t position) {
+    if (!InBuffer(buffer, position, 2)) {
+        NoteBadRead(buffer, position);
+        return 0;
+    }
+    const uint8_t* p = buffer.Bytes.data() + position;
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+int32_t Read_Int32(BglBuffer& buffer, int64_t position) {
+    if (!InBuffer(buffer, position, 4)) {
+        NoteBadRead(buffer, position);
+        return 0;
+    }
+    const uint8_t* p = buffer.Bytes.data() + position;
+    const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                       (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<int32_t>(v);
+}
+
+std::string Read_Text(BglBuffer& buffer, int64_t position, int16_t length) {
+    std::string text;
+    if (length <= 0) return text;
+    if (!InBuffer(buffer, position, length)) {
+        NoteBadRead(buffer, position);
+        return text;
+    }
+    text.reserve(static_cast<size_t>(length));
+    for (int16_t i = 0; i < length; ++i) {
+        const uint8_t c = buffer.Bytes[static_cast<size_t>(position + i)];
+        if (c != 0) text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+}  // namespace qmr

@@ -1,0 +1,14 @@
+#pragma once
+// Scenery frequency words: the word's hexadecimal digits, read as a decimal
+// number and divided by 10000, give MHz (0x01183000 is 118.3 MHz).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qmr {
+
+// The frequency's shortest decimal text in MHz ("118.3", "121", "118.25"),
+// or nothing when the word's hexadecimal digits include A to F.
+std::optional<std::string> FrequencyText(int32_t word);
+
+}  // namespace qmr

@@ -1,0 +1,162 @@
+#include "bgl/GroundLayout.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "common/Numbers.h"
+#include "common/Text1252.h"
+
+namespace qmr {
+
+namespace {
+
+constexpr int32_t kPointSize = 12;
+constexpr int32_t kParkingSize = 20;
+constexpr int32_t kPathSize = 32;
+constexpr int32_t kNameSize = 8;
+constexpr int32_t kMaxCount = 32767;
+
+const char* const kParkingNames[38] = {
+    nullptr,      "Parking",    "N Parking", "NE Parking", "E Parking", "SE Parking", "S Parking",
+    "SW Parking", "W Parking",  "NW Parking", "Gate",      "Dock",      "Gate A",     "Gate B",
+    "Gate C",     "Gate D",     "Gate E",    "Gate F",     "Gate G",    "Gate H",     "Gate I",
+    "Gate J",     "Gate K",     "Gate L",    "Gate M",     "Gate N",    "Gate O",     "Gate P",
+    "Gate Q",     "Gate R",     "Gate S",    "Gate T",     "Gate U",    "Gate V",     "Gate W",
+    "Gate X",     "Gate Y",     "Gate Z",
+};
+
+// The position of a point given in metres east (x) and north (y) of the
+// reference point: two separate moves from the reference point, not chained.
+GeoPoint OffsetPoint(const GeoPoint& ref, double x, double y) {
+    GeoPoint point = ref;
+    if (x < 0) point.Longitude = Offset_Position(ref.Latitude, ref.Longitude, 270, -x).Longitude;
+    if (x > 0) point.Longitude = Offset_Position(ref.Latitude, ref.Longitude, 90, x).Longitude;
+    if (y < 0) point.Latitude = Offset_Position(ref.Latitude, ref.Longitude, 180, -y).Latitude;
+    if (y > 0) point.Latitude = Offset_Position(ref.Latitude, ref.Longitude, 0, y).Latitude;
+    return point;
+}
+
+double SingleAt(BglBuffer& buffer, int64_t position) {
+    return Single_From_Bits(static_cast<uint32_t>(Read_Int32(buffer, position)));
+}
+
+// How many of a list's `count` elements of `size` bytes lie wholly inside the buffer.
+int32_t CompleteElements(const BglBuffer& buffer, int64_t position, int32_t count, int32_t size) {
+    const int64_t available = static_cast<int64_t>(buffer.Bytes.size()) - position;
+    if (available <= 0) return 0;
+    const int64_t complete = available / size;
+    return complete < count ? static_cast<int32_t>(complete) : count;
+}
+
+void DecodePoints(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, const GeoPoint& ref) {
+    entry.TaxiPoints.assign(static_cast<size_t>(count), TaxiPointRecord{});
+    entry.TaxiPointCount = count;
+    for (int32_t i = 0; i < count; ++i, at += kPointSize) {
+        TaxiPointRecord& point = entry.TaxiPoints[static_cast<size_t>(i)];
+        point.Kind = Read_Int32(buffer, at);
+        const GeoPoint position = OffsetPoint(ref, SingleAt(buffer, at + 4), SingleAt(buffer, at + 8));
+        point.Latitude = position.Latitude;
+        point.Longitude = position.Longitude;
+    }
+}
+
+void DecodeParkings(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, const GeoPoint& ref) {
+    entry.Parkings.assign(static_cast<size_t>(count), ParkingRecord{});
+    entry.ParkingCount = count;
+    for (int32_t i = 0; i < count; ++i, at += kParkingSize) {
+        ParkingRecord& spot = entry.Parkings[static_cast<size_t>(i)];
+        const GeoPoint position = OffsetPoint(ref, SingleAt(buffer, at), SingleAt(buffer, at + 4));
+        spot.Latitude = position.Latitude;
+        spot.Longitude = position.Longitude;
+        spot.RadiusFt = RoundTo<int32_t>(SingleAt(buffer, at + 8) / 0.3048);
+        const uint32_t packed = static_cast<uint32_t>(Read_Int32(buffer, at + 16));
+        spot.Name = ParkingName(static_cast<int32_t>(packed & 0x7F), static_cast<int32_t>((packed >> 7) & 0x1FFF));
+    }
+}
+
+void DecodePaths(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry) {
+    entry.TaxiPaths.assign(static_cast<size_t>(count), TaxiPathRecord{});
+    entry.TaxiPathCount = count;
+    for (int32_t i = 0; i < count; ++i, at += kPathSize) {
+        TaxiPathRecord& path = entry.TaxiPaths[static_cast<size_t>(i)];
+        path.Kind = Read_Int32(buffer, at);
+        path.Start = Read_Int32(buffer, at + 12);
+        path.End = Read_Int32(buffer, at + 16);
+        path.Name = std::to_string(Read_Int32(buffer, at + 28));
+    }
+}
+
+// Taxiway names replace the index texts of kind-0 paths in place, one name
+// index after another, so a path named earlier is compared again by its new
+// name. Runway paths are named after the runway their index gives.
+void DecodeNames(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry) {
+    for (int32_t i = 0; i < count; ++i, at += kNameSize) {
+        const std::string name = Read_Text(buffer, at, kNameSize);
+        const std::string index = std::to_string(i);
+        for (TaxiPathRecord& path : entry.TaxiPaths) {
+            if (path.Kind == 0 && path.Name == index) path.Name = name;
+        }
+    }
+    for (TaxiPathRecord& path : entry.TaxiPaths) {
+        if (path.Kind != 1) continue;
+        int64_t runway = -1;
+        const auto parsed = std::from_chars(path.Name.data(), path.Name.data() + path.Name.size(), runway);
+        if (parsed.ec != std::errc{} || runway < 0 || runway > entry.RunwayCount) continue;
+        // The index RunwayCount is the runway list's spare, empty element.
+        const bool valid = runway < entry.RunwayCount && runway < static_cast<int64_t>(entry.Runways.size());
+        path.Name = "Runway " + (valid ? entry.Runways[static_cast<size_t>(runway)].PrimaryDesignator : std::string());
+    }
+}
+
+}  // namespace
+
+double Single_From_Bits(uint32_t word) {
+    const bool negative = (word >> 31) != 0;
+    const uint32_t exponent = (word >> 23) & 0xFF;
+    const uint32_t fraction = word & 0x7FFFFF;
+    if (exponent == 255) return 0;
+    if (exponent == 0 && fraction == 0) return negative ? -0.0 : 0.0;
+    // A zero exponent is read as if the leading 1 were present.
+    const int power = exponent == 0 ? -127 : static_cast<int>(exponent) - 127;
+    const double value = std::ldexp(1.0 + fraction / 8388608.0, power);
+    return negative ? -value : value;
+}
+
+std::string ParkingName(int32_t nameCode, int32_t number) {
+    const bool known = nameCode >= 1 && nameCode <= 37;
+    return UpperCase1252(kParkingNames[known ? nameCode : 1]) + " " + std::to_string(number);
+}
+
+WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEntry& entry,
+                             const GeoPoint& referencePoint) {
+    int64_t k = 8;
+    for (;;) {
+        const int64_t header = blockPosition + k;
+        const int32_t count = Read_Int32(buffer, header);
+        const int32_t size = Read_Int32(buffer, header + 4);
+        k += 8;
+        if (size != kPointSize && size != kParkingSize && size != kPathSize && size != kNameSize)
+            return WalkEnd::Complete;
+        if (count < 0 || count > kMaxCount) return WalkEnd::Complete;
+
+        const int64_t at = blockPosition + k;
+        // Elements cut off by the end of the file are not applied.
+        const int32_t complete = CompleteElements(buffer, at, count, size);
+        switch (size) {
+            case kPointSize: DecodePoints(buffer, at, complete, entry, referencePoint); break;
+            case kParkingSize: DecodeParkings(buffer, at, complete, entry, referencePoint); break;
+            case kPathSize: DecodePaths(buffer, at, complete, entry); break;
+            default: DecodeNames(buffer, at, complete, entry); break;
+        }
+        if (complete < count) {
+            RequireBytes(buffer, at + int64_t{complete} * size, size);  // notes where the file broke
+            return WalkEnd::Damaged;
+        }
+        // The names list is the block's last.
+        if (size == kNameSize) return WalkEnd::Complete;
+        k += int64_t{count} * size;
+    }
+}
+
+}  // namespace qmr

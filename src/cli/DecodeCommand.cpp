@@ -1,0 +1,90 @@
+#include "cli/DecodeCommand.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "bgl/AirportDecoder.h"
+#include "bgl/BglHeader.h"
+#include "common/Numbers.h"
+
+namespace qmr::cli {
+
+namespace {
+
+std::string Degrees(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+std::string Hex(int64_t position) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<long long>(position));
+    return text;
+}
+
+void PrintFrequency(const char* label, const std::string& mhz, std::ostream& out) {
+    if (!mhz.empty()) out << "  " << label << ' ' << mhz << '\n';
+}
+
+}  // namespace
+
+void PrintAirport(const AirportEntry& a, std::ostream& out) {
+    out << a.Ident << " (" << a.Name << ")  " << Degrees(a.Latitude) << ' ' << Degrees(a.Longitude) << '\n';
+    PrintFrequency("ATIS", a.FreqAtis, out);
+    PrintFrequency("Clearance", a.FreqClearance, out);
+    PrintFrequency("Ground", a.FreqGround, out);
+    PrintFrequency("Tower", a.FreqTower, out);
+    PrintFrequency("Departure", a.FreqDeparture, out);
+    PrintFrequency("Approach", a.FreqApproach, out);
+    PrintFrequency("Center", a.FreqCenter, out);
+    for (int32_t i = 0; i < a.RunwayCount; ++i) {
+        const RunwayRecord& r = a.Runways[static_cast<size_t>(i)];
+        out << "  Runway " << r.PrimaryDesignator << '/' << r.SecondaryDesignator << "  " << r.LengthFt << " x "
+            << r.WidthFt << " ft, elevation " << r.ElevationFt << " ft, magnetic " << r.PrimaryMagHeading << '/'
+            << r.SecondaryMagHeading << ", ends " << Degrees(r.PrimaryLat) << ' ' << Degrees(r.PrimaryLon) << " - "
+            << Degrees(r.SecondaryLat) << ' ' << Degrees(r.SecondaryLon) << '\n';
+    }
+    for (int32_t i = 0; i < a.IlsCount; ++i) {
+        const IlsRecord& ils = a.IlsList[static_cast<size_t>(i)];
+        out << "  ILS " << ils.Name << ' ' << ils.Frequency << " MHz, course " << ils.MagHeading << " magnetic, at "
+            << Degrees(ils.Latitude) << ' ' << Degrees(ils.Longitude) << '\n';
+    }
+    if (a.TaxiPointCount || a.ParkingCount || a.TaxiPathCount) {
+        out << "  Ground layout: " << a.TaxiPointCount << " taxi points, " << a.ParkingCount << " parking spots, "
+            << a.TaxiPathCount << " taxi paths\n";
+    }
+}
+
+int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    int status = 0;
+    for (const std::string& file : files) {
+        if (!Load_Bgl_File(state.Bgl, file)) {
+            err << file << ": cannot be opened\n";
+            status = 1;
+            continue;
+        }
+        if (!Is_Facility_Bgl(state.Bgl)) {
+            err << file << ": holds no facility data\n";
+            continue;
+        }
+        const int32_t first = state.AirportCount;
+        WalkEnd end = WalkEnd::Complete;
+        AirportWalkState walk{false, state.AirportDb, state.AirportCount, state.MagVarGrid};
+        SectionWalkers walkers;
+        walkers.Airport = [&](BglBuffer& buffer, const SectionStart& section) {
+            end = Walk_Airport_Section(buffer, section, walk);
+        };
+        Read_Bgl_Header(state.Bgl, walkers);
+        if (end == WalkEnd::Damaged) {
+            err << file << ": damaged";
+            if (state.Bgl.FirstBadRead >= 0) err << " at " << Hex(state.Bgl.FirstBadRead);
+            err << ", decoded as far as the damage\n";
+        }
+        out << file << ": " << (state.AirportCount - first) << " airports\n";
+        for (int32_t i = first; i < state.AirportCount; ++i) PrintAirport(state.AirportDb[static_cast<size_t>(i)], out);
+    }
+    return status;
+}
+
+}  // namespace qmr::cli
