@@ -23,14 +23,15 @@ void PutF32(Bytes& out, float v);
 // Exactly `width` bytes: the text's bytes, cut or padded with zero bytes.
 void PutFixedText(Bytes& out, const std::string& text, size_t width);
 void Patch32(Bytes& out, size_t at, uint32_t v);
-uint32_t Get32(const Bytes& in, size_t at);
+uint32_t Get32(const Bytes& in, size_t at);  // bytes past the end read as 0
 
 // Scenery encodings of physical values.
 int32_t LatitudeWord(double degrees);      // degrees * 10001750 / 90, rounded
 int32_t LongitudeWord(double degrees);     // degrees * 2^32 / 360 as a signed word (wraps)
 int32_t HeadingWord(double degrees);       // same scale as longitude; 0..360 in, wraps to signed
 uint32_t FrequencyWord(double mhz);        // 118.3 -> 0x01183000 (decimal digits of MHz*10000 as hex)
-int16_t VariationValue(double degreesEast);  // degrees * 65536 / 360, rounded
+                                           // below 0 gives 0; above 9999.9999 saturates
+int16_t VariationValue(double degreesEast);  // degrees * 65536 / 360, rounded; wraps (180 -> -32768)
 
 // One record of an airport's records: type, then size, then `Body`. The
 // size written is Body.size() unless `Size` overrides it.
@@ -125,7 +126,8 @@ struct Facility {
     std::optional<int32_t> AirspaceSectionPosition;  // default: where it is written; 0 if none
 };
 
-// Where things ended up in a written facility file.
+// Where things ended up in a written facility file: the positions actually
+// written to, whatever the overrides put into the position words.
 struct FacilityLayout {
     int32_t AirportSection = 0;
     int32_t AirspaceSection = 0;

@@ -1,0 +1,105 @@
+// Writes the seed corpora of the decoders' fuzz targets:
+//   qmr-fuzz-seeds DIR   writes DIR/facility/* and DIR/magdec/*
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "mkscenery/SceneryWriter.h"
+
+namespace fs = std::filesystem;
+using namespace qmr::mk;
+
+namespace {
+
+bool Save(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Airport FullAirport(const std::string& ident) {
+    Airport a;
+    a.Ident = ident;
+    a.Records.push_back(ReferencePointRecord(43.1112, -76.1063));
+    a.Records.push_back(NameRecord("Syracuse Hancock"));
+    a.Records.push_back(ComRecord(6, FrequencyWord(118.3)));
+    a.Records.push_back(ComRecord(1, 0x0121A000));
+    RunwaySpec runway;
+    runway.Latitude = 43.11;
+    runway.Longitude = -76.10;
+    runway.TrueHeading = 280;
+    runway.LengthFt = 9003;
+    runway.WidthFt = 150;
+    runway.ElevationM = 128;
+    runway.Number = 28;
+    runway.DesignatorCode = 1;
+    a.Records.push_back(RunwayRecord(runway));
+    IlsSpec ils;
+    ils.Latitude = 43.11;
+    ils.Longitude = -76.12;
+    ils.TrueCourse = 280;
+    ils.FrequencyWord = FrequencyWord(110.3);
+    ils.Name = "ISYR";
+    a.Records.push_back(IlsRecord(ils));
+    a.Records.push_back(Record{0x00010003, Bytes(8, 0), std::nullopt});
+    a.Records.push_back(GroundLayoutRecord({
+        TaxiPointList({{1, 0, 0}, {2, -120.5f, 33.2f}, {1, 300, -40}}),
+        ParkingList({{10, 20, 15, 12, 5, 3}, {-30, 5, 18, 0, 2, 1}}),
+        TaxiPathList({{0, 0, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 0, 1}}),
+        TaxiNameList({"A", "B1"}),
+    }));
+    return a;
+}
+
+Facility TwoBlocks() {
+    Facility f;
+    f.Blocks.resize(2);
+    f.Blocks[0].Airports = {FullAirport("KSYR"), FullAirport("KAAA")};
+    f.Blocks[1].Airports = {FullAirport("KBBB")};
+    f.AirspaceSection = Bytes(16, 0);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: qmr-fuzz-seeds DIR\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    fs::create_directories(root / "facility");
+    fs::create_directories(root / "magdec");
+    bool ok = true;
+
+    const Bytes whole = WriteFacility(TwoBlocks());
+    ok &= Save(root / "facility" / "two_blocks.bgl", whole);
+    ok &= Save(root / "facility" / "cut.bgl", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3)));
+
+    Facility standing = TwoBlocks();
+    standing.Blocks[0].Airports[0].Records[1].Size = -8;
+    standing.Blocks[0].Airports[1].EntrySize = -8;
+    ok &= Save(root / "facility" / "standing_sizes.bgl", WriteFacility(standing));
+
+    Facility counts = TwoBlocks();
+    counts.Blocks[0].Count = 0x7FFFFFFF;
+    counts.Blocks[1].Airports[0].Records.back() = GroundLayoutRecord({TaxiPointList({{1, 0, 0}}), GroundList{40000, 12, {}}});
+    ok &= Save(root / "facility" / "big_counts.bgl", WriteFacility(counts));
+
+    Facility empty;
+    ok &= Save(root / "facility" / "empty.bgl", WriteFacility(empty));
+
+    std::vector<int16_t> grid(65160);
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<int16_t>((i * 37) % 4000 - 2000);
+    ok &= Save(root / "magdec" / "full.bgl", WriteMagdec(grid));
+    Bytes noTable = WriteMagdec(grid);
+    noTable.resize(0x100);
+    ok &= Save(root / "magdec" / "short.bgl", noTable);
+
+    if (!ok) {
+        std::cerr << "qmr-fuzz-seeds: cannot write under " << root << "\n";
+        return 1;
+    }
+    return 0;
+}
