@@ -28,12 +28,17 @@ const char* const kParkingNames[38] = {
 
 // The position of a point given in metres east (x) and north (y) of the
 // reference point: two separate moves from the reference point, not chained.
-GeoPoint OffsetPoint(const GeoPoint& ref, double x, double y) {
-    GeoPoint point = ref;
-    if (x < 0) point.Longitude = Offset_Position(ref.Latitude, ref.Longitude, 270, -x).Longitude;
-    if (x > 0) point.Longitude = Offset_Position(ref.Latitude, ref.Longitude, 90, x).Longitude;
-    if (y < 0) point.Latitude = Offset_Position(ref.Latitude, ref.Longitude, 180, -y).Latitude;
-    if (y > 0) point.Latitude = Offset_Position(ref.Latitude, ref.Longitude, 0, y).Latitude;
+struct Reference {
+    GeoPoint Point;
+    OffsetOrigin Origin;
+};
+
+GeoPoint OffsetPoint(const Reference& ref, double x, double y) {
+    GeoPoint point = ref.Point;
+    if (x < 0) point.Longitude = Offset_Longitude(ref.Origin, 270, -x);
+    if (x > 0) point.Longitude = Offset_Longitude(ref.Origin, 90, x);
+    if (y < 0) point.Latitude = Offset_Latitude(ref.Origin, 180, -y);
+    if (y > 0) point.Latitude = Offset_Latitude(ref.Origin, 0, y);
     return point;
 }
 
@@ -49,7 +54,7 @@ int32_t CompleteElements(const BglBuffer& buffer, int64_t position, int32_t coun
     return complete < count ? static_cast<int32_t>(complete) : count;
 }
 
-void DecodePoints(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, const GeoPoint& ref) {
+void DecodePoints(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, const Reference& ref) {
     entry.TaxiPoints.assign(static_cast<size_t>(count), TaxiPointRecord{});
     entry.TaxiPointCount = count;
     for (int32_t i = 0; i < count; ++i, at += kPointSize) {
@@ -61,7 +66,7 @@ void DecodePoints(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& en
     }
 }
 
-void DecodeParkings(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, const GeoPoint& ref) {
+void DecodeParkings(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, const Reference& ref) {
     entry.Parkings.assign(static_cast<size_t>(count), ParkingRecord{});
     entry.ParkingCount = count;
     for (int32_t i = 0; i < count; ++i, at += kParkingSize) {
@@ -87,15 +92,32 @@ void DecodePaths(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& ent
     }
 }
 
+// The value of a text that is exactly the decimal text of a number 0..limit-1
+// as std::to_string writes it (no sign, no leading zero), or -1.
+int64_t IndexText(const std::string& text, int32_t limit) {
+    if (text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return -1;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value < limit ? value : -1;
+}
+
 // Taxiway names replace the index texts of kind-0 paths in place, one name
-// index after another, so a path named earlier is compared again by its new
-// name. Runway paths are named after the runway their index gives.
+// index i after another (i = 0, 1, ...), so a path named earlier is compared
+// again by its new name for every later i. For one path that is: while its
+// name is the text of an index not yet passed, it takes that index's name.
+// Runway paths are named after the runway their index gives.
 void DecodeNames(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry) {
-    for (int32_t i = 0; i < count; ++i, at += kNameSize) {
-        const std::string name = Read_Text(buffer, at, kNameSize);
-        const std::string index = std::to_string(i);
-        for (TaxiPathRecord& path : entry.TaxiPaths) {
-            if (path.Kind == 0 && path.Name == index) path.Name = name;
+    std::vector<std::string> names(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) names[static_cast<size_t>(i)] = Read_Text(buffer, at + int64_t{i} * kNameSize, kNameSize);
+    for (TaxiPathRecord& path : entry.TaxiPaths) {
+        if (path.Kind != 0) continue;
+        int64_t next = 0;  // the first index not yet passed
+        for (int64_t index = IndexText(path.Name, count); index >= next; index = IndexText(path.Name, count)) {
+            path.Name = names[static_cast<size_t>(index)];
+            next = index + 1;
         }
     }
     for (TaxiPathRecord& path : entry.TaxiPaths) {
@@ -117,9 +139,13 @@ double Single_From_Bits(uint32_t word) {
     const uint32_t fraction = word & 0x7FFFFF;
     if (exponent == 255) return 0;
     if (exponent == 0 && fraction == 0) return negative ? -0.0 : 0.0;
+    if (exponent != 0) {
+        float value;
+        std::memcpy(&value, &word, sizeof value);
+        return value;
+    }
     // A zero exponent is read as if the leading 1 were present.
-    const int power = exponent == 0 ? -127 : static_cast<int>(exponent) - 127;
-    const double value = std::ldexp(1.0 + fraction / 8388608.0, power);
+    const double value = std::ldexp(1.0 + fraction / 8388608.0, -127);
     return negative ? -value : value;
 }
 
@@ -130,6 +156,7 @@ std::string ParkingName(int32_t nameCode, int32_t number) {
 
 WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEntry& entry,
                              const GeoPoint& referencePoint) {
+    const Reference ref{referencePoint, OffsetOrigin(referencePoint.Latitude, referencePoint.Longitude)};
     int64_t k = 8;
     for (;;) {
         const int64_t header = blockPosition + k;
@@ -144,8 +171,8 @@ WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEn
         // Elements cut off by the end of the file are not applied.
         const int32_t complete = CompleteElements(buffer, at, count, size);
         switch (size) {
-            case kPointSize: DecodePoints(buffer, at, complete, entry, referencePoint); break;
-            case kParkingSize: DecodeParkings(buffer, at, complete, entry, referencePoint); break;
+            case kPointSize: DecodePoints(buffer, at, complete, entry, ref); break;
+            case kParkingSize: DecodeParkings(buffer, at, complete, entry, ref); break;
             case kPathSize: DecodePaths(buffer, at, complete, entry); break;
             default: DecodeNames(buffer, at, complete, entry); break;
         }

@@ -6,20 +6,9 @@
 
 namespace qmr {
 
-double RoundHalfEven(double x) {
-    if (!std::isfinite(x)) return x;
-    const double lower = std::floor(x);
-    const double diff = x - lower;  // exact: x and floor(x) share the exponent range
-    double r;
-    if (diff > 0.5) r = lower + 1.0;
-    else if (diff < 0.5) r = lower;
-    else r = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-    // A negative value that rounds to zero gives -0, as the IEEE rounding does.
-    return std::copysign(r, x);
-}
+namespace {
 
-double RoundToPlaces(double x, int places) {
-    if (!std::isfinite(x)) return x;
+double RoundToPlacesByText(double x, int places) {
     char text[400];
     // Fixed notation with `places` digits is the correctly rounded decimal
     // of the exact binary value, ties to even.
@@ -28,6 +17,26 @@ double RoundToPlaces(double x, int places) {
     double back = x;
     std::from_chars(text, printed.ptr, back, std::chars_format::fixed);
     return back;
+}
+
+}  // namespace
+
+double RoundToPlaces(double x, int places) {
+    if (!std::isfinite(x)) return x;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (places < 0 || places > 8) return RoundToPlacesByText(x, places);
+    // Fast path with the same result: the scaled value x * 10^places is off
+    // the exact one by at most half an ulp, so unless it lies within a few
+    // ulps of a tie its nearest whole number n is the right one, and n / 10^places
+    // is the double nearest to the decimal (one correctly rounded division).
+    const double scale = kPowers[places];
+    const double scaled = x * scale;
+    const double magnitude = std::fabs(scaled);
+    if (magnitude >= 4503599627370496.0) return RoundToPlacesByText(x, places);  // 2^52
+    const double fraction = magnitude - std::floor(magnitude);
+    // magnitude * 2^-52 is at least one ulp of magnitude.
+    if (std::fabs(fraction - 0.5) <= 4 * magnitude * 0x1p-52) return RoundToPlacesByText(x, places);
+    return RoundHalfEven(scaled) / scale;
 }
 
 int16_t Saturate16(int32_t x) {

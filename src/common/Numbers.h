@@ -2,6 +2,7 @@
 // Number rules used throughout: "rounded" is halves-to-even, "rounded to n
 // places" goes through the decimal text, conversions to integer fields
 // saturate instead of overflowing.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,7 +15,18 @@ inline constexpr double TwoPi = 6.28318530717958;
 
 // Nearest whole number, halves to the even neighbour, whatever the
 // floating-point environment's rounding mode. Non-finite values come back as they are.
-double RoundHalfEven(double x);
+inline double RoundHalfEven(double x) {
+    if (!std::isfinite(x)) return x;
+    const double lower = std::floor(x);
+    const double diff = x - lower;  // exact: x and floor(x) share the exponent range
+    double r;
+    if (diff > 0.5) r = lower + 1.0;
+    else if (diff < 0.5) r = lower;
+    else r = std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    // A negative value that rounds to zero gives -0, as the IEEE rounding does.
+    return std::copysign(r, x);
+}
+
 
 // The double nearest to x correctly rounded to `places` decimals, ties to
 // even (decided on the exact binary value, as a decimal printer does).

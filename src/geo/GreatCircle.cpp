@@ -18,27 +18,59 @@ constexpr double NmPerRad = 10800 / Pi;
 constexpr double FeetPerNm = 6080;
 constexpr double MetresPerNm = 1852;
 
-// Destination after nm nautical miles on a true course, rounded to `places`.
-// Inside, longitudes are west-positive.
-GeoPoint Destination(double latitude, double longitude, int16_t course, double nm, int places) {
-    const double lat1 = latitude * DegToRad;
-    const double lon1 = -longitude * DegToRad;
-    const double tc = course * DegToRad;
-    const double d = nm * RadPerNm;
+enum class Wanted { Both, Latitude, Longitude };
 
-    const double lat2 = ArcSin(std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(tc));
-    double lon2 = lon1;
+// The start point's and the course's values in radians with their sines and
+// cosines, computed once however many destinations are taken from them.
+struct Start {
+    double Lat1, Lon1, SinLat1, CosLat1;
+};
+struct Course {
+    double Tc, SinTc, CosTc;
+};
+
+Start StartAt(double latitude, double longitude) {
+    const double lat1 = latitude * DegToRad;
+    return {lat1, -longitude * DegToRad, std::sin(lat1), std::cos(lat1)};
+}
+
+Course CourseOf(int16_t course) {
+    const double tc = course * DegToRad;
+    return {tc, std::sin(tc), std::cos(tc)};
+}
+
+// The four compass courses the ground layout moves along.
+const Course& CompassCourse(int16_t course) {
+    static const Course compass[4] = {CourseOf(0), CourseOf(90), CourseOf(180), CourseOf(270)};
+    return compass[course / 90];
+}
+
+// Destination after nm nautical miles on a true course, rounded to `places`.
+// Inside, longitudes are west-positive. A caller that needs one coordinate
+// only skips the other's work; the coordinate it gets is the same.
+GeoPoint Destination(const Start& start, const Course& course, double nm, int places, Wanted wanted = Wanted::Both) {
+    const double d = nm * RadPerNm;
+    const double sinD = std::sin(d);
+    const double lat2 = ArcSin(start.SinLat1 * std::cos(d) + start.CosLat1 * sinD * course.CosTc);
+    GeoPoint result;
+    if (wanted != Wanted::Longitude) result.Latitude = RoundToPlaces(lat2 * RadToDeg, places);
+    if (wanted == Wanted::Latitude) return result;
+
+    double lon2 = start.Lon1;
     const double cosLat2 = std::cos(lat2);
     if (cosLat2 != 0) {
-        const double dlon = ArcSin(std::sin(tc) * std::sin(d) / cosLat2);
-        lon2 = FMod(lon1 - dlon + Pi, TwoPi) - Pi;
+        const double dlon = ArcSin(course.SinTc * sinD / cosLat2);
+        lon2 = FMod(start.Lon1 - dlon + Pi, TwoPi) - Pi;
     }
-
-    GeoPoint result;
-    result.Latitude = RoundToPlaces(lat2 * RadToDeg, places);
     result.Longitude = RoundToPlaces(-lon2 * RadToDeg, places);
     return result;
 }
+
+GeoPoint Destination(double latitude, double longitude, int16_t course, double nm, int places) {
+    return Destination(StartAt(latitude, longitude), CourseOf(course), nm, places);
+}
+
+bool IsCompassCourse(int16_t course) { return course == 0 || course == 90 || course == 180 || course == 270; }
 
 }  // namespace
 
@@ -113,6 +145,33 @@ GeoPoint PointAtDistanceFeet(double latitude, double longitude, int16_t course, 
 
 GeoPoint Offset_Position(double latitude, double longitude, int16_t course, double distanceM) {
     return Destination(latitude, longitude, course, std::fabs(distanceM) / MetresPerNm, 6);
+}
+
+OffsetOrigin::OffsetOrigin(double latitude, double longitude) {
+    const Start start = StartAt(latitude, longitude);
+    Lat1 = start.Lat1;
+    Lon1 = start.Lon1;
+    SinLat1 = start.SinLat1;
+    CosLat1 = start.CosLat1;
+}
+
+namespace {
+
+GeoPoint OffsetFrom(const OffsetOrigin& origin, int16_t course, double distanceM, Wanted wanted) {
+    const Start start{origin.Lat1, origin.Lon1, origin.SinLat1, origin.CosLat1};
+    const double nm = std::fabs(distanceM) / MetresPerNm;
+    if (IsCompassCourse(course)) return Destination(start, CompassCourse(course), nm, 6, wanted);
+    return Destination(start, CourseOf(course), nm, 6, wanted);
+}
+
+}  // namespace
+
+double Offset_Latitude(const OffsetOrigin& origin, int16_t course, double distanceM) {
+    return OffsetFrom(origin, course, distanceM, Wanted::Latitude).Latitude;
+}
+
+double Offset_Longitude(const OffsetOrigin& origin, int16_t course, double distanceM) {
+    return OffsetFrom(origin, course, distanceM, Wanted::Longitude).Longitude;
 }
 
 }  // namespace qmr

@@ -144,8 +144,14 @@ TEST(GroundLayout, NamesTaxiPaths) {
 
 TEST(GroundLayout, RenamesInPlaceAndOnlyWithANamesList) {
     // Name 0 is the text "2", so the path is matched again by index 2.
-    const Layout renamed = DecodeLayout({mk::TaxiPathList({{0, 0, 0, 0}}), mk::TaxiNameList({"2", "X", "FINAL"})});
+    // A name that is the text of an index already passed, or not written as
+    // the index is ("01"), stays.
+    const Layout renamed = DecodeLayout({mk::TaxiPathList({{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 0, 3}, {2, 0, 0, 0}}),
+                                         mk::TaxiNameList({"2", "0", "FINAL", "01"})});
     EXPECT_EQ(renamed.Airport.TaxiPaths[0].Name, "FINAL");
+    EXPECT_EQ(renamed.Airport.TaxiPaths[1].Name, "0");
+    EXPECT_EQ(renamed.Airport.TaxiPaths[2].Name, "01");
+    EXPECT_EQ(renamed.Airport.TaxiPaths[3].Name, "0");  // not a taxiway
 
     mk::GroundList paths = mk::TaxiPathList({{0, 0, 0, 1}, {1, 0, 0, 0}});
     const Layout unnamed = DecodeLayout({paths}, {Runway(9, 1)});

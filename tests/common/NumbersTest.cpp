@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -52,6 +54,31 @@ TEST(RoundToPlaces, DecidedOnTheExactBinaryValue) {
         EXPECT_EQ(RoundToPlaces(c.x, c.places), c.expected);
     }
     EXPECT_TRUE(std::isnan(RoundToPlaces(NaN, 5)));
+}
+
+// The quick scaled path must give what the decimal text gives, ties and
+// near-ties included.
+TEST(RoundToPlaces, AgreesWithTheDecimalTextEverywhere) {
+    auto byText = [](double x, int places) {
+        char text[400];
+        const auto printed = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, places);
+        double back = 0;
+        std::from_chars(text, printed.ptr, back, std::chars_format::fixed);
+        return back;
+    };
+    std::mt19937_64 random(20021);
+    std::uniform_real_distribution<double> degrees(-400, 400);
+    for (int i = 0; i < 200000; ++i) {
+        const int places = 5 + i % 2;
+        double x = degrees(random);
+        if (i % 4 == 0) {
+            // A decimal tie k + 0.5 units of the last place, and its neighbours.
+            const double unit = places == 5 ? 1e-5 : 1e-6;
+            x = (std::floor(x / unit) + 0.5) * unit;
+            if (i % 8 == 0) x = std::nextafter(x, i % 16 == 0 ? INFINITY : -INFINITY);
+        }
+        ASSERT_EQ(RoundToPlaces(x, places), byText(x, places)) << std::hexfloat << x << " to " << places;
+    }
 }
 
 TEST(Saturate, ConversionsClampInsteadOfOverflowing) {

@@ -1,0 +1,46 @@
+// Fuzzes a whole facility file: header, airport section, airport records and
+// ground layout. Beyond the sanitizers' checks, the decoded database must
+// keep the list invariants the database file relies on.
+#include <cstdlib>
+#include <memory>
+
+#include "bgl/AirportDecoder.h"
+#include "bgl/BglHeader.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void CheckEntry(const qmr::AirportEntry& e) {
+    Check(e.RunwayCount >= 0 && e.IlsCount >= 0);
+    Check(e.RunwayCount == 0 ? e.Runways.empty() : e.Runways.size() == size_t(e.RunwayCount) + 1);
+    Check(e.IlsCount == 0 ? e.IlsList.empty() : e.IlsList.size() == size_t(e.IlsCount) + 1);
+    Check(e.TaxiPoints.size() == size_t(e.TaxiPointCount) && e.TaxiPointCount <= 32767);
+    Check(e.Parkings.size() == size_t(e.ParkingCount) && e.ParkingCount <= 32767);
+    Check(e.TaxiPaths.size() == size_t(e.TaxiPathCount) && e.TaxiPathCount <= 32767);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const auto grid = std::make_unique<qmr::MagVarGrid>();
+    qmr::BglBuffer buffer;
+    qmr::Load_Bgl_Bytes(buffer, data, size);
+    if (!qmr::Is_Facility_Bgl(buffer)) return 0;
+
+    std::vector<qmr::AirportEntry> db(1);
+    int32_t count = 0;
+    qmr::AirportWalkState state{false, db, count, *grid};
+    int airspaceCalls = 0;
+    qmr::SectionWalkers walkers;
+    walkers.Airport = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) { qmr::Walk_Airport_Section(b, s, state); };
+    walkers.Airspace = [&](qmr::BglBuffer&, const qmr::SectionStart&) { ++airspaceCalls; };
+    qmr::Read_Bgl_Header(buffer, walkers);
+
+    Check(db.size() == size_t(count) + 1);
+    Check(db.back() == qmr::AirportEntry{});
+    for (const auto& entry : db) CheckEntry(entry);
+    return 0;
+}
