@@ -27,7 +27,7 @@ std::string Dump(const JsonValue& v) {
         case JsonValue::Kind::Object: {
             std::string out = "{";
             for (size_t i = 0; i < v.Members.size(); ++i)
-                out += (i ? "," : "") + ("\"" + v.Members[i].first + "\":") + Dump(v.Members[i].second);
+                out += (i ? "," : "") + ("\"" + v.Members[i].Name + "\":") + Dump(v.Members[i].Value);
             return out + "}";
         }
     }

@@ -319,7 +319,7 @@ private:
         ++pos_;
         JsonValue value;
         if (!ParseValue(value, depth)) return false;
-        out.Members.emplace_back(std::move(key), std::move(value));
+        out.Members.push_back({std::move(key), std::move(value)});
         return true;
     }
 

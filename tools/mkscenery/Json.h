@@ -14,6 +14,8 @@
 
 namespace qmr::mk {
 
+struct JsonMember;
+
 struct JsonValue {
     enum class Kind { Null, Boolean, Number, String, Array, Object };
     Kind Type = Kind::Null;
@@ -21,11 +23,16 @@ struct JsonValue {
     double Number = 0;                                       // Number
     std::string Text;                                        // String, UTF-8
     std::vector<JsonValue> Items;                            // Array
-    std::vector<std::pair<std::string, JsonValue>> Members;  // Object, in text order
+    std::vector<JsonMember> Members;                         // Object, in text order
 
     bool Is(Kind kind) const { return Type == kind; }
     // The member named `key` of an object; nullptr when absent or not an object.
     const JsonValue* Find(std::string_view key) const;
+};
+
+struct JsonMember {
+    std::string Name;
+    JsonValue Value;
 };
 
 struct JsonResult {
