@@ -6,21 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "app/SettingsFile.h"
 #include "bgl/AirportRecords.h"
 #include "bgl/BglBuffer.h"
 #include "bgl/MagVar.h"
+#include "scenery/SceneryCfg.h"
 
 namespace qmr {
 
 struct AppState {
-    // The simulator's main folder and version, from the settings file.
-    int16_t FsVersion = 0;
+    // The settings file's record, and the simulator's version and main folder from it.
+    SettingsRecord Settings;
+    uint8_t FsVersion = 0;
     std::string FsPath;
 
     // The airport database: AirportCount valid entries and one spare, empty one.
     std::vector<AirportEntry> AirportDb = std::vector<AirportEntry>(1);
     int32_t AirportCount = 0;
     AirportEntry CurrentAirport;
+
+    // The scenery areas of scenery.cfg, their folders resolved by the
+    // start-up scan, and the folder the airspace is collected from.
+    std::vector<SceneryArea> SceneryAreas;
+    int16_t SceneryAreaCount = 0;
+    std::string AtcFolder;
 
     // Magnetic variation, loaded once per start-up scan (all zero before).
     qmr::MagVarGrid MagVarGrid{};
@@ -31,5 +40,9 @@ struct AppState {
     BglBuffer Bgl;
     bool DatabaseLoaded = true;
 };
+
+// Reads the settings file into Settings and copies its version, folder and
+// airport count into the state.
+SettingsLoad Load_Settings(AppState& state, const std::string& fileName);
 
 }  // namespace qmr

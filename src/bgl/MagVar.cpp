@@ -25,10 +25,10 @@ int32_t VariationDegrees(const MagVarGrid& grid, double latitude, double longitu
 
 }  // namespace
 
-void Load_Magdec(BglBuffer& buffer, const std::string& path, MagVarGrid& grid) {
-    if (!Load_Bgl_File(buffer, path)) return;
+bool Load_Magdec(BglBuffer& buffer, const std::string& path, MagVarGrid& grid) {
+    if (!Load_Bgl_File(buffer, path)) return false;
     const int32_t tablePosition = Read_Int32(buffer, 0x6E);
-    if (tablePosition >= 1) Read_Variation_Grid(buffer, tablePosition, grid);
+    return tablePosition >= 1 && Read_Variation_Grid(buffer, tablePosition, grid);
 }
 
 bool Read_Variation_Grid(BglBuffer& buffer, int32_t tablePosition, MagVarGrid& grid) {

@@ -17,7 +17,8 @@ using MagVarGrid = std::array<int16_t, 65161>;
 // Loads magdec.bgl into the buffer and copies its table into the grid. A
 // file that is missing, unreadable or too short for its table leaves the
 // grid as it was (all zero at start), so headings are then only rounded.
-void Load_Magdec(BglBuffer& buffer, const std::string& path, MagVarGrid& grid);
+// Returns whether a table was read.
+bool Load_Magdec(BglBuffer& buffer, const std::string& path, MagVarGrid& grid);
 
 // Copies the table at position G + 8 of the loaded buffer into the grid;
 // returns false (grid untouched) when the table does not lie inside the buffer.

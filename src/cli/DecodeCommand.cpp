@@ -1,6 +1,8 @@
 #include "cli/DecodeCommand.h"
 
 #include <cstdio>
+#include <iostream>
+#include <memory>
 #include <ostream>
 
 #include "bgl/AirportDecoder.h"
@@ -85,6 +87,26 @@ int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ost
         for (int32_t i = first; i < state.AirportCount; ++i) PrintAirport(state.AirportDb[static_cast<size_t>(i)], out);
     }
     return status;
+}
+
+int RunDecode(const std::vector<std::string>& args) {
+    // The state is large (the variation grid and the database): keep it off the stack.
+    auto state = std::make_unique<AppState>();
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--magdec") {
+            if (++i >= args.size()) break;
+            if (!Load_Magdec(state->Bgl, args[i], state->MagVarGrid))
+                std::cerr << args[i] << ": no variation table read; headings are not corrected for variation\n";
+            continue;
+        }
+        files.push_back(args[i]);
+    }
+    if (files.empty()) {
+        std::cerr << "usage: qmr decode [--magdec MAGDEC.BGL] FILE.BGL...\n";
+        return 2;
+    }
+    return DecodeFiles(*state, files, std::cout, std::cerr);
 }
 
 }  // namespace qmr::cli

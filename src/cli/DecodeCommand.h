@@ -13,6 +13,9 @@ namespace qmr::cli {
 // file could not be opened.
 int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
+// qmr decode [--magdec MAGDEC.BGL] FILE.BGL...
+int RunDecode(const std::vector<std::string>& args);
+
 // Prints one airport entry in full.
 void PrintAirport(const AirportEntry& airport, std::ostream& out);
 

@@ -483,7 +483,7 @@ TEST(SimFolder, FilesLandUnderTheAreasLocalFolders) {
     EXPECT_EQ(ReadAll(root / "Scenery" / "World" / "scenery" / "A.BGL"), std::string("\1\2\3"));
     EXPECT_TRUE(std::filesystem::is_regular_file(root / "Scenery" / "World" / "scenery" / "B.BGL"));
     EXPECT_EQ(ReadAll(root / "Addon" / "Deep" / "scenery" / "C.BGL"), "C");
-    EXPECT_EQ(ReadAll(root / "scenery" / "magdec.bgl"), "\7\7");
+    EXPECT_EQ(ReadAll(root / "Scenery" / "magdec.bgl"), "\7\7");
 }
 
 TEST(SimFolder, RefusesFoldersOutsideTheRoot) {

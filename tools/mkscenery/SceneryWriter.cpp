@@ -467,8 +467,8 @@ bool WriteSimFolder(const std::filesystem::path& root, const SimFolder& folder) 
         if (!WriteAreaFiles(root, area)) return false;
     }
     if (folder.Magdec) {
-        if (!MakeFolder(root / "scenery")) return false;
-        if (!WriteFile(root / "scenery" / "magdec.bgl", folder.Magdec->data(), folder.Magdec->size())) return false;
+        if (!MakeFolder(root / "Scenery")) return false;
+        if (!WriteFile(root / "Scenery" / "magdec.bgl", folder.Magdec->data(), folder.Magdec->size())) return false;
     }
     return true;
 }

@@ -145,7 +145,8 @@ Bytes WriteFacility(const Facility& facility, FacilityLayout* layout = nullptr);
 Bytes WriteMagdec(const std::vector<int16_t>& grid, int32_t tablePosition = 0x80);
 
 // A simulator folder: scenery.cfg, the areas' scenery sub-folders with their
-// BGL files, and scenery/magdec.bgl.
+// BGL files, and Scenery/magdec.bgl (the simulator's own Scenery folder, which
+// also holds the areas' folders: one folder, whatever case a path gives it).
 struct AreaFile {
     std::string Name;                    // file name, e.g. "AP_DEMO.BGL"
     Bytes Content;
@@ -162,7 +163,7 @@ struct Area {
 };
 struct SimFolder {
     std::vector<Area> Areas;
-    std::optional<Bytes> Magdec;         // written to <root>/scenery/magdec.bgl
+    std::optional<Bytes> Magdec;         // written to <root>/Scenery/magdec.bgl
 };
 // Writes the folder under `root` (created when missing). Backslashes in Local
 // become folder separators. Returns false when a file cannot be written.

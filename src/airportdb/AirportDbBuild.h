@@ -1,0 +1,33 @@
+#pragma once
+// The airport database at start-up: read from its file when present, built
+// from the BGL files of the airport areas when missing (or damaged), and
+// the list filled either way.
+#include <string>
+
+#include "app/AppState.h"
+#include "scenery/ScanUi.h"
+
+namespace qmr {
+
+// An area that holds airports: titled "Airport and Facilities Data" and
+// required, both compared without regard to case.
+bool IsAirportArea(const SceneryArea& area);
+
+// Decodes every BGL file of the airport areas into AppState.AirportDb,
+// counting the files on the progress bar.
+void Build_Airport_Db(AppState& state, ScanUi& ui);
+
+// The branch for a database file that is present: read it, or rebuild it
+// when it is damaged. Both branches return false when the database file
+// could not be written.
+bool Read_Airport_Db_Branch(AppState& state, ScanUi& ui);
+
+// The branch for a missing database file: build, write, update the settings.
+// `damaged` says the file was there but could not be read.
+bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged = false);
+
+// Writes entries 0 .. AirportCount to the database file (through a .tmp file
+// renamed into place).
+bool WriteAirportDbFile(const AppState& state, std::string& reason);
+
+}  // namespace qmr

@@ -1,0 +1,31 @@
+#pragma once
+// The airport database file all_fs_airports.dat: the entries 0 .. count of
+// the database (the valid ones and the spare, empty one) back to back, with
+// no header and no count of its own: the settings file keeps the count.
+// Texts are a 16-bit length and their characters; lists are array blocks (a
+// 16-bit number of dimensions, 0 for an absent list or 1 followed by the
+// element count, the lower index 0 and the elements).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bgl/AirportRecords.h"
+
+namespace qmr {
+
+inline constexpr const char* kAirportDbFileName = "all_fs_airports.dat";
+
+// The bytes an entry with everything empty takes: the size of the smallest record.
+inline constexpr size_t kEmptyEntryBytes = 64;
+
+// Appends entries 0 .. count of `db` as records. Returns false when a text
+// or a list is too long for its length field.
+bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out);
+
+// Reads count + 1 records. Nothing is returned, and nothing large is
+// allocated, unless the bytes hold exactly that many well-formed records
+// and the last one is the empty entry.
+std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count);
+
+}  // namespace qmr

@@ -1,0 +1,51 @@
+#include "airportdb/AirportList.h"
+
+#include <algorithm>
+
+#include "common/Text1252.h"
+
+namespace qmr {
+
+std::string AirportItemText(const AirportEntry& entry) {
+    std::string item;
+    item.reserve(entry.Ident.size() + entry.Name.size() + 3);
+    item += entry.Ident;
+    item += " (";
+    item += entry.Name;
+    item += ')';
+    return item;
+}
+
+std::vector<std::string> Fill_Airport_List(const std::vector<AirportEntry>& db, int32_t count) {
+    std::vector<std::string> items;
+    const size_t n = std::min(db.size(), static_cast<size_t>(std::max(count, 0)));
+    items.reserve(n);
+    for (size_t i = 0; i < n; ++i) items.push_back(AirportItemText(db[i]));
+    return items;
+}
+
+void SortAirportItems(std::vector<std::string>& items) {
+    struct Keyed {
+        std::string Key;
+        std::string* Item;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(items.size());
+    for (std::string& item : items) keyed.push_back({UpperCase1252(item), &item});
+    // std::string compares char as signed on this platform: compare bytes unsigned.
+    auto bytesLess = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
+    };
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.Key != b.Key) return bytesLess(a.Key, b.Key);
+        return bytesLess(*a.Item, *b.Item);
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(items.size());
+    for (Keyed& k : keyed) sorted.push_back(std::move(*k.Item));
+    items = std::move(sorted);
+}
+
+}  // namespace qmr

@@ -1,0 +1,15 @@
+#include "app/AppState.h"
+
+namespace qmr {
+
+SettingsLoad Load_Settings(AppState& state, const std::string& fileName) {
+    state.Settings = SettingsRecord{};
+    const SettingsLoad result = ReadSettingsFile(fileName, state.Settings);
+    if (result != SettingsLoad::Loaded) return result;
+    state.FsVersion = state.Settings.FsVersion;
+    state.FsPath = state.Settings.FsPath;
+    state.AirportCount = state.Settings.AirportCount;
+    return result;
+}
+
+}  // namespace qmr

@@ -1,0 +1,47 @@
+#pragma once
+// The settings file qmr_config.cfg: one packed little-endian record. Its
+// byte layout is fixed: a 16-bit length and the characters of the program
+// title, the marker byte, the simulator version byte, a 16-bit length and the
+// characters of the simulator folder, and the airport count (32-bit).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qmr {
+
+struct SettingsRecord {
+    std::string ProgramTitle;
+    uint8_t Marker = 0;
+    uint8_t FsVersion = 0;
+    std::string FsPath;
+    int32_t AirportCount = 0;
+    bool operator==(const SettingsRecord&) const = default;
+};
+
+inline constexpr const char* kSettingsFileName = "qmr_config.cfg";
+inline constexpr const char* kProgramTitle = "Quillmere v1.1";
+
+// The record's bytes. Texts longer than 65535 characters cannot be stored:
+// nothing is returned for them.
+std::optional<std::vector<uint8_t>> EncodeSettings(const SettingsRecord& record);
+
+// The record at the start of `bytes`; nothing when the bytes are shorter
+// than one record (a damaged file). Bytes after the record are ignored.
+std::optional<SettingsRecord> DecodeSettings(const std::vector<uint8_t>& bytes);
+
+enum class SettingsLoad { Loaded, Missing, Damaged };
+
+// Reads the record from the file (a path in the program's Windows form,
+// relative to the current folder).
+SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record);
+
+// Writes the record: to fileName + ".tmp" first, then renamed over the
+// file, so an interrupted write never leaves a cut-off settings file. On
+// failure `reason` says why.
+bool WriteSettingsFile(const std::string& fileName, const SettingsRecord& record, std::string& reason);
+
+// The record a finished setup writes for a simulator folder.
+SettingsRecord NewSettings(uint8_t fsVersion, const std::string& fsPath);
+
+}  // namespace qmr

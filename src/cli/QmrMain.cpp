@@ -1,0 +1,53 @@
+// qmr: Quillmere without windows. Each subcommand lives in a file of its own;
+// this file only dispatches.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/DecodeCommand.h"
+#include "cli/ScanCommand.h"
+
+namespace {
+
+struct Subcommand {
+    const char* Name;
+    const char* Usage;
+    int (*Run)(const std::vector<std::string>& args);
+};
+
+const Subcommand kSubcommands[] = {
+    {"setup", "setup FOLDER      write qmr_config.cfg here for the simulator in FOLDER", qmr::cli::RunSetup},
+    {"scan", "scan              run the start-up scan here: read scenery.cfg, build or read the database",
+     qmr::cli::RunScan},
+    {"list", "list              the scan, quietly, then the airport list's items in the list's order",
+     qmr::cli::RunList},
+    {"decode", "decode [--magdec MAGDEC.BGL] FILE.BGL...   print the airports of facility BGL files",
+     qmr::cli::RunDecode},
+};
+
+int Help(std::ostream& out) {
+    out << "usage: qmr COMMAND [ARGUMENTS]\n\n"
+           "Quillmere's command-line companion: what the desktop program reads and\n"
+           "computes, without windows.\n\ncommands:\n";
+    for (const Subcommand& s : kSubcommands) out << "  qmr " << s.Usage << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Help(std::cerr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") return Help(std::cout);
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const Subcommand& s : kSubcommands) {
+        if (command == s.Name) return s.Run(args);
+    }
+    std::cerr << "qmr: unknown command '" << command << "'\n";
+    Help(std::cerr);
+    return 2;
+}

@@ -1,0 +1,136 @@
+#include "cli/ScanCommand.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "airportdb/AirportList.h"
+#include "app/AppState.h"
+#include "platform/FileSystem.h"
+#include "scenery/StartupScan.h"
+
+namespace qmr::cli {
+
+namespace {
+
+std::string Display(const std::string& text) { return platform::Utf8FromWindows1252(text); }
+
+// Loads the settings for a scan; prints why and gives exit code 2 when there are none.
+int LoadSettingsForScan(AppState& state) {
+    switch (Load_Settings(state, kSettingsFileName)) {
+        case SettingsLoad::Loaded: return 0;
+        case SettingsLoad::Missing:
+            std::cerr << "qmr: there is no " << kSettingsFileName
+                      << " in this folder; write one with 'qmr setup FOLDER' or the program's setup window\n";
+            return 2;
+        case SettingsLoad::Damaged:
+            std::cerr << "qmr: the settings file " << kSettingsFileName << " is damaged (shorter than one record); "
+                      << "write it again with 'qmr setup FOLDER'\n";
+            return 2;
+    }
+    return 2;
+}
+
+bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+
+}  // namespace
+
+ConsoleScanUi::ConsoleScanUi(std::ostream& out, std::ostream& err, bool quiet, bool progressBar)
+    : out_(out), err_(err), quiet_(quiet), progressBar_(progressBar) {}
+
+void ConsoleScanUi::SetStatus(const std::string& text) {
+    if (text == lastStatus_) return;
+    lastStatus_ = text;
+    if (!quiet_) out_ << Display(text) << std::endl;
+}
+
+void ConsoleScanUi::SetProgressRange(int32_t minimum, int32_t maximum) {
+    minimum_ = minimum;
+    maximum_ = maximum;
+}
+
+void ConsoleScanUi::SetProgressValue(int32_t value) {
+    value_ = value;
+    DrawBar();
+}
+
+void ConsoleScanUi::DrawBar() {
+    if (!progressBar_ || maximum_ <= minimum_) return;
+    const int width = 40;
+    const double share = double(value_ - minimum_) / double(maximum_ - minimum_);
+    const int filled = share <= 0 ? 0 : share >= 1 ? width : static_cast<int>(share * width);
+    err_ << '\r' << '[' << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(width - filled), ' ')
+         << "] " << value_ << '/' << maximum_ << std::flush;
+    barShown_ = value_ > minimum_;
+    if (value_ == minimum_ && barShown_) err_ << '\n';
+}
+
+void ConsoleScanUi::ShowMessage(const std::string&, MessageIcon, const std::string& text) {
+    if (barShown_) {
+        err_ << '\n';
+        barShown_ = false;
+    }
+    if (!quiet_) out_ << Display(text) << std::endl;
+}
+
+void ConsoleScanUi::ReportDamage(const std::string& file, int64_t position) {
+    if (barShown_) {
+        err_ << '\n';
+        barShown_ = false;
+    }
+    err_ << Display(file) << ": damaged";
+    if (position >= 0) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(position));
+        err_ << " at " << hex;
+    }
+    err_ << ", decoded up to the damage\n";
+}
+
+int RunSetup(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::cerr << "usage: qmr setup FOLDER\n";
+        return 2;
+    }
+    const auto folder = platform::Windows1252FromUtf8(args[0]);
+    if (!folder) {
+        std::cerr << "qmr: this folder's name cannot be stored in the settings file; please choose another folder\n";
+        return 2;
+    }
+    std::string reason;
+    if (!WriteSettingsFile(kSettingsFileName, NewSettings(1, *folder), reason)) {
+        std::cerr << "qmr: the settings file could not be written (" << reason << ")\n";
+        return 1;
+    }
+    std::cout << "Settings file created successfully!\n";
+    return 0;
+}
+
+int RunScan(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        std::cerr << "usage: qmr scan\n";
+        return 2;
+    }
+    auto state = std::make_unique<AppState>();
+    if (const int code = LoadSettingsForScan(*state)) return code;
+    ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, IsTerminal(2));
+    return Run_Startup_Scan(*state, ui) ? 0 : 1;
+}
+
+int RunList(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        std::cerr << "usage: qmr list\n";
+        return 2;
+    }
+    auto state = std::make_unique<AppState>();
+    if (const int code = LoadSettingsForScan(*state)) return code;
+    ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
+    const bool written = Run_Startup_Scan(*state, ui);
+    SortAirportItems(ui.Items);
+    for (const std::string& item : ui.Items) std::cout << Display(item) << '\n';
+    return written ? 0 : 1;
+}
+
+}  // namespace qmr::cli

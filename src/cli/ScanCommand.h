@@ -1,0 +1,45 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "scenery/ScanUi.h"
+
+namespace qmr::cli {
+
+// The scan's user interface on a terminal: status and message texts on
+// `out`, one per line, UTF-8 (a status repeated, such as an area's title for
+// each of its files, is printed once); a progress bar on `err` only when it
+// is a terminal; damaged files on `err`. The CD prompt's OK is implied.
+class ConsoleScanUi : public ScanUi {
+public:
+    ConsoleScanUi(std::ostream& out, std::ostream& err, bool quiet, bool progressBar);
+    void SetStatus(const std::string& text) override;
+    void SetProgressRange(int32_t minimum, int32_t maximum) override;
+    void SetProgressValue(int32_t value) override;
+    void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override;
+    void SetControlsEnabled(bool) override {}
+    void SetAirportList(std::vector<std::string> items) override { Items = std::move(items); }
+    void ReportDamage(const std::string& file, int64_t position) override;
+
+    std::vector<std::string> Items;
+
+private:
+    void DrawBar();
+    std::ostream& out_;
+    std::ostream& err_;
+    bool quiet_;
+    bool progressBar_;
+    std::string lastStatus_;
+    int32_t minimum_ = 0, maximum_ = 0, value_ = 0;
+    bool barShown_ = false;
+};
+
+// qmr setup FOLDER: writes qmr_config.cfg for the simulator folder, as the setup window does.
+int RunSetup(const std::vector<std::string>& args);
+// qmr scan: the start-up scan in the current folder.
+int RunScan(const std::vector<std::string>& args);
+// qmr list: the scan, quietly, then the airport list's items in the list's order.
+int RunList(const std::vector<std::string>& args);
+
+}  // namespace qmr::cli

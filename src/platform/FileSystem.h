@@ -1,0 +1,73 @@
+#pragma once
+// The file system as the program sees it: Windows paths ("C:\FS2002\Scenery",
+// backslashes, drive letters, names matched without regard to case), the
+// list of drives with their type and volume label, wildcard listings, and
+// whole-file reads and writes. Paths and names are Windows-1252 texts.
+//
+// On Windows these are the system's own calls. On Linux this layer stands
+// in for them on top of a Wine prefix ($WINEPREFIX, else ~/.wine): its
+// dosdevices folder gives the drives, "X:\..." is mapped through them, an
+// absolute POSIX path is used as it is, and every path component is matched
+// without regard to case (an exact match wins), so a lower-cased path still
+// finds Scenery/World/scenery. Names on a Linux disk are UTF-8; they are
+// converted to and from Windows-1252 here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qmr::platform {
+
+enum class DriveType { Fixed, CdRom, Other };
+
+struct DriveInfo {
+    std::string Name;                  // "C:": the letter in upper case and a colon
+    DriveType Type = DriveType::Other;
+    std::optional<std::string> Label;  // volume label; absent when it cannot be read
+};
+
+// The machine's drives in letter order. On Linux: the prefix's
+// dosdevices/x: entries (x:: device entries are ignored); CD-ROM where the
+// prefix's system.reg marks the drive "cdrom" under
+// [Software\\Wine\\Drives], fixed otherwise; the label from the drive root's
+// .windows-label file when present. No prefix means no drives.
+std::vector<DriveInfo> ListDrives();
+
+// The names (not paths) of the files in `folder` matching `pattern` ("*.bgl",
+// "*", "all_fs_airports.dat": * and ? wildcards, matched without regard to
+// case). Files only, sorted by their upper-cased names (ordinal), the same on
+// every machine. A folder that does not exist lists nothing. On Linux a name
+// with no Windows-1252 form is left out.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
+
+// Whether a file (not a folder) exists at the path.
+bool FileExists(const std::string& path);
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+
+// The length of the file in bytes, or nothing when it does not exist.
+std::optional<uint64_t> FileLength(const std::string& path);
+
+// Writes the whole file, replacing it. On failure returns false and sets
+// `reason` to the system's text for the error.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
+
+// Replaces `to` with `from` in one step (rename over an existing file).
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason);
+
+// Deletes the file; false when there was nothing to delete or it could not be deleted.
+bool RemoveFile(const std::string& path);
+
+// The host path the program would open for a Windows path (for messages and
+// for libraries that take host paths). On Linux: the mapped and
+// case-resolved POSIX path, UTF-8; components that do not exist are kept as
+// written. Empty when a drive letter is not in the drive list.
+std::string HostPath(const std::string& path);
+
+// Text conversions at the display boundary.
+std::string Utf8FromWindows1252(const std::string& text);
+// Nothing when the text has a character with no Windows-1252 form (or is not UTF-8).
+std::optional<std::string> Windows1252FromUtf8(const std::string& text);
+
+}  // namespace qmr::platform

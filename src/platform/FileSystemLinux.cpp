@@ -1,0 +1,444 @@
+// The file system on Linux, on top of a Wine prefix: its dosdevices folder
+// gives the drives, and every path component is looked up without regard to
+// case. The kernel follows symbolic links and bounds their loops (ELOOP);
+// this file never follows a link by itself.
+#include "platform/FileSystem.h"
+
+#include "common/Text1252.h"
+#include "platform/NameOrder.h"
+#include "platform/Wildcard.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qmr::platform {
+
+namespace {
+
+std::string Reason(int error) { return std::system_category().message(error); }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& host) {
+    struct stat st;
+    return ::lstat(host.c_str(), &st) == 0;
+}
+
+std::string Child(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+// A directory stream closed on every path out.
+class Dir {
+public:
+    explicit Dir(const std::string& host) : dir_(::opendir(host.empty() ? "." : host.c_str())) {}
+    ~Dir() {
+        if (dir_ != nullptr) ::closedir(dir_);
+    }
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+    bool IsOpen() const { return dir_ != nullptr; }
+    // The next entry's name other than "." and "..", or nothing at the end.
+    std::optional<std::string> Next() {
+        while (dirent* entry = ::readdir(dir_)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") return name;
+        }
+        return std::nullopt;
+    }
+
+private:
+    DIR* dir_;
+};
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The bytes of a regular file; FIFOs, devices and folders are refused
+// (opened non-blocking, so a FIFO without a writer cannot hang the call).
+std::optional<std::string> ReadRegularFile(const std::string& host) {
+    Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.Get() < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    try {
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        std::array<char, 65536> chunk;
+        for (;;) {
+            const ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return std::nullopt;
+            }
+            bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        }
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+// The Wine prefix: $WINEPREFIX, else ~/.wine. Like Wine, a prefix that is not
+// an absolute path is refused; an empty variable counts as unset.
+std::optional<std::string> PrefixFolder() {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+        if (*prefix != '/') return std::nullopt;
+        return std::string(prefix);
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return Child(home, ".wine");
+    }
+    return std::nullopt;
+}
+
+// The dosdevices entry of a drive letter (any kind of entry, also a dangling
+// link); Wine writes them in lower case, which wins over an upper-case twin.
+std::optional<std::string> DriveRoot(const std::string& dosdevices, char letter) {
+    for (char c : {AsciiLower(letter), AsciiUpper(letter)}) {
+        const std::string entry = Child(dosdevices, std::string{c, ':'});
+        if (Exists(entry)) return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DriveRoot(char letter) {
+    const auto prefix = PrefixFolder();
+    if (!prefix) return std::nullopt;
+    return DriveRoot(Child(*prefix, "dosdevices"), letter);
+}
+
+std::string TrimLeft(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// A quoted registry string at `pos`, advancing past its closing quote.
+std::optional<std::string> Quoted(const std::string& line, std::size_t& pos) {
+    if (pos >= line.size() || line[pos] != '"') return std::nullopt;
+    const auto end = line.find('"', pos + 1);
+    if (end == std::string::npos) return std::nullopt;
+    std::string text = line.substr(pos + 1, end - pos - 1);
+    pos = end + 1;
+    return text;
+}
+
+// The letters (upper case) that system.reg marks "cdrom" under the drives key.
+std::array<bool, 26> CdRomLetters(const std::string& prefix) {
+    std::array<bool, 26> cdrom{};
+    const auto text = ReadRegularFile(Child(prefix, "system.reg"));
+    if (!text) return cdrom;
+    static const std::string kKey = "[Software\\\\Wine\\\\Drives]";
+    bool inKey = false;
+    std::size_t start = 0;
+    while (start < text->size()) {
+        auto end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        std::string line = TrimLeft(text->substr(start, end - start));
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+            line.pop_back();
+        }
+        if (!line.empty() && line[0] == '[') {
+            // The key name, then nothing or blanks and a timestamp.
+            inKey = line.size() >= kKey.size() &&
+                    EqualsIgnoringAsciiCase(line.substr(0, kKey.size()), kKey) &&
+                    (line.size() == kKey.size() || line[kKey.size()] == ' ' || line[kKey.size()] == '\t');
+            continue;
+        }
+        if (!inKey) continue;
+        std::size_t pos = 0;
+        const auto name = Quoted(line, pos);
+        if (!name || name->size() != 2 || !IsAsciiLetter((*name)[0]) || (*name)[1] != ':') continue;
+        if (pos >= line.size() || line[pos] != '=') continue;
+        ++pos;
+        const auto value = Quoted(line, pos);
+        if (value && EqualsIgnoringAsciiCase(*value, "cdrom")) {
+            cdrom[static_cast<std::size_t>(AsciiUpper((*name)[0]) - 'A')] = true;
+        }
+    }
+    return cdrom;
+}
+
+// The label of a drive whose root can be read: the first line of its
+// .windows-label file, or empty when it has none. Nothing when the root
+// cannot be read, or the label cannot be read or has no Windows-1252 form.
+std::optional<std::string> DriveLabel(const std::string& root) {
+    if (!Dir(root).IsOpen()) return std::nullopt;
+    const std::string file = Child(root, ".windows-label");
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::string();
+        return std::nullopt;
+    }
+    auto text = ReadRegularFile(file);
+    if (!text) return std::nullopt;
+    text->resize(std::min(text->find('\n'), text->size()));
+    while (!text->empty() && (text->back() == '\r' || text->back() == ' ' || text->back() == '\t')) {
+        text->pop_back();
+    }
+    return Windows1252FromUtf8(*text);
+}
+
+// The entry of `dir` whose Windows-1252 name equals `name` without regard to
+// case; among several, the smallest by bytes, so the choice never depends on
+// the order the disk returns entries in.
+std::optional<std::string> FindWithoutCase(const std::string& dir, const std::string& name) {
+    Dir stream(dir);
+    if (!stream.IsOpen()) return std::nullopt;
+    const std::string wanted = UpperCase1252(name);
+    std::optional<std::string> best;
+    while (auto entry = stream.Next()) {
+        const auto converted = Windows1252FromUtf8(*entry);
+        if (!converted || UpperCase1252(*converted) != wanted) continue;
+        if (!best || *entry < *best) best = *entry;
+    }
+    return best;
+}
+
+// The host path for a Windows-1252 path: "X:" through the drive list, "/..."
+// as it is, anything else from the current directory. "\" and "/" separate,
+// empty components and "." vanish, ".." goes up but never above a root.
+// Each component that exists is taken with its case on the disk (an exact
+// match first); one that does not is kept as written.
+std::optional<std::string> Resolve(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    std::string root;
+    std::size_t begin = 0;
+    if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+        auto drive = DriveRoot(path[0]);
+        if (!drive) return std::nullopt;
+        root = *drive;
+        begin = 2;
+    } else if (path[0] == '/' || path[0] == '\\') {
+        root = "/";
+    }
+    const bool relative = root.empty();
+
+    std::vector<std::string> parts;  // host names below the root
+    const auto joined = [&] {
+        std::string current = root;
+        for (const auto& part : parts) current = Child(current, part);
+        return current;
+    };
+    while (begin <= path.size()) {
+        auto end = path.find_first_of("\\/", begin);
+        if (end == std::string::npos) end = path.size();
+        const std::string component = path.substr(begin, end - begin);
+        begin = end + 1;
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (relative) {
+                parts.push_back("..");
+            }
+            continue;
+        }
+        const std::string current = joined();
+        std::string name = Utf8FromWindows1252(component);
+        if (!Exists(Child(current, name))) {
+            if (auto found = FindWithoutCase(current, component)) name = std::move(*found);
+        }
+        parts.push_back(std::move(name));
+    }
+    const std::string current = joined();
+    return current.empty() ? std::string(".") : current;
+}
+
+bool StatRegular(const std::string& path, struct stat& st) {
+    const auto host = Resolve(path);
+    return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes, int& error) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<DriveInfo> ListDrives() {
+    std::vector<DriveInfo> drives;
+    const auto prefix = PrefixFolder();
+    if (!prefix) return drives;
+    const std::string dosdevices = Child(*prefix, "dosdevices");
+    std::array<bool, 26> present{};
+    {
+        Dir stream(dosdevices);
+        if (!stream.IsOpen()) return drives;
+        while (auto entry = stream.Next()) {
+            // "c:" is a drive; "c::" (the raw device) and anything else is not.
+            if (entry->size() == 2 && IsAsciiLetter((*entry)[0]) && (*entry)[1] == ':') {
+                present[static_cast<std::size_t>(AsciiUpper((*entry)[0]) - 'A')] = true;
+            }
+        }
+    }
+    const auto cdrom = CdRomLetters(*prefix);
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        if (!present[i]) continue;
+        const char letter = static_cast<char>('A' + i);
+        const auto root = DriveRoot(dosdevices, letter);
+        if (!root) continue;  // vanished since the listing
+        DriveInfo drive;
+        drive.Name = std::string{letter, ':'};
+        drive.Type = cdrom[i] ? DriveType::CdRom : DriveType::Fixed;
+        drive.Label = DriveLabel(*root);
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    const auto host = Resolve(folder);
+    if (!host) return names;
+    Dir stream(*host);
+    if (!stream.IsOpen()) return names;
+    while (auto entry = stream.Next()) {
+        auto name = Windows1252FromUtf8(*entry);
+        if (!name || !MatchesWildcard(pattern, *name)) continue;
+        struct stat st;  // a link counts as what it points to, as on Windows
+        if (::stat(Child(*host, *entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        names.push_back(std::move(*name));
+    }
+    SortNames(names);
+    return names;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return StatRegular(path, st);
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+    const auto host = Resolve(path);
+    if (!host) return std::nullopt;
+    const auto bytes = ReadRegularFile(*host);
+    if (!bytes) return std::nullopt;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::optional<uint64_t> FileLength(const std::string& path) {
+    struct stat st;
+    if (!StatRegular(path, st)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+// An existing entry is opened without O_CREAT: a regular file (also through a
+// link) is truncated and written; a dangling link is not followed into a new
+// file elsewhere. A missing name is created as written with O_EXCL, so a
+// link or file that appears meanwhile is never written through.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
+    const auto host = Resolve(path);
+    if (!host) {
+        reason = Reason(ENOENT);
+        return false;
+    }
+    struct stat st;
+    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+    if (::lstat(host->c_str(), &st) == 0) {
+        flags |= O_NONBLOCK;  // a FIFO fails (ENXIO) instead of waiting for a reader
+    } else if (errno == ENOENT) {
+        flags |= O_CREAT | O_EXCL;
+    } else {
+        reason = Reason(errno);
+        return false;
+    }
+    Fd fd(::open(host->c_str(), flags, 0666));
+    if (fd.Get() < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = Reason(EINVAL);
+        return false;
+    }
+    int error = 0;
+    if ((flags & O_EXCL) == 0 && ::ftruncate(fd.Get(), 0) != 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    if (!WriteAll(fd.Get(), bytes, error)) {
+        reason = Reason(error);
+        return false;
+    }
+    if (::close(fd.Release()) != 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason) {
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source || !target) {
+        reason = Reason(ENOENT);
+        return false;
+    }
+    if (::rename(source->c_str(), target->c_str()) != 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RemoveFile(const std::string& path) {
+    const auto host = Resolve(path);
+    struct stat st;
+    if (!host || ::lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(host->c_str()) == 0;
+}
+
+std::string HostPath(const std::string& path) { return Resolve(path).value_or(std::string()); }
+
+}  // namespace qmr::platform

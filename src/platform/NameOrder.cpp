@@ -1,0 +1,20 @@
+#include "platform/NameOrder.h"
+
+#include "common/Text1252.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qmr::platform {
+
+void SortNames(std::vector<std::string>& names) {
+    // std::string compares char_traits<char>, which is unsigned-byte order.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names) keyed.emplace_back(UpperCase1252(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto& entry : keyed) names.push_back(std::move(entry.second));
+}
+
+}  // namespace qmr::platform

@@ -1,0 +1,40 @@
+#pragma once
+// scenery.cfg: one section per scenery area, read into SceneryArea records
+// in file order. Values are kept as written; nothing is interpreted here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qmr {
+
+struct SceneryArea {
+    std::string Title;
+    std::string TextureId;
+    std::string Active;
+    std::string Layer;
+    std::string Required;
+    std::string Remote;
+    std::string Local;
+    bool operator==(const SceneryArea&) const = default;
+};
+
+// More areas than a signed 16-bit count holds are ignored.
+inline constexpr int16_t kMaxSceneryAreas = 32767;
+
+// Splits text into lines: CR LF, a bare CR and a bare LF each end one.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Parses the text of a scenery.cfg and appends one area per [Area.NNN]
+// section to `areas`, counting them in `count`.
+void Parse_Scenery_Cfg(const std::string& text, std::vector<SceneryArea>& areas, int16_t& count);
+
+// Reads the file at `path` (Windows form) and parses it. Returns false when
+// the file cannot be read; the areas are then left as they were.
+bool Read_Scenery_Cfg(const std::string& path, std::vector<SceneryArea>& areas, int16_t& count);
+
+// The value of `key` in an area's block: the text after the first "key="
+// (key matched without regard to case, as a plain substring) up to the end
+// of its line; empty when the key is absent.
+std::string Get_Key_Value(const std::string& block, const std::string& key);
+
+}  // namespace qmr

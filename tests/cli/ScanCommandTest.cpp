@@ -1,0 +1,126 @@
+// qmr setup / scan / list, run as the user runs them: a separate process in
+// the folder that holds the settings, on a writer-made simulator folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../TempFolder.h"
+#include "mkscenery/SceneryWriter.h"
+
+namespace qmr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int Exit = -1;
+    std::string Out;
+};
+
+// Runs qmr with the arguments in the current folder; standard error goes to err.txt there.
+Outcome Qmr(const std::string& arguments) {
+    Outcome run;
+    const std::string command = std::string(QMR_BINARY) + " " + arguments + " 2>err.txt";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.Out.append(chunk, n);
+    const int status = ::pclose(pipe);
+    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Err() {
+    const auto bytes = test::ReadBytes("err.txt");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+mk::Airport Airport(const std::string& ident, const std::string& name) {
+    mk::Airport a;
+    a.Ident = ident;
+    a.Records.push_back(mk::ReferencePointRecord(10, 10));
+    a.Records.push_back(mk::NameRecord(name));
+    return a;
+}
+
+class ScanCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        cwd_ = std::make_unique<test::TempFolder>(/*enter=*/true);
+        ::setenv("WINEPREFIX", (cwd_->Path() / "no-prefix").c_str(), 1);
+        sim_ = cwd_->Path() / "FS2002";
+        mk::Facility facility;
+        facility.Blocks.push_back({});
+        facility.Blocks[0].Airports = {Airport("KSYR", "Syracuse"), Airport("EGLL", "Heathrow \xe9"),
+                                       Airport("kaaa", "Small")};
+        // Cut inside the last airport's name record (its type and size are still there).
+        mk::Bytes cut = mk::WriteFacility(facility);
+        mk::Area area;
+        area.Title = "Airport and Facilities Data";
+        area.Local = "Scenery\\Demo";
+        area.Files = {{"AP.BGL", mk::WriteFacility(facility)}, {"CUT.BGL", mk::Bytes(cut.begin(), cut.end() - 14)}};
+        mk::SimFolder folder;
+        folder.Areas = {area};
+        ASSERT_TRUE(mk::WriteSimFolder(sim_, folder));
+    }
+    std::unique_ptr<test::TempFolder> cwd_;
+    fs::path sim_;
+};
+
+TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    const Outcome first = Qmr("scan");
+    EXPECT_EQ(first.Exit, 0) << Err();
+    EXPECT_EQ(first.Out,
+              "Magdec.bgl File\n"
+              "Scenery.cfg File\n"
+              "Getting ATC Folder...\n"
+              "This is the first time you run this program. Now this program will create a database file of all the "
+              "airports of the FS2002 world. This process can take a few minutes, please wait.\n"
+              "Airport and Facilities Data\n"
+              "Creating Database File...\n"
+              "Updating Configuration...\n"
+              "The Database File was created successfully!. Now this program will add all airports to the list, "
+              "please wait.\n"
+              "Adding Airports to List...\n"
+              "Done\n");
+    const std::string errors = Err();
+    EXPECT_NE(errors.find("cut.bgl: damaged at 0x"), std::string::npos) << errors;
+
+    const Outcome second = Qmr("scan");
+    EXPECT_EQ(second.Exit, 0);
+    EXPECT_NE(second.Out.find("Reading Database File...\nAdding Airports to List...\nDone\n"), std::string::npos)
+        << second.Out;
+
+    // The list's order, names shown in UTF-8; the damaged file keeps what came before the cut
+    // (its last airport without its name).
+    const Outcome list = Qmr("list");
+    EXPECT_EQ(list.Exit, 0);
+    EXPECT_EQ(list.Out,
+              "EGLL (HEATHROW \xc3\x89)\nEGLL (HEATHROW \xc3\x89)\nkaaa ()\nkaaa (SMALL)\nKSYR (SYRACUSE)\nKSYR (SYRACUSE)\n");
+}
+
+TEST_F(ScanCommand, RefusesToScanWithoutUsableSettings) {
+    const Outcome missing = Qmr("scan");
+    EXPECT_EQ(missing.Exit, 2);
+    EXPECT_NE(Err().find("there is no qmr_config.cfg"), std::string::npos);
+
+    test::WriteBytes("qmr_config.cfg", {0x0E, 0x00, 'Q', 'u'});
+    const Outcome damaged = Qmr("list");
+    EXPECT_EQ(damaged.Exit, 2);
+    EXPECT_NE(Err().find("is damaged"), std::string::npos);
+    EXPECT_FALSE(fs::exists("all_fs_airports.dat"));
+
+    EXPECT_EQ(Qmr("scan extra").Exit, 2);
+    EXPECT_EQ(Qmr("nonsense").Exit, 2);
+    const Outcome help = Qmr("--help");
+    EXPECT_EQ(help.Exit, 0);
+    EXPECT_NE(help.Out.find("qmr scan"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qmr

@@ -1,0 +1,312 @@
+#include "scenery/StartupScan.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "../TempFolder.h"
+#include "airportdb/AirportDbFile.h"
+#include "mkscenery/SceneryWriter.h"
+
+namespace qmr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Message {
+    std::string Title;
+    MessageIcon Icon;
+    std::string Text;
+};
+
+class RecordingUi : public ScanUi {
+public:
+    void SetStatus(const std::string& text) override { Statuses.push_back(text); }
+    void SetProgressRange(int32_t minimum, int32_t maximum) override { Minimum = minimum, Maximum = maximum; }
+    void SetProgressValue(int32_t value) override { Values.push_back(value); }
+    void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override {
+        Messages.push_back({title, icon, text});
+    }
+    void SetControlsEnabled(bool enabled) override { Enabled.push_back(enabled); }
+    void SetAirportList(std::vector<std::string> items) override { Items = std::move(items); }
+    void ReportDamage(const std::string& file, int64_t) override { Damaged.push_back(file); }
+
+    bool Saw(const std::string& status) const {
+        return std::find(Statuses.begin(), Statuses.end(), status) != Statuses.end();
+    }
+    bool Said(const std::string& start) const {
+        for (const Message& m : Messages)
+            if (m.Text.rfind(start, 0) == 0) return true;
+        return false;
+    }
+
+    std::vector<std::string> Statuses, Items, Damaged;
+    std::vector<Message> Messages;
+    std::vector<int32_t> Values;
+    std::vector<bool> Enabled;
+    int32_t Minimum = -1, Maximum = -1;
+};
+
+mk::Airport Airport(const std::string& ident, double lat, double lon) {
+    mk::Airport a;
+    a.Ident = ident;
+    a.Records.push_back(mk::ReferencePointRecord(lat, lon));
+    a.Records.push_back(mk::NameRecord(ident + " field"));
+    mk::RunwaySpec runway;
+    runway.Latitude = lat;
+    runway.Longitude = lon;
+    runway.TrueHeading = 90;
+    runway.LengthFt = 6000;
+    runway.Number = 9;
+    a.Records.push_back(mk::RunwayRecord(runway));
+    return a;
+}
+
+mk::Bytes FacilityFile(std::vector<mk::Airport> airports) {
+    mk::Facility facility;
+    facility.Blocks.push_back({});
+    facility.Blocks[0].Airports = std::move(airports);
+    return mk::WriteFacility(facility);
+}
+
+mk::Area AreaOf(const std::string& title, const std::string& local, const std::string& required = "TRUE") {
+    mk::Area area;
+    area.Title = title;
+    area.Local = local;
+    area.Required = required;
+    return area;
+}
+
+// A Wine prefix with drive C: (the simulator) and a CD-ROM drive D: labelled
+// FS2002DISC2, and the program's own folder as the current folder.
+class StartupScan : public testing::Test {
+protected:
+    void SetUp() override {
+        prefix_ = std::make_unique<test::TempFolder>();
+        cwd_ = std::make_unique<test::TempFolder>(/*enter=*/true);
+        const fs::path p = prefix_->Path();
+        fs::create_directories(p / "dosdevices");
+        fs::create_directories(p / "drive_c");
+        fs::create_directories(p / "cdrom");
+        fs::create_symlink(p / "drive_c", p / "dosdevices" / "c:");
+        fs::create_symlink(p / "cdrom", p / "dosdevices" / "d:");
+        test::WriteText(p / "cdrom" / ".windows-label", "FS2002DISC2\n");
+        test::WriteText(p / "system.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n\"d:\"=\"cdrom\"\n");
+        ::setenv("WINEPREFIX", p.c_str(), 1);
+        sim_ = p / "drive_c" / "Program Files" / "Microsoft Games" / "FS2002";
+        state_ = std::make_unique<AppState>();
+        state_->FsVersion = 1;
+        state_->FsPath = "C:\\Program Files\\Microsoft Games\\FS2002";
+    }
+
+    void WriteCfg(const std::vector<mk::Area>& areas) { test::WriteText(sim_ / "scenery.cfg", mk::SceneryCfgText(areas)); }
+    void Settings(int32_t count) {
+        SettingsRecord record = NewSettings(1, state_->FsPath);
+        record.AirportCount = count;
+        std::string reason;
+        ASSERT_TRUE(WriteSettingsFile(kSettingsFileName, record, reason));
+        state_->AirportCount = count;
+    }
+    std::vector<std::string> Idents() const {
+        std::vector<std::string> idents;
+        for (int32_t i = 0; i < state_->AirportCount; ++i) idents.push_back(state_->AirportDb[static_cast<size_t>(i)].Ident);
+        return idents;
+    }
+
+    std::unique_ptr<test::TempFolder> prefix_, cwd_;
+    fs::path sim_;
+    std::unique_ptr<AppState> state_;
+};
+
+TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
+    mk::Area remote = AreaOf("Airport and Facilities Data", "[FS2002DISC2]\\Scenery\\Europe");
+    remote.Remote = "\\\\cdrom\\europe";
+    mk::Area remoteToo = AreaOf("Airport and Facilities Data", "Scenery\\Missing");
+    remoteToo.Remote = "\\\\cdrom\\missing";
+    WriteCfg({
+        AreaOf("Default Terrain", "Scenery\\World"),
+        AreaOf("Airport and Facilities Data", "Scenery\\NAmerica"),
+        remote,
+        AreaOf("airport and facilities data", "D:\\Addon", "true"),
+        AreaOf("Airport and Facilities Data", "Scenery\\Ignored", "FALSE"),
+        remoteToo,
+        AreaOf("Additional Facility Data", "Scenery\\Afd"),
+    });
+    // Mixed-case folders, found through the lower-cased paths the scan builds.
+    const fs::path na = sim_ / "Scenery" / "NAmerica" / "Scenery";
+    test::WriteBytes(na / "AP_NA.BGL", FacilityFile({Airport("KSYR", 43.1, -76.1), Airport("KMIA", 25.8, -80.3)}));
+    test::WriteBytes(na / "terrain.bgl", mk::Bytes(400, 0x5A));  // no facility data
+    mk::Bytes cut = FacilityFile({Airport("KCUT", 10, 10), Airport("KLST", 11, 11)});
+    cut.resize(cut.size() - 60);
+    test::WriteBytes(na / "Damaged.bgl", cut);
+    test::WriteBytes(na / "readme.txt", FacilityFile({Airport("XTXT", 1, 1)}));  // not a .bgl file
+    test::WriteBytes(prefix_->Path() / "cdrom" / "scenery" / "europe" / "scenery" / "AP_EU.BGL", FacilityFile({Airport("EGLL", 51.5, -0.5)}));
+    test::WriteBytes(prefix_->Path() / "cdrom" / "Addon" / "SCENERY" / "addon.bgl", FacilityFile({Airport("LFPG", 49, 2.5)}));
+    test::WriteBytes(sim_ / "Scenery" / "Ignored" / "scenery" / "AP_X.BGL", FacilityFile({Airport("XIGN", 0, 0)}));
+    test::WriteBytes(sim_ / "Scenery" / "magdec.bgl", mk::WriteMagdec(std::vector<int16_t>(65160, -1000)));
+    Settings(0);
+
+    RecordingUi ui;
+    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+
+    // Files in NTFS order: AP_NA, Damaged, terrain. The damaged file keeps
+    // its airports up to the damage; KLST's runway is cut off.
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"KSYR", "KMIA", "KCUT", "KLST", "EGLL", "LFPG"}));
+    EXPECT_EQ(state_->AirportDb[3].Name, "KLST FIELD");
+    EXPECT_EQ(state_->AirportDb[3].RunwayCount, 0);
+    EXPECT_EQ(ui.Damaged.size(), 1u);
+    EXPECT_EQ(ui.Items.size(), 6u);
+    EXPECT_EQ(ui.Items[0], "KSYR (KSYR FIELD)");
+    EXPECT_EQ(state_->AtcFolder, "c:\\program files\\microsoft games\\fs2002\\scenery\\afd\\scenery");
+    EXPECT_EQ(state_->MagVarGrid[0], -1000);
+    // The variation is applied: 90 true with 5 degrees west is 95 magnetic.
+    EXPECT_EQ(state_->AirportDb[0].Runways[0].PrimaryMagHeading, 95);
+
+    // One CD prompt, the first-run message and the success message.
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    EXPECT_EQ(ui.Messages[0].Title, "Quillmere v1.1");
+    EXPECT_TRUE(ui.Said("Please insert your FS2002 CD disk2."));
+    EXPECT_TRUE(ui.Said("This is the first time you run this program."));
+    EXPECT_TRUE(ui.Said("The Database File was created successfully!."));
+    // Progress: 3 + 1 + 1 + 0 files counted, plus one.
+    EXPECT_EQ(ui.Maximum, 6);
+    EXPECT_EQ(ui.Values.back(), 0);
+    EXPECT_EQ(ui.Enabled.front(), false);
+    EXPECT_EQ(ui.Enabled.back(), true);
+    EXPECT_EQ(ui.Statuses.back(), "Done");
+
+    // The file holds one record more than the list, and the settings know the count.
+    SettingsRecord saved;
+    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
+    EXPECT_EQ(saved.AirportCount, 6);
+    const auto onDisk = DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 6);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->size(), 7u);
+
+    // The next scan reads the file.
+    auto again = std::make_unique<AppState>();
+    again->FsVersion = 1;
+    again->FsPath = state_->FsPath;
+    again->AirportCount = saved.AirportCount;
+    RecordingUi second;
+    ASSERT_TRUE(Run_Startup_Scan(*again, second));
+    EXPECT_TRUE(second.Saw("Reading Database File..."));
+    EXPECT_EQ(second.Items, ui.Items);
+    EXPECT_EQ(second.Messages.size(), 1u);  // only the CD prompt
+    EXPECT_EQ(again->AirportDb, state_->AirportDb);
+}
+
+TEST_F(StartupScan, ResolvesFoldersAsTheSimulatorNamesThem) {
+    using platform::DriveInfo;
+    using platform::DriveType;
+    const std::vector<DriveInfo> drives = {
+        {"C:", DriveType::Fixed, "SYSTEM"},
+        {"D:", DriveType::CdRom, "FS2002DISC2"},
+        {"E:", DriveType::CdRom, std::nullopt},  // no disc: its label cannot be read
+        {"F:", DriveType::Other, "NETWORK"},
+    };
+    struct Case { const char* local; const char* resolved; };
+    const Case cases[] = {
+        {"Scenery\\World", "c:\\fs\\scenery\\world\\scenery"},
+        {"C:\\FS\\Scenery", "C:\\FS\\Scenery"},
+        {"c:\\fs\\SCENERY", "c:\\fs\\SCENERY"},
+        {"D:\\Addon", "d:\\addon\\scenery"},
+        {"[FS2002DISC2]\\Scenery\\Europe", "d:\\scenery\\europe\\scenery"},
+        {"[fs2002disc2]\\x", "d:\\x\\scenery"},
+        {"[NETWORK]\\y", "c:\\fs\\[network]\\y\\scenery"},  // not a fixed or CD-ROM drive
+        {"F:\\Net", "c:\\fs\\f:\\net\\scenery"},
+        {"", ""},
+    };
+    state_->FsPath = "C:\\FS";
+    for (const Case& c : cases) {
+        state_->SceneryAreas = {SceneryArea{}};
+        state_->SceneryAreas[0].Local = c.local;
+        Resolve_Scenery_Paths(*state_, drives);
+        EXPECT_EQ(state_->SceneryAreas[0].Local, c.resolved) << c.local;
+    }
+}
+
+TEST_F(StartupScan, ListsAFolderOnceWhileNeighbouringAreasShareIt) {
+    const mk::Area a = AreaOf("Airport and Facilities Data", "Scenery\\Shared");
+    WriteCfg({a, a, AreaOf("Airport and Facilities Data", "Scenery\\Other"), a});
+    test::WriteBytes(sim_ / "Scenery" / "Shared" / "scenery" / "ap.bgl", FacilityFile({Airport("KSHR", 1, 1)}));
+    test::WriteBytes(sim_ / "Scenery" / "Other" / "scenery" / "ap.bgl", FacilityFile({Airport("KOTH", 2, 2)}));
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"KSHR", "KOTH", "KSHR"}));
+    EXPECT_EQ(ui.Maximum, 5);  // each area counts its folder's file
+}
+
+TEST_F(StartupScan, BuildsAnEmptyDatabaseWithoutAirportAreas) {
+    WriteCfg({AreaOf("Default Terrain", "Scenery\\World")});
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    EXPECT_EQ(state_->AirportCount, 0);
+    EXPECT_TRUE(ui.Items.empty());
+    EXPECT_EQ(ui.Maximum, 1);
+    EXPECT_EQ(fs::file_size(kAirportDbFileName), 64u);
+}
+
+TEST_F(StartupScan, SkipsTheSceneryStepsForAnotherSimulatorVersion) {
+    state_->FsVersion = 0;
+    mk::Area remote = AreaOf("Airport and Facilities Data", "Scenery\\NAmerica");
+    remote.Remote = "x";
+    WriteCfg({remote});
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    EXPECT_FALSE(ui.Said("Please insert"));
+    EXPECT_TRUE(state_->SceneryAreas.empty());
+    EXPECT_TRUE(ui.Items.empty());
+    EXPECT_EQ(fs::file_size(kAirportDbFileName), 64u);
+}
+
+TEST_F(StartupScan, WritesNoEmptyDatabaseWithoutSceneryCfg) {
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    EXPECT_TRUE(ui.Said("Could not read the file C:\\Program Files\\Microsoft Games\\FS2002\\scenery.cfg. To choose"));
+    EXPECT_FALSE(ui.Said("This is the first time"));
+    EXPECT_FALSE(fs::exists(kAirportDbFileName));
+    EXPECT_EQ(ui.Statuses.back(), "Done");
+    EXPECT_EQ(ui.Enabled.back(), true);
+}
+
+TEST_F(StartupScan, RebuildsADamagedDatabase) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    test::WriteBytes(kAirportDbFileName, mk::Bytes(100, 7));
+    test::WriteBytes(std::string(kAirportDbFileName) + ".tmp", mk::Bytes(5, 1));  // left by a crash
+    Settings(3);
+    RecordingUi ui;
+    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    EXPECT_TRUE(ui.Saw("Database File damaged, rebuilding..."));
+    EXPECT_TRUE(ui.Said("The Database File could not be read. Now this program will create it again"));
+    EXPECT_FALSE(ui.Said("This is the first time"));
+    EXPECT_EQ(Idents(), std::vector<std::string>{"KSYR"});
+    EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 1));
+    EXPECT_FALSE(fs::exists(std::string(kAirportDbFileName) + ".tmp"));
+}
+
+TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    Settings(0);
+    fs::create_directory(std::string(kAirportDbFileName) + ".tmp");  // nothing can be written there
+    RecordingUi ui;
+    EXPECT_FALSE(Run_Startup_Scan(*state_, ui));
+    EXPECT_TRUE(ui.Said("The Database File could not be written ("));
+    EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+    EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
+    SettingsRecord saved;
+    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
+    EXPECT_EQ(saved.AirportCount, 0);
+    EXPECT_FALSE(fs::exists(kAirportDbFileName));
+}
+
+}  // namespace
+}  // namespace qmr
