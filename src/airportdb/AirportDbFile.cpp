@@ -151,7 +151,8 @@ struct Reader {
         if (dimensions == 0) return;
         const int32_t count = I32();
         const int32_t lower = I32();
-        if (Failed || dimensions != 1 || lower != 0 || count < 0 || static_cast<size_t>(count) > Left() / minimum) {
+        // A list that was sized holds at least one element: an empty one is absent.
+        if (Failed || dimensions != 1 || lower != 0 || count <= 0 || static_cast<size_t>(count) > Left() / minimum) {
             Failed = true;
             return;
         }

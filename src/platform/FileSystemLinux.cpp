@@ -92,30 +92,39 @@ private:
 
 // The bytes of a regular file; FIFOs, devices and folders are refused
 // (opened non-blocking, so a FIFO without a writer cannot hang the call).
-std::optional<std::string> ReadRegularFile(const std::string& host) {
+// The whole regular file, read straight into its buffer (sized from the
+// file's length, grown if the file grows meanwhile).
+std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host) {
     Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.Get() < 0) return std::nullopt;
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     try {
-        std::string bytes;
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        std::array<char, 65536> chunk;
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
+        std::size_t filled = 0;
         for (;;) {
-            const ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
+            if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+            const ssize_t n = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return std::nullopt;
             }
-            bytes.append(chunk.data(), static_cast<std::size_t>(n));
+            filled += static_cast<std::size_t>(n);
         }
+        bytes.resize(filled);
         return bytes;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     } catch (const std::length_error&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::string> ReadRegularFile(const std::string& host) {
+    auto bytes = ReadRegularFileBytes(host);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 // The Wine prefix: $WINEPREFIX, else ~/.wine. Like Wine, a prefix that is not
@@ -362,9 +371,7 @@ bool FileExists(const std::string& path) {
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
     const auto host = Resolve(path);
     if (!host) return std::nullopt;
-    const auto bytes = ReadRegularFile(*host);
-    if (!bytes) return std::nullopt;
-    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+    return ReadRegularFileBytes(*host);
 }
 
 std::optional<uint64_t> FileLength(const std::string& path) {

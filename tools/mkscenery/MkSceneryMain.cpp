@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "       qmr-mkscenery --world WORLD.json --facility FILE.bgl\n"
     "Writes FS2002 scenery from a world description. With --out, a whole\n"
     "simulator folder: scenery.cfg, Scenery/Demo/scenery/AP_DEMO.BGL and\n"
-    "scenery/magdec.bgl (all zero without --magvar). With --facility, only the\n"
+    "Scenery/magdec.bgl (all zero without --magvar). With --facility, only the\n"
     "facility BGL file.\n";
 
 struct Options {
@@ -131,7 +131,7 @@ int WriteFolder(const Options& options, const Facility& facility) {
     const size_t facilityBytes = folder.Areas.back().Files.front().Content.size();
     std::string areaFolder = world.AirportAreaLocal;
     std::replace(areaFolder.begin(), areaFolder.end(), '\\', '/');
-    std::printf("wrote %s: scenery.cfg (%zu areas), %s/scenery/%s (%s), scenery/magdec.bgl (%s)\n",
+    std::printf("wrote %s: scenery.cfg (%zu areas), %s/scenery/%s (%s), Scenery/magdec.bgl (%s)\n",
                 options.Out.c_str(), folder.Areas.size(), areaFolder.c_str(), world.FacilityFile.c_str(),
                 FacilitySummary(facility, facilityBytes).c_str(),
                 options.Magvar.empty() ? "no variation" : "variation grid");

@@ -1,0 +1,25 @@
+// Fuzzes the database file reader. The first four bytes are the airport
+// count the settings file would give. A database that is accepted has the
+// list invariants the chart relies on and writes back to the same bytes.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "airportdb/AirportDbFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 4) return 0;
+    int32_t count;
+    std::memcpy(&count, data, 4);
+    const std::vector<uint8_t> bytes(data + 4, data + size);
+    const auto db = qmr::DecodeAirportDb(bytes, count);
+    if (!db) return 0;
+    if (db->size() != static_cast<size_t>(count) + 1) std::abort();
+    for (const auto& e : *db) {
+        if (e.RunwayCount > static_cast<int32_t>(e.Runways.size()) || e.TaxiPathCount > static_cast<int32_t>(e.TaxiPaths.size()))
+            std::abort();
+    }
+    std::vector<uint8_t> again;
+    if (!qmr::EncodeAirportDb(*db, count, again) || again != bytes) std::abort();
+    return 0;
+}
