@@ -42,12 +42,17 @@ void DecodeFile(AppState& state, ScanUi& ui, const std::string& path) {
 }
 
 // Stores the new airport count in the settings file, when there is one.
-void UpdateSettingsCount(AppState& state) {
+// Returns false only when the file is there but could not be written; the
+// next start then finds the database longer than the count says, and
+// rebuilds it.
+bool UpdateSettingsCount(AppState& state) {
     SettingsRecord record;
-    if (ReadSettingsFile(kSettingsFileName, record) != SettingsLoad::Loaded) return;
+    if (ReadSettingsFile(kSettingsFileName, record) != SettingsLoad::Loaded) return true;
     record.AirportCount = state.AirportCount;
     std::string reason;
-    if (WriteSettingsFile(kSettingsFileName, record, reason)) state.Settings.AirportCount = state.AirportCount;
+    if (!WriteSettingsFile(kSettingsFileName, record, reason)) return false;
+    state.Settings.AirportCount = state.AirportCount;
+    return true;
 }
 
 }  // namespace
@@ -116,12 +121,12 @@ bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged) {
 
     ui.SetStatus("Creating Database File...");
     std::string reason;
-    const bool written = WriteAirportDbFile(state, reason);
+    bool written = WriteAirportDbFile(state, reason);
     Release_Bgl_Buffer(state.Bgl);
     state.DatabaseLoaded = true;
     if (written) {
         ui.SetStatus("Updating Configuration...");
-        UpdateSettingsCount(state);
+        written = UpdateSettingsCount(state);
         ui.ShowMessage(kMessageTitle, MessageIcon::Information, kCreatedMessage);
     } else {
         // The list still fills from memory; the next start builds again.

@@ -18,8 +18,8 @@ bool IsAirportArea(const SceneryArea& area);
 void Build_Airport_Db(AppState& state, ScanUi& ui);
 
 // The branch for a database file that is present: read it, or rebuild it
-// when it is damaged. Both branches return false when the database file
-// could not be written.
+// when it is damaged. Both branches return false when the database file,
+// or the settings file's new airport count, could not be written.
 bool Read_Airport_Db_Branch(AppState& state, ScanUi& ui);
 
 // The branch for a missing database file: build, write, update the settings.

@@ -1,44 +1,23 @@
 #include "airportdb/AirportDbFile.h"
 
-#include <cstring>
+#include "common/ByteCursor.h"
 
 namespace qmr {
 
 namespace {
 
-// --- writing ---
-
-struct Writer {
-    std::vector<uint8_t>& Out;
-    bool Ok = true;
-
-    void Raw(const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        Out.insert(Out.end(), p, p + n);
-    }
-    void U16(uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; Raw(b, 2); }
-    void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
-    void I32(int32_t v) {
-        const auto u = static_cast<uint32_t>(v);
-        uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-        Raw(b, 4);
-    }
-    void F64(double v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        uint8_t b[8];
-        for (int i = 0; i < 8; ++i) b[i] = uint8_t(bits >> (8 * i));
-        Raw(b, 8);
-    }
-    void Text(const std::string& s) {
-        if (s.size() > UINT16_MAX) { Ok = false; return; }
-        U16(static_cast<uint16_t>(s.size()));
-        Raw(s.data(), s.size());
-    }
+// The writer, with the array blocks the lists are stored as.
+struct Writer : ByteWriter {
     template <typename T, typename F>
     void Array(const std::vector<T>& items, F element) {
-        if (items.empty()) { U16(0); return; }
-        if (items.size() > INT32_MAX) { Ok = false; return; }
+        if (items.empty()) {
+            U16(0);
+            return;
+        }
+        if (items.size() > INT32_MAX) {
+            Ok = false;
+            return;
+        }
         U16(1);
         I32(static_cast<int32_t>(items.size()));
         I32(0);
@@ -98,51 +77,10 @@ void WriteEntry(Writer& w, const AirportEntry& e) {
     w.I32(e.TaxiPathCount);
 }
 
-// --- reading ---
+// The reader, with the array blocks the lists are stored as.
+struct Reader : ByteReader {
+    using ByteReader::ByteReader;
 
-// A cursor that fails, and stays failed, at the end of the bytes.
-struct Reader {
-    const uint8_t* Data;
-    size_t Size;
-    size_t Position = 0;
-    bool Failed = false;
-
-    bool Has(size_t n) {
-        if (!Failed && Size - Position >= n) return true;
-        Failed = true;
-        return false;
-    }
-    size_t Left() const { return Size - Position; }
-    uint16_t U16() {
-        if (!Has(2)) return 0;
-        const uint16_t v = static_cast<uint16_t>(Data[Position] | (Data[Position + 1] << 8));
-        Position += 2;
-        return v;
-    }
-    int16_t I16() { return static_cast<int16_t>(U16()); }
-    int32_t I32() {
-        if (!Has(4)) return 0;
-        uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | Data[Position + static_cast<size_t>(i)];
-        Position += 4;
-        return static_cast<int32_t>(v);
-    }
-    double F64() {
-        if (!Has(8)) return 0;
-        uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i) bits = (bits << 8) | Data[Position + static_cast<size_t>(i)];
-        Position += 8;
-        double v;
-        std::memcpy(&v, &bits, 8);
-        return v;
-    }
-    std::string Text() {
-        const uint16_t n = U16();
-        if (!Has(n)) return {};
-        std::string s(reinterpret_cast<const char*>(Data + Position), n);
-        Position += n;
-        return s;
-    }
     // An array block; `minimum` is the fewest bytes one element can take, so
     // a damaged count cannot make us allocate more than the bytes could hold.
     template <typename T, typename F>
@@ -228,7 +166,7 @@ bool CountsFitLists(const AirportEntry& e) {
 
 bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out) {
     if (count < 0 || static_cast<size_t>(count) >= db.size()) return false;
-    Writer w{out};
+    Writer w{{out}};
     for (int32_t i = 0; i <= count && w.Ok; ++i) WriteEntry(w, db[static_cast<size_t>(i)]);
     return w.Ok;
 }
@@ -237,7 +175,7 @@ std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8
     if (count < 0) return std::nullopt;
     const uint64_t records = uint64_t(count) + 1;
     if (bytes.size() / kEmptyEntryBytes < records) return std::nullopt;
-    Reader r{bytes.data(), bytes.size()};
+    Reader r(bytes.data(), bytes.size());
     std::vector<AirportEntry> db(records);
     for (AirportEntry& entry : db) {
         ReadEntry(r, entry);

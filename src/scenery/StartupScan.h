@@ -10,7 +10,8 @@
 
 namespace qmr {
 
-// Returns false when the database file could not be written.
+// Returns false when the database file, or the airport count in the
+// settings file, could not be written.
 bool Run_Startup_Scan(AppState& state, ScanUi& ui);
 
 // Rewrites every area's Local into the folder that holds its BGL files:
