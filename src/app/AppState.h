@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "airspace/AirspaceRecords.h"
 #include "app/SettingsFile.h"
 #include "bgl/AirportRecords.h"
 #include "bgl/BglBuffer.h"
@@ -30,6 +31,21 @@ struct AppState {
     std::vector<SceneryArea> SceneryAreas;
     int16_t SceneryAreaCount = 0;
     std::string AtcFolder;
+
+    // The airspaces around the current airport, collected by GET AIRPORT.
+    std::vector<AirspaceRecord> Airspaces;
+    int32_t AirspaceCount = 0;
+
+    // The chart's display options (16-bit booleans: on only when -1) and the
+    // altimeter units (1 inches of mercury, 0 millibars); every chart load
+    // sets them all on and to inches.
+    int16_t FollowAircraft = -1;
+    int16_t ShowTaxiwayIds = -1;
+    int16_t ShowTaxiways = -1;
+    int16_t ShowIls = -1;
+    int16_t ShowAirspace = -1;
+    int16_t ShowParkings = -1;
+    uint8_t AltimeterUnits = 1;
 
     // Magnetic variation, loaded once per start-up scan (all zero before).
     qmr::MagVarGrid MagVarGrid{};

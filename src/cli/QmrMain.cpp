@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/AircraftCommand.h"
 #include "cli/DecodeCommand.h"
 #include "cli/ScanCommand.h"
 
@@ -24,6 +25,8 @@ const Subcommand kSubcommands[] = {
      qmr::cli::RunList},
     {"decode", "decode [--magdec MAGDEC.BGL] FILE.BGL...   print the airports of facility BGL files",
      qmr::cli::RunDecode},
+    {"aircraft", "aircraft [--ticks N] [--units inhg|mb] [--ipc-folder DIR]...   the simulator's aircraft, once a second",
+     qmr::cli::RunAircraft},
 };
 
 int Help(std::ostream& out) {

@@ -1,0 +1,180 @@
+// Cost of the simulator link: one request/answer round trip (a 4-byte read
+// and its processing) over this platform's real calls against the stand-in
+// simulator served from a thread of this process, a whole chart tick (four
+// round trips), and the link's own work without any transport. Each is
+// repeated and its median reported. `--smoke` runs each once.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ipc/Ipc.h"
+#include "simlink/FsuipcLink.h"
+#include "simlink/LinkProtocol.h"
+#include "simlink/LiveAircraft.h"
+#include "simulator/SimulatorServer.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace qmr::simlink;
+
+// The stand-in simulator on a thread of its own, for the whole run.
+struct ServedSimulator {
+    qmr::platform::IpcPlace Place;
+    qmr::simulator::SimulatorServer Simulator;
+    std::unique_ptr<qmr::platform::IpcServer> Server;
+    std::thread Thread;
+    bool Ready = false;
+
+    ServedSimulator() {
+#ifndef _WIN32
+        char pattern[] = "/tmp/qmr-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        Place.Folder = pattern;
+#endif
+        Server = qmr::platform::MakeIpcServer(Place, kServerClass);
+        std::promise<bool> started;
+        auto result = started.get_future();
+        Thread = std::thread([&] {
+            std::string error;
+            const bool ok = Server->Start(error);
+            started.set_value(ok);
+            if (ok) Server->Serve([this](std::span<uint8_t> b) { return qmr::simulator::AnswerBlock(Simulator, b, 0); });
+        });
+        Ready = result.get();
+    }
+    ~ServedSimulator() {
+        if (Server) Server->Stop();
+        if (Thread.joinable()) Thread.join();
+        Server.reset();
+        if (!Place.Folder.empty()) std::filesystem::remove_all(Place.Folder);
+    }
+};
+
+struct OpenLink {
+    std::unique_ptr<IpcSystem> System;
+    FsuipcLink Link;
+    bool Open = false;
+    explicit OpenLink(const qmr::platform::IpcPlace& place) : System(qmr::platform::MakeSystemIpc(place)) {
+        LinkResult code;
+        Open = Open_Link(Link, *System, 6, code);
+    }
+    ~OpenLink() { Close_Link(Link, *System); }
+};
+
+void RoundTrip(benchmark::State& state, ServedSimulator* served) {
+    OpenLink link(served->Place);
+    if (!served->Ready || !link.Open) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    uint8_t heading[4];
+    LinkResult code;
+    for (auto _ : state) {
+        if (!Queue_Read(link.Link, 0x0580, heading, code) || !Process_Requests(link.Link, *link.System, code)) {
+            state.SkipWithError(LinkResultText(code));
+            return;
+        }
+        benchmark::DoNotOptimize(heading);
+    }
+}
+
+struct NoChart final : AircraftChart {
+    void ShowAltimeter(const std::string& caption) override { benchmark::DoNotOptimize(caption.data()); }
+    void CenterOn(double, double) override {}
+    void Redraw() override {}
+    void ShowLinkMessage(const std::string&) override {}
+};
+
+void ChartTick(benchmark::State& state, ServedSimulator* served) {
+    OpenLink link(served->Place);
+    if (!served->Ready || !link.Open) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    LiveAircraft aircraft;
+    int16_t linkOpen = kOn;
+    NoChart chart;
+    for (auto _ : state) {
+        Tick_Aircraft(link.Link, *link.System, aircraft, AircraftOptions{}, linkOpen, chart);
+        if (linkOpen != kOn) {
+            state.SkipWithError("a read failed");
+            return;
+        }
+    }
+}
+
+// The link's own work: queue, hand over to a server that answers at once in memory, check and copy.
+struct InMemory final : IpcSystem {
+    std::vector<uint8_t> Block = std::vector<uint8_t>(kBlockSize);
+    qmr::simulator::SimulatorServer Simulator;
+    WindowHandle FindTopLevelWindow(const std::string&) override { return 1; }
+    void ReleaseWindow(WindowHandle) override {}
+    uint32_t RegisterMessage(const std::string&) override { return 0xC000; }
+    uint32_t CurrentProcessId() override { return 1; }
+    uint16_t AddGlobalAtom(const std::string&) override { return 0xC000; }
+    void DeleteGlobalAtom(uint16_t) override {}
+    SectionResult CreateSection(const std::string&, uint32_t) override { return {1, false}; }
+    uint8_t* MapSection(SectionHandle, uint32_t) override { return Block.data(); }
+    void UnmapSection(uint8_t*, uint32_t) override {}
+    void CloseSection(SectionHandle) override {}
+    SendResult SendWithTimeout(WindowHandle, uint32_t, uint32_t, uint32_t, uint32_t) override {
+        return {true, qmr::simulator::AnswerBlock(Simulator, Block, 0), 0, false};
+    }
+    void Pause(uint32_t) override {}
+};
+
+void LinkWorkOnly(benchmark::State& state) {
+    InMemory system;
+    FsuipcLink link;
+    LinkResult code;
+    if (!Open_Link(link, system, 6, code)) {
+        state.SkipWithError(LinkResultText(code));
+        return;
+    }
+    uint8_t heading[4];
+    for (auto _ : state) {
+        Queue_Read(link, 0x0580, heading, code);
+        Process_Requests(link, system, code);
+        benchmark::DoNotOptimize(heading);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool smoke = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
+        else args.push_back(argv[i]);
+    }
+    ServedSimulator served;
+    benchmark::internal::Benchmark* runs[] = {
+        benchmark::RegisterBenchmark("SimLink/RoundTrip", RoundTrip, &served),
+        benchmark::RegisterBenchmark("SimLink/ChartTick", ChartTick, &served),
+        benchmark::RegisterBenchmark("SimLink/LinkWorkOnly", LinkWorkOnly),
+    };
+    for (auto* b : runs) {
+        b->Unit(benchmark::kMicrosecond)->UseRealTime();
+        if (smoke) b->Iterations(1);
+        else b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+        });
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

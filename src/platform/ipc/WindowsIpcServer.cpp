@@ -1,0 +1,107 @@
+// The server side on Windows: a hidden top-level window of the class asked
+// for. Each registered message names the client's block by a global atom;
+// only names of the protocol's form are opened.
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/ipc/Ipc.h"
+#include "simlink/LinkProtocol.h"
+
+namespace qmr::platform {
+
+namespace {
+
+class WindowsIpcServer final : public IpcServer {
+public:
+    explicit WindowsIpcServer(std::string className) : className_(std::move(className)) {}
+
+    ~WindowsIpcServer() override {
+        if (HWND w = window_.load()) DestroyWindow(w);
+    }
+
+    bool Start(std::string& error) override {
+        if (FindWindowExA(nullptr, nullptr, className_.c_str(), nullptr)) {
+            error = "another server already has a " + className_ + " window";
+            return false;
+        }
+        message_ = RegisterWindowMessageA(simlink::kIpcMessageName);
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &WindowsIpcServer::Procedure;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = className_.c_str();
+        // A class registered by an earlier server of this process serves as well.
+        if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+            error = "cannot register the window class " + className_;
+            return false;
+        }
+        window_ = CreateWindowExA(0, className_.c_str(), "Quillmere simulator stand-in", WS_OVERLAPPED, 0, 0, 0, 0,
+                                  nullptr, nullptr, wc.hInstance, this);
+        if (!message_ || !window_) {
+            error = "cannot create the " + className_ + " window";
+            return false;
+        }
+        return true;
+    }
+
+    void Serve(const BlockHandler& handler) override {
+        handler_ = &handler;
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        handler_ = nullptr;
+    }
+
+    void Stop() override {
+        if (HWND w = window_.load()) PostMessageA(w, WM_CLOSE, 0, 0);
+    }
+
+    std::string Address() const override { return "the " + className_ + " window"; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<WindowsIpcServer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self && message == self->message_ && message != 0) return self->Answer(ATOM(wParam));
+        if (message == WM_DESTROY) {
+            if (self) self->window_ = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    int64_t Answer(ATOM atom) {
+        char name[64] = {};
+        const UINT length = GlobalGetAtomNameA(atom, name, sizeof name);
+        const std::string prefix = std::string(simlink::kIpcMessageName) + ":";
+        if (length == 0 || std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || !handler_) return 0;
+        const HANDLE section = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
+        if (!section) return 0;
+        int64_t result = 0;
+        // A section smaller than the block cannot be mapped at the block's size.
+        if (void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, simlink::kBlockSize)) {
+            result = (*handler_)(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(section);
+        return result;
+    }
+
+    std::string className_;
+    UINT message_ = 0;
+    std::atomic<HWND> window_ = nullptr;  // cleared on the serving thread, read by Stop on any
+    const BlockHandler* handler_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace&, const std::string& className) {
+    return std::make_unique<WindowsIpcServer>(className);
+}
+
+}  // namespace qmr::platform
