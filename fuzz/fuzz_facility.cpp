@@ -1,9 +1,13 @@
-// Fuzzes a whole facility file: header, airport section, airport records and
-// ground layout. Beyond the sanitizers' checks, the decoded database must
-// keep the list invariants the database file relies on.
+// Fuzzes a whole facility file: header, airport section, airport records,
+// ground layout and airspace section. Beyond the sanitizers' checks, the
+// decoded database must keep the list invariants the database file relies
+// on, and the airspace list its counts. The airspace is collected around
+// the first airport decoded (or 0, 0), as GET AIRPORT does for the
+// current airport.
 #include <cstdlib>
 #include <memory>
 
+#include "airspace/AirspaceDecoder.h"
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglHeader.h"
 
@@ -33,11 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<qmr::AirportEntry> db(1);
     int32_t count = 0;
     qmr::AirportWalkState state{false, db, count, *grid};
-    int airspaceCalls = 0;
+    std::vector<qmr::AirspaceRecord> airspaces;
+    int32_t airspaceCount = 0;
     qmr::SectionWalkers walkers;
     walkers.Airport = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) { qmr::Walk_Airport_Section(b, s, state); };
-    walkers.Airspace = [&](qmr::BglBuffer&, const qmr::SectionStart&) { ++airspaceCalls; };
+    walkers.Airspace = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) {
+        qmr::AirspaceWalkState walk{db[0].Latitude, db[0].Longitude, airspaces, airspaceCount};
+        qmr::Walk_Airspace_Section(b, s, walk);
+    };
     qmr::Read_Bgl_Header(buffer, walkers);
+
+    Check(airspaces.size() == size_t(airspaceCount));
+    for (const auto& a : airspaces) {
+        Check(a.Points.size() == size_t(a.PointCount));
+        Check(a.ClassName.empty());
+        for (const auto& p : a.Points) Check(p.Kind <= 5 && (p.Kind == 2 || p.RadiusNm == 0));
+    }
 
     Check(db.size() == size_t(count) + 1);
     Check(db.back() == qmr::AirportEntry{});

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/AircraftCommand.h"
+#include "cli/AirportCommand.h"
+#include "cli/ChartCommand.h"
 #include "cli/DecodeCommand.h"
 #include "cli/ScanCommand.h"
 
@@ -23,9 +25,13 @@ const Subcommand kSubcommands[] = {
      qmr::cli::RunScan},
     {"list", "list              the scan, quietly, then the airport list's items in the list's order",
      qmr::cli::RunList},
+    {"airport", "airport \"IDENT (NAME)\"   make that list item current (GET AIRPORT) and print it and its airspace as JSON",
+     qmr::cli::RunAirport},
     {"decode", "decode [--magdec MAGDEC.BGL] FILE.BGL...   print the airports of facility BGL files",
      qmr::cli::RunDecode},
-    {"aircraft", "aircraft [--ticks N] [--units inhg|mb] [--ipc-folder DIR]...   the simulator's aircraft, once a second",
+    {"chart", "chart \"IDENT (NAME)\" --out FILE.png [--zoom N] [--size WxH]...   the airport's chart as a PNG",
+     qmr::cli::RunChart},
+    {"aircraft", "aircraft [--count N] [--version V]   the simulator's aircraft at once and then once a second",
      qmr::cli::RunAircraft},
 };
 

@@ -89,6 +89,12 @@ void ConsoleScanUi::ReportDamage(const std::string& file, int64_t position) {
     err_ << ", decoded up to the damage\n";
 }
 
+int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, bool& written) {
+    if (const int code = LoadSettingsForScan(state)) return code;
+    written = Run_Startup_Scan(state, ui);
+    return 0;
+}
+
 int RunSetup(const std::vector<std::string>& args) {
     if (args.size() != 1) {
         std::cerr << "usage: qmr setup FOLDER\n";
@@ -125,9 +131,9 @@ int RunList(const std::vector<std::string>& args) {
         return 2;
     }
     auto state = std::make_unique<AppState>();
-    if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
-    const bool written = Run_Startup_Scan(*state, ui);
+    bool written = false;
+    if (const int code = LoadSettingsAndScan(*state, ui, written)) return code;
     SortAirportItems(ui.Items);
     for (const std::string& item : ui.Items) std::cout << Display(item) << '\n';
     return written ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppState.h"
 #include "scenery/ScanUi.h"
 
 namespace qmr::cli {
@@ -34,6 +35,12 @@ private:
     int32_t minimum_ = 0, maximum_ = 0, value_ = 0;
     bool barShown_ = false;
 };
+
+// The start-up scan as the quiet commands run it, in the current folder:
+// the settings loaded (when there are none, the reason on standard error
+// and exit code 2 returned), then the scan through `ui`. Returns 0 and sets
+// `written` to whether the database and the settings could be written.
+int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, bool& written);
 
 // qmr setup FOLDER: writes qmr_config.cfg for the simulator folder, as the setup window does.
 int RunSetup(const std::vector<std::string>& args);

@@ -179,8 +179,8 @@ TEST(WorldJson, DemoWorldConvertsToAFolder) {
     std::string error;
     ASSERT_TRUE(SimFolderFromWorld(world, &grid, WorldOptions{}, folder, error)) << error;
 
-    ASSERT_EQ(folder.Areas.size(), 2u);
-    const Area& airports = folder.Areas[1];
+    ASSERT_EQ(folder.Areas.size(), 3u);
+    const Area& airports = folder.Areas[2];
     EXPECT_EQ(airports.Title, "Airport and Facilities Data");
     EXPECT_EQ(airports.Local, "Scenery\\Demo");
     ASSERT_EQ(airports.Files.size(), 1u);

@@ -52,6 +52,32 @@ Airport FullAirport(const std::string& ident) {
     return a;
 }
 
+// Airspace around the first airport (43.1112, -76.1063): a circle, a
+// polygon with arcs and frequencies, a stepped-over node, and a box that
+// does not contain the airport.
+Bytes AirspaceAroundSyr() {
+    AirspaceNode skipped;
+    skipped.Type = 0x00030001;
+    skipped.Raw = Bytes(12, 0);
+    AirspaceSection s;
+    s.Nodes.push_back(skipped);
+    s.Nodes.push_back(AirspaceGroup({
+        BoundaryNode({AirspaceBoxRecord(42.9, -76.4, 43.3, -75.8), AirspaceNameRecord("SYRACUSE CLASS C"),
+                      AirspacePointRecord(kAirspaceCentre, 43.1112, -76.1063), AirspaceCircleRecord(5, 0, 4000)}),
+        BoundaryNode({AirspaceBoxRecord(42.0, -77.0, 44.0, -75.0), BoundaryStartRecord(42.5, -76.5, 1500, 10000),
+                      AirspacePointRecord(kAirspaceLineEnd, 43.5, -76.5),
+                      AirspacePointRecord(kAirspaceCentre, 43.1, -76.1),
+                      AirspacePointRecord(kAirspaceClockwiseArc, 43.5, -75.5),
+                      AirspacePointRecord(kAirspaceCounterClockwiseArc, 42.5, -75.5),
+                      AirspaceFrequencyRecord(FrequencyWord(124.05), "SYRACUSE APPROACH"),
+                      AirspaceFrequencyRecord(0x0121A000, "SYRACUSE CENTER")}),
+    }));
+    s.Nodes.push_back(AirspaceGroup({BoundaryNode({AirspaceBoxRecord(10, 10, 11, 11),
+                                                   AirspacePointRecord(kAirspaceCentre, 10.5, 10.5),
+                                                   AirspaceCircleRecord(3, 0, 2500)})}));
+    return WriteAirspaceSection(s);
+}
+
 Facility TwoBlocks() {
     Facility f;
     f.Blocks.resize(2);
@@ -86,6 +112,10 @@ int main(int argc, char** argv) {
     counts.Blocks[0].Count = 0x7FFFFFFF;
     counts.Blocks[1].Airports[0].Records.back() = GroundLayoutRecord({TaxiPointList({{1, 0, 0}}), GroundList{40000, 12, {}}});
     ok &= Save(root / "facility" / "big_counts.bgl", WriteFacility(counts));
+
+    Facility withAirspace = TwoBlocks();
+    withAirspace.AirspaceSection = AirspaceAroundSyr();
+    ok &= Save(root / "facility" / "airspace.bgl", WriteFacility(withAirspace));
 
     Facility empty;
     ok &= Save(root / "facility" / "empty.bgl", WriteFacility(empty));

@@ -31,9 +31,10 @@ constexpr const char* kUsage =
     "usage: qmr-mkscenery --world WORLD.json [--magvar GRID.json] --out DIR\n"
     "       qmr-mkscenery --world WORLD.json --facility FILE.bgl\n"
     "Writes FS2002 scenery from a world description. With --out, a whole\n"
-    "simulator folder: scenery.cfg, Scenery/Demo/scenery/AP_DEMO.BGL and\n"
+    "simulator folder: scenery.cfg, Scenery/Demo/scenery/AP_DEMO.BGL,\n"
+    "Scenery/Afd/scenery/AFD_DEMO.BGL (the airspace, when the world has any) and\n"
     "Scenery/magdec.bgl (all zero without --magvar). With --facility, only the\n"
-    "facility BGL file.\n";
+    "facility BGL file, the airspace in its airspace section.\n";
 
 struct Options {
     std::string World, Magvar, Out, Facility;
@@ -117,7 +118,7 @@ int WriteFacilityOnly(const Options& options, const Facility& facility) {
     return kExitWritten;
 }
 
-int WriteFolder(const Options& options, const Facility& facility) {
+int WriteFolder(const Options& options, const Facility& facility, const AirspaceSection& airspace) {
     std::vector<int16_t> variation(181 * 360, 0);
     if (!options.Magvar.empty()) {
         JsonValue grid;
@@ -126,7 +127,8 @@ int WriteFolder(const Options& options, const Facility& facility) {
         if (!VariationGridFromJson(grid, variation, error)) return Fail(kExitUsage, options.Magvar + ": " + error);
     }
     const WorldOptions world;
-    const SimFolder folder = SimFolderFromFacility(facility, variation, world);
+    const SimFolder folder =
+        SimFolderFromFacility(facility, variation, world, airspace.Nodes.empty() ? nullptr : &airspace);
     if (!WriteSimFolder(options.Out, folder)) return Fail(kExitWriteFailed, "cannot write the folder " + options.Out);
     const size_t facilityBytes = folder.Areas.back().Files.front().Content.size();
     std::string areaFolder = world.AirportAreaLocal;
@@ -135,6 +137,11 @@ int WriteFolder(const Options& options, const Facility& facility) {
                 options.Out.c_str(), folder.Areas.size(), areaFolder.c_str(), world.FacilityFile.c_str(),
                 FacilitySummary(facility, facilityBytes).c_str(),
                 options.Magvar.empty() ? "no variation" : "variation grid");
+    if (!airspace.Nodes.empty()) {
+        std::string afdFolder = world.AirspaceAreaLocal;
+        std::replace(afdFolder.begin(), afdFolder.end(), '\\', '/');
+        std::printf("wrote %s/scenery/%s (the airspace)\n", afdFolder.c_str(), world.AirspaceFile.c_str());
+    }
     return kExitWritten;
 }
 
@@ -153,7 +160,12 @@ int Run(const std::vector<std::string_view>& args) {
     Facility facility;
     std::string error;
     if (!FacilityFromWorld(world, facility, error)) return Fail(kExitUsage, options.World + ": " + error);
-    return options.Facility.empty() ? WriteFolder(options, facility) : WriteFacilityOnly(options, facility);
+    AirspaceSection airspace;
+    if (!AirspaceSectionFromWorld(world, airspace, error)) return Fail(kExitUsage, options.World + ": " + error);
+    if (options.Facility.empty()) return WriteFolder(options, facility, airspace);
+    // A facility file alone carries the airspace in its own section.
+    if (!airspace.Nodes.empty()) facility.AirspaceSection = WriteAirspaceSection(airspace);
+    return WriteFacilityOnly(options, facility);
 }
 
 }  // namespace

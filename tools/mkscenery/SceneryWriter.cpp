@@ -356,6 +356,96 @@ Bytes WriteFacility(const Facility& facility, FacilityLayout* layoutOut) {
 }
 
 // ---------------------------------------------------------------------------
+// Airspace section
+
+Record AirspaceBoxRecord(double south, double west, double north, double east) {
+    Record r{0x0001000B, {}, {}};
+    PutI32(r.Body, LatitudeWord(south));   // 8
+    PutI32(r.Body, LongitudeWord(west));   // 12
+    PutI32(r.Body, LatitudeWord(north));   // 16
+    PutI32(r.Body, LongitudeWord(east));   // 20
+    return r;
+}
+
+Record AirspaceNameRecord(const std::string& name) {
+    Record r{0x00010006, {}, {}};
+    PutText(r.Body, name);  // 8 .. 8 + S
+    return r;
+}
+
+Record AirspacePointRecord(int32_t type, double latitude, double longitude) {
+    Record r{type, {}, {}};
+    PutZeros(r.Body, 4);                       // 8
+    PutI32(r.Body, LatitudeWord(latitude));    // 12
+    PutZeros(r.Body, 4);                       // 16
+    PutI32(r.Body, LongitudeWord(longitude));  // 20
+    return r;
+}
+
+Record BoundaryStartRecord(double latitude, double longitude, int32_t lowerLimit, int32_t upperLimit) {
+    Record r = AirspacePointRecord(0x00012002, latitude, longitude);
+    PutI32(r.Body, lowerLimit);  // 24
+    PutI32(r.Body, upperLimit);  // 28
+    return r;
+}
+
+Record AirspaceCircleRecord(int32_t radiusNm, int32_t lowerLimit, int32_t upperLimit) {
+    Record r{0x00012008, {}, {}};
+    PutI32(r.Body, radiusNm);    // 8
+    PutZeros(r.Body, 4);         // 12
+    PutI32(r.Body, lowerLimit);  // 16
+    PutI32(r.Body, upperLimit);  // 20
+    return r;
+}
+
+Record AirspaceFrequencyRecord(uint32_t frequencyWord, const std::string& facilityName) {
+    Record r{0x00020001, {}, {}};
+    Put32(r.Body, frequencyWord);  // 8
+    PutZeros(r.Body, 4);           // 12
+    PutText(r.Body, facilityName); // 16 .. 8 + S
+    return r;
+}
+
+namespace {
+
+void PutAirspaceNode(Bytes& out, const AirspaceNode& node) {
+    const size_t start = out.size();
+    PutI32(out, node.Type);
+    PutI32(out, 0);  // size, patched below
+    if (node.Raw) {
+        AppendBytes(out, *node.Raw);
+    } else {
+        PutI32(out, node.Kind);
+        PutZeros(out, 4);
+        for (const Record& record : node.Records) PutRecord(out, record);
+        for (const AirspaceNode& inner : node.Nodes) PutAirspaceNode(out, inner);
+    }
+    Patch32(out, start + 4, static_cast<uint32_t>(node.Size.value_or(SizeWord(out.size() - start - 8))));
+}
+
+}  // namespace
+
+Bytes WriteAirspaceSection(const AirspaceSection& section) {
+    Bytes out;
+    for (const AirspaceNode& node : section.Nodes) PutAirspaceNode(out, node);
+    if (section.Terminate) PutZeros(out, 8);
+    return out;
+}
+
+AirspaceNode AirspaceGroup(std::vector<AirspaceNode> boundaries) {
+    AirspaceNode group;
+    group.Kind = 4;
+    group.Nodes = std::move(boundaries);
+    return group;
+}
+
+AirspaceNode BoundaryNode(std::vector<Record> records) {
+    AirspaceNode node;
+    node.Records = std::move(records);
+    return node;
+}
+
+// ---------------------------------------------------------------------------
 // magdec.bgl
 
 Bytes WriteMagdec(const std::vector<int16_t>& grid, int32_t tablePosition) {

@@ -1,6 +1,6 @@
 #pragma once
 // An encoder of FS2002 scenery for tests and the demo: facility BGL files
-// (airport section, airport records, ground layout, a raw airspace section),
+// (airport section, airport records, ground layout, the airspace section),
 // magdec.bgl and whole simulator folders with scenery.cfg. It is written from
 // the file layouts alone and shares no code with the decoder, so a misreading
 // in one cannot hide in the other. Every structure can be written wrong on
@@ -115,6 +115,44 @@ struct IndexBlock {
     std::optional<int32_t> Size;         // default: 16 + the entries' bytes
     std::optional<int32_t> Count;        // default: number of entries
 };
+
+// The airspace section: top-level container nodes (type 1, kind 4) holding
+// airspace groups, whose inner container nodes (type 1, kind 5) are boundary
+// nodes holding records. Every node is type, size, kind word, a zero word,
+// then its contents; the size written is 8 + the contents' bytes unless
+// overridden. Records use Record (type, size, body).
+Record AirspaceBoxRecord(double south, double west, double north, double east);  // 0x0001000B
+Record AirspaceNameRecord(const std::string& name);                               // 0x00010006
+// A position record: 0x00012001 centre, 0x00012005 line end, 0x00012006
+// clockwise arc end, 0x00012007 counter-clockwise arc end.
+Record AirspacePointRecord(int32_t type, double latitude, double longitude);
+Record BoundaryStartRecord(double latitude, double longitude, int32_t lowerLimit, int32_t upperLimit);  // 0x00012002
+Record AirspaceCircleRecord(int32_t radiusNm, int32_t lowerLimit, int32_t upperLimit);                 // 0x00012008
+Record AirspaceFrequencyRecord(uint32_t frequencyWord, const std::string& facilityName);               // 0x00020001
+
+inline constexpr int32_t kAirspaceCentre = 0x00012001;
+inline constexpr int32_t kAirspaceLineEnd = 0x00012005;
+inline constexpr int32_t kAirspaceClockwiseArc = 0x00012006;
+inline constexpr int32_t kAirspaceCounterClockwiseArc = 0x00012007;
+
+// A node of the section or of a group. With Raw set, the node is written as
+// type, size and those bytes (a node the reader steps over, 0x00030001, or
+// any damaged one); otherwise as a container of `Kind`.
+struct AirspaceNode {
+    int32_t Type = 1;
+    int32_t Kind = 5;                    // 5 boundary node; 4 group (top level)
+    std::vector<Record> Records;         // a boundary node's records
+    std::vector<AirspaceNode> Nodes;     // a group's inner nodes
+    std::optional<Bytes> Raw;
+    std::optional<int32_t> Size;
+};
+struct AirspaceSection {
+    std::vector<AirspaceNode> Nodes;     // top-level nodes
+    bool Terminate = true;               // a zero word pair after the last node
+};
+Bytes WriteAirspaceSection(const AirspaceSection& section);
+AirspaceNode AirspaceGroup(std::vector<AirspaceNode> boundaries);
+AirspaceNode BoundaryNode(std::vector<Record> records);
 
 struct Facility {
     std::vector<IndexBlock> Blocks;

@@ -355,10 +355,96 @@ bool ReadAirport(const JsonValue& v, const std::string& path, Airport& out, std:
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Airspaces
+
+bool ReadAirspaceElement(const JsonValue& v, const std::string& path, int32_t lower, int32_t upper, Record& out,
+                         std::string& error) {
+    if (!RequireObject(v, path, error)) return false;
+    const Field f{v, path, error};
+    std::string kind;
+    if (!f.Text("kind", 16, kind)) return false;
+    if (kind == "circle") {
+        int32_t radius = 0;
+        if (!f.Whole("radius_nm", 0, kInt32Max, radius)) return false;
+        out = AirspaceCircleRecord(radius, lower, upper);
+        return true;
+    }
+    static const struct { const char* Name; int32_t Type; } kPointKinds[] = {
+        {"centre", kAirspaceCentre}, {"line", kAirspaceLineEnd}, {"cw_arc", kAirspaceClockwiseArc},
+        {"ccw_arc", kAirspaceCounterClockwiseArc}, {"start", 0x00012002}};
+    for (const auto& k : kPointKinds) {
+        if (kind != k.Name) continue;
+        double lat = 0, lon = 0;
+        if (!f.Number("lat", -90, 90, lat) || !f.Number("lon", -180, 180, lon)) return false;
+        out = kind == "start" ? BoundaryStartRecord(lat, lon, lower, upper) : AirspacePointRecord(k.Type, lat, lon);
+        return true;
+    }
+    return f.Fail("kind", "\"" + v.Find("kind")->Text + "\" is not one of start, centre, line, cw_arc, ccw_arc, circle");
+}
+
+bool ReadAirspace(const JsonValue& v, const std::string& path, AirspaceNode& out, std::string& error) {
+    if (!RequireObject(v, path, error)) return false;
+    const Field f{v, path, error};
+    std::string name, facilityName;
+    int32_t lower = 0, upper = 0;
+    if (!f.Text("name", 255, name) || !f.Whole("lower_ft", kInt32Min, kInt32Max, lower) ||
+        !f.Whole("upper_ft", kInt32Min, kInt32Max, upper)) {
+        return false;
+    }
+    if (v.Find("facility_name") && !f.Text("facility_name", 255, facilityName)) return false;
+    const JsonValue* bbox = f.Required("bbox", JsonValue::Kind::Object);
+    if (!bbox) return false;
+    const std::string boxPath = f.PathOf("bbox");
+    const Field box{*bbox, boxPath, error};
+    double south = 0, west = 0, north = 0, east = 0;
+    if (!box.Number("south", -90, 90, south) || !box.Number("west", -180, 180, west) ||
+        !box.Number("north", -90, 90, north) || !box.Number("east", -180, 180, east)) {
+        return false;
+    }
+    std::vector<Record> records{AirspaceBoxRecord(south, west, north, east), AirspaceNameRecord(name)};
+    std::span<const JsonValue> elements, freqs;
+    if (!f.List("elements", elements) || !f.List("freqs_mhz", freqs)) return false;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!ReadAirspaceElement(elements[i], ItemPath(path, "elements", i), lower, upper, records.emplace_back(),
+                                 error)) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < freqs.size(); ++i) {
+        const JsonValue& mhz = freqs[i];
+        if (!mhz.Is(JsonValue::Kind::Number) || mhz.Number < 0 || mhz.Number > 9999.9999) {
+            error = ItemPath(path, "freqs_mhz", i) + ": expected a number of MHz in 0..9999.9999";
+            return false;
+        }
+        records.push_back(AirspaceFrequencyRecord(FrequencyWord(mhz.Number), facilityName));
+    }
+    out = BoundaryNode(std::move(records));
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The world
+
+bool AirspaceSectionFromWorld(const JsonValue& world, AirspaceSection& section, std::string& error) {
+    if (!RequireObject(world, "world", error)) return false;
+    const std::string root;
+    const Field f{world, root, error};
+    std::span<const JsonValue> airspaces;
+    if (!f.List("airspaces", airspaces)) return false;
+    section = AirspaceSection{};
+    const size_t firstGroup = (airspaces.size() + 1) / 2;
+    for (size_t i = 0; i < airspaces.size(); ++i) {
+        if (i == 0 || i == firstGroup) section.Nodes.push_back(AirspaceGroup({}));
+        if (!ReadAirspace(airspaces[i], ItemPath(root, "airspaces", i), section.Nodes.back().Nodes.emplace_back(),
+                          error)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool FacilityFromWorld(const JsonValue& world, Facility& facility, std::string& error) {
     if (!RequireObject(world, "world", error)) return false;
@@ -406,7 +492,7 @@ bool VariationGridFromJson(const JsonValue& grid, std::vector<int16_t>& values, 
 }
 
 SimFolder SimFolderFromFacility(const Facility& facility, const std::vector<int16_t>& variation,
-                                const WorldOptions& options) {
+                                const WorldOptions& options, const AirspaceSection* airspace) {
     SimFolder folder;
     Area terrain;
     terrain.Title = options.TerrainAreaTitle;
@@ -417,7 +503,18 @@ SimFolder SimFolderFromFacility(const Facility& facility, const std::vector<int1
     airports.Local = options.AirportAreaLocal;
     airports.Layer = "2";
     airports.Files.push_back({options.FacilityFile, WriteFacility(facility)});
-    folder.Areas = {terrain, airports};
+    folder.Areas = {terrain};
+    if (airspace) {
+        Area afd;
+        afd.Title = options.AirspaceAreaTitle;
+        afd.Local = options.AirspaceAreaLocal;
+        afd.Layer = "3";
+        Facility file;
+        file.AirspaceSection = WriteAirspaceSection(*airspace);
+        afd.Files.push_back({options.AirspaceFile, WriteFacility(file)});
+        folder.Areas.push_back(std::move(afd));
+    }
+    folder.Areas.push_back(std::move(airports));
     folder.Magdec = WriteMagdec(variation);
     return folder;
 }
@@ -428,7 +525,9 @@ bool SimFolderFromWorld(const JsonValue& world, const JsonValue* grid, const Wor
     if (!FacilityFromWorld(world, facility, error)) return false;
     std::vector<int16_t> variation(181 * 360, 0);
     if (grid && !VariationGridFromJson(*grid, variation, error)) return false;
-    folder = SimFolderFromFacility(facility, variation, options);
+    AirspaceSection airspace;
+    if (!AirspaceSectionFromWorld(world, airspace, error)) return false;
+    folder = SimFolderFromFacility(facility, variation, options, airspace.Nodes.empty() ? nullptr : &airspace);
     return true;
 }
 

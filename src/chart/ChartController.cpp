@@ -1,0 +1,84 @@
+#include "chart/ChartController.h"
+
+#include "chart/AircraftOnSurface.h"
+#include "chart/RedrawChart.h"
+
+namespace qmr::chart {
+
+void ResetDisplayOptions(AppState& state) {
+    state.FollowAircraft = -1;
+    state.ShowIls = -1;
+    state.ShowTaxiways = -1;
+    state.ShowTaxiwayIds = -1;
+    state.ShowParkings = -1;
+    state.ShowAirspace = -1;
+    state.AltimeterUnits = 1;
+}
+
+void ChartController::DrawAll() {
+    RedrawChart(state_, view_, surface_);
+    DrawOwnAircraft(aircraft_, view_, surface_);
+}
+
+void ChartController::Load(int32_t outerWidthPx, int32_t outerHeightPx) {
+    surface_.Clear();
+    view_.WindowWidthPx = outerWidthPx;
+    view_.WindowHeightPx = outerHeightPx;
+    ResetWorldView(view_);
+    Center_Airport(state_.CurrentAirport.Longitude, state_.CurrentAirport.Latitude);
+    for (int i = 0; i < kLoadZoom - 1; ++i) ZoomIn(view_);
+    ResetDisplayOptions(state_);
+    timer_.SetTimerEnabled(true);
+}
+
+void ChartController::Center_Airport(double x, double y) {
+    timer_.SetTimerEnabled(false);
+    surface_.Clear();
+    CenterView(view_, x, y);
+    DrawAll();
+    timer_.SetTimerEnabled(true);
+}
+
+void ChartController::ZoomInPressed() {
+    timer_.SetTimerEnabled(false);
+    surface_.Clear();
+    ZoomIn(view_);
+    DrawAll();
+    timer_.SetTimerEnabled(true);
+}
+
+void ChartController::ZoomOutPressed() {
+    timer_.SetTimerEnabled(false);
+    surface_.Clear();
+    ZoomOut(view_);
+    DrawAll();
+    timer_.SetTimerEnabled(true);
+}
+
+void ChartController::CenterPressed() {
+    Center_Airport(state_.CurrentAirport.Longitude, state_.CurrentAirport.Latitude);
+}
+
+void ChartController::MousePressed(MouseButton button, double clientX, double clientY, int32_t clientWidth,
+                                   int32_t clientHeight) {
+    if (button != MouseButton::Left) return;
+    const MouseGeo at = MouseToGeo(view_, clientX, clientY, clientWidth, clientHeight);
+    Center_Airport(at.Longitude, at.Latitude);
+}
+
+void ChartController::Resized(WindowShowState state, int32_t outerWidthPx, int32_t outerHeightPx) {
+    timer_.SetTimerEnabled(false);
+    if (state == WindowShowState::Normal) {
+        view_.WindowWidthPx = outerWidthPx;
+        view_.WindowHeightPx = outerHeightPx;
+        timer_.SetTimerEnabled(true);
+    }
+    if (state == WindowShowState::Minimised) timer_.SetTimerEnabled(false);
+}
+
+void ChartController::Redraw() {
+    surface_.Clear();
+    DrawAll();
+}
+
+}  // namespace qmr::chart

@@ -1,0 +1,212 @@
+#include "cli/AirportCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <ostream>
+
+#include "airspace/GetAirport.h"
+#include "cli/ScanCommand.h"
+#include "platform/FileSystem.h"
+
+namespace qmr::cli {
+
+namespace {
+
+// A JSON document written member by member; commas are placed as needed.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream& out) : out_(out) {}
+
+    void BeginObject(const char* key = nullptr) { Open(key, '{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray(const char* key = nullptr) { Open(key, '['); }
+    void EndArray() { Close(']'); }
+
+    void Text(const char* key, const std::string& text1252) {
+        Key(key);
+        out_ << '"';
+        for (const char c : platform::Utf8FromWindows1252(text1252)) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_ << '\\' << c;
+            } else if (u < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+                out_ << escaped;
+            } else {
+                out_ << c;
+            }
+        }
+        out_ << '"';
+    }
+
+    void Number(const char* key, double value) {
+        Key(key);
+        if (!std::isfinite(value)) {
+            out_ << "null";
+            return;
+        }
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text, value);  // shortest form that reads back
+        out_.write(text, result.ptr - text);
+    }
+
+    void Integer(const char* key, int64_t value) {
+        Key(key);
+        out_ << value;
+    }
+
+private:
+    void Key(const char* key) {
+        if (needComma_) out_ << ',';
+        needComma_ = true;
+        if (key) out_ << '"' << key << "\":";
+    }
+    void Open(const char* key, char bracket) {
+        Key(key);
+        out_ << bracket;
+        needComma_ = false;
+    }
+    void Close(char bracket) {
+        out_ << bracket;
+        needComma_ = true;
+    }
+    std::ostream& out_;
+    bool needComma_ = false;
+};
+
+// The first `count` elements, no more than the list holds.
+template <typename T, typename Each>
+void List(JsonWriter& json, const char* key, const std::vector<T>& list, int32_t count, Each each) {
+    json.BeginArray(key);
+    const size_t n = std::min(list.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        json.BeginObject();
+        each(list[i]);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void WriteAirport(JsonWriter& json, const AirportEntry& a) {
+    json.BeginObject("CurrentAirport");
+    json.Text("Ident", a.Ident);
+    json.Text("Name", a.Name);
+    json.Number("Latitude", a.Latitude);
+    json.Number("Longitude", a.Longitude);
+    json.Text("FreqClearance", a.FreqClearance);
+    json.Text("FreqGround", a.FreqGround);
+    json.Text("FreqTower", a.FreqTower);
+    json.Text("FreqDeparture", a.FreqDeparture);
+    json.Text("FreqApproach", a.FreqApproach);
+    json.Text("FreqCenter", a.FreqCenter);
+    json.Text("FreqAtis", a.FreqAtis);
+    List(json, "Runways", a.Runways, a.RunwayCount, [&](const RunwayRecord& r) {
+        json.Text("PrimaryDesignator", r.PrimaryDesignator);
+        json.Text("SecondaryDesignator", r.SecondaryDesignator);
+        json.Number("PrimaryLat", r.PrimaryLat);
+        json.Number("PrimaryLon", r.PrimaryLon);
+        json.Number("SecondaryLat", r.SecondaryLat);
+        json.Number("SecondaryLon", r.SecondaryLon);
+        json.Integer("ElevationFt", r.ElevationFt);
+        json.Integer("PrimaryMagHeading", r.PrimaryMagHeading);
+        json.Integer("SecondaryMagHeading", r.SecondaryMagHeading);
+        json.Integer("LengthFt", r.LengthFt);
+        json.Integer("WidthFt", r.WidthFt);
+    });
+    json.Integer("RunwayCount", a.RunwayCount);
+    List(json, "IlsList", a.IlsList, a.IlsCount, [&](const IlsRecord& i) {
+        json.Text("Name", i.Name);
+        json.Number("Latitude", i.Latitude);
+        json.Number("Longitude", i.Longitude);
+        json.Integer("MagHeading", i.MagHeading);
+        json.Text("Frequency", i.Frequency);
+    });
+    json.Integer("IlsCount", a.IlsCount);
+    List(json, "TaxiPoints", a.TaxiPoints, a.TaxiPointCount, [&](const TaxiPointRecord& p) {
+        json.Integer("Kind", p.Kind);
+        json.Number("Latitude", p.Latitude);
+        json.Number("Longitude", p.Longitude);
+    });
+    json.Integer("TaxiPointCount", a.TaxiPointCount);
+    List(json, "Parkings", a.Parkings, a.ParkingCount, [&](const ParkingRecord& p) {
+        json.Text("Name", p.Name);
+        json.Number("Latitude", p.Latitude);
+        json.Number("Longitude", p.Longitude);
+        json.Integer("RadiusFt", p.RadiusFt);
+    });
+    json.Integer("ParkingCount", a.ParkingCount);
+    List(json, "TaxiPaths", a.TaxiPaths, a.TaxiPathCount, [&](const TaxiPathRecord& p) {
+        json.Integer("Kind", p.Kind);
+        json.Integer("Start", p.Start);
+        json.Integer("End", p.End);
+        json.Text("Name", p.Name);
+    });
+    json.Integer("TaxiPathCount", a.TaxiPathCount);
+    json.EndObject();
+}
+
+void WriteAirspaces(JsonWriter& json, const std::vector<AirspaceRecord>& airspaces, int32_t count) {
+    List(json, "Airspaces", airspaces, count, [&](const AirspaceRecord& a) {
+        List(json, "Points", a.Points, a.PointCount, [&](const BoundaryPoint& p) {
+            json.Integer("Kind", p.Kind);
+            json.Number("Latitude", p.Latitude);
+            json.Number("Longitude", p.Longitude);
+            json.Integer("RadiusNm", p.RadiusNm);
+        });
+        json.Integer("PointCount", a.PointCount);
+        json.Integer("LowerLimit", a.LowerLimit);
+        json.Integer("UpperLimit", a.UpperLimit);
+        json.Text("Frequencies", a.Frequencies);
+        json.Text("ClassName", a.ClassName);
+        json.Text("FacilityName", a.FacilityName);
+    });
+}
+
+}  // namespace
+
+void WriteAirportJson(const AppState& state, std::ostream& out) {
+    JsonWriter json(out);
+    json.BeginObject();
+    WriteAirport(json, state.CurrentAirport);
+    WriteAirspaces(json, state.Airspaces, state.AirspaceCount);
+    json.Integer("AirspaceCount", state.AirspaceCount);
+    json.EndObject();
+    out << '\n';
+}
+
+int MakeAirportCurrent(const std::string& itemUtf8, AppState& state) {
+    const auto item = platform::Windows1252FromUtf8(itemUtf8);
+    if (!item) {
+        std::cerr << "qmr: no airport \"" << itemUtf8 << "\": the text has a character with no Windows-1252 form\n";
+        return 2;
+    }
+    ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
+    bool written = false;
+    if (const int code = LoadSettingsAndScan(state, ui, written)) return code;
+    if (!Get_Airport(state, ui, *item).Found) {
+        std::cerr << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
+                  << "prints them)\n";
+        return 2;
+    }
+    // The airport is current all the same: the database was built in memory.
+    if (!written) std::cerr << "qmr: warning: the database or the settings file could not be written\n";
+    return 0;
+}
+
+int RunAirport(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::cerr << "usage: qmr airport \"IDENT (NAME)\"\n";
+        return 2;
+    }
+    auto state = std::make_unique<AppState>();
+    if (const int code = MakeAirportCurrent(args[0], *state)) return code;
+    WriteAirportJson(*state, std::cout);
+    return std::cout.good() ? 0 : 1;
+}
+
+}  // namespace qmr::cli

@@ -1,0 +1,26 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+
+namespace qmr::cli {
+
+// The start-up scan, quietly, in the current folder, then GET AIRPORT for the
+// item text `itemUtf8` (converted to Windows-1252 first). Returns 0 with the
+// airport current and its airspace collected and classified; otherwise the
+// reason is on standard error and the exit code is returned (2 for an item
+// with no Windows-1252 form or no match, or missing settings). A database
+// that could not be written is only warned about.
+int MakeAirportCurrent(const std::string& itemUtf8, AppState& state);
+
+// {"CurrentAirport": {...}, "Airspaces": [...], "AirspaceCount": n}: the
+// records' field names as keys, lists of their valid elements only, texts
+// in UTF-8, doubles that read back exactly (null when not finite).
+void WriteAirportJson(const AppState& state, std::ostream& out);
+
+// qmr airport "IDENT (NAME)": the JSON of the airport made current.
+int RunAirport(const std::vector<std::string>& args);
+
+}  // namespace qmr::cli

@@ -1,0 +1,205 @@
+// GET AIRPORT without windows: the lookup, the collection over a
+// writer-made airspace folder with what the user sees, and the classes.
+#include "airspace/GetAirport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../TempFolder.h"
+#include "mkscenery/SceneryWriter.h"
+
+namespace qmr {
+namespace {
+
+// Keeps what the operation shows, one line per call.
+class RecordingUi : public ScanUi {
+public:
+    void SetStatus(const std::string& text) override { Events.push_back("status " + text); }
+    void SetProgressRange(int32_t minimum, int32_t maximum) override {
+        Events.push_back("range " + std::to_string(minimum) + ".." + std::to_string(maximum));
+    }
+    void SetProgressValue(int32_t value) override { Events.push_back("value " + std::to_string(value)); }
+    void ShowMessage(const std::string&, MessageIcon, const std::string& text) override {
+        Events.push_back("message " + text);
+    }
+    void SetControlsEnabled(bool enabled) override { Events.push_back(enabled ? "enabled" : "disabled"); }
+    void SetAirportList(std::vector<std::string>) override { Events.push_back("list"); }
+    void ReportDamage(const std::string& file, int64_t) override { Events.push_back("damaged " + file); }
+    std::vector<std::string> Events;
+};
+
+AirportEntry Entry(const std::string& ident, const std::string& name, double lat, double lon) {
+    AirportEntry e;
+    e.Ident = ident;
+    e.Name = name;
+    e.Latitude = lat;
+    e.Longitude = lon;
+    return e;
+}
+
+std::unique_ptr<AppState> StateWith(std::vector<AirportEntry> entries) {
+    auto state = std::make_unique<AppState>();
+    state->AirportCount = static_cast<int32_t>(entries.size());
+    entries.emplace_back();
+    state->AirportDb = std::move(entries);
+    return state;
+}
+
+// One boundary node: a box around (lat, lon), a centre and a circle.
+mk::AirspaceNode CircleAround(double lat, double lon, int32_t upper) {
+    return mk::BoundaryNode({mk::AirspaceBoxRecord(lat - 0.5, lon - 0.5, lat + 0.5, lon + 0.5),
+                             mk::AirspacePointRecord(mk::kAirspaceCentre, lat, lon),
+                             mk::AirspaceCircleRecord(5, 0, upper)});
+}
+
+mk::Bytes AirspaceFile(std::vector<mk::AirspaceNode> boundaries) {
+    mk::AirspaceSection section;
+    section.Nodes.push_back(mk::AirspaceGroup(std::move(boundaries)));
+    mk::Facility f;
+    f.AirspaceSection = mk::WriteAirspaceSection(section);
+    return mk::WriteFacility(f);
+}
+
+TEST(GetAirport, LookupComparesTheItemTextExactlyAndKeepsTheLastMatch) {
+    auto state = StateWith({Entry("KAAA", "ONE", 1, 1), Entry("KAAA", "ONE", 2, 2), Entry("KBBB", "CAF\xc9", 3, 3),
+                            Entry("KAAA", "ONE ", 4, 4)});
+    EXPECT_TRUE(Find_Airport(*state, "KAAA (ONE)"));
+    EXPECT_EQ(state->CurrentAirport.Latitude, 2);
+    EXPECT_TRUE(Find_Airport(*state, "KBBB (CAF\xc9)"));
+    EXPECT_EQ(state->CurrentAirport.Latitude, 3);
+    // No match of another case, of the UTF-8 form, or with a blank lost: the current airport stays.
+    for (const char* text : {"kaaa (ONE)", "KBBB (CAF\xc3\x89)", "KAAA (ONE) ", "KAAA", ""}) {
+        EXPECT_FALSE(Find_Airport(*state, text)) << text;
+        EXPECT_EQ(state->CurrentAirport.Latitude, 3);
+    }
+    // The spare entry after the valid ones is never matched.
+    auto spare = StateWith({Entry("KAAA", "ONE", 1, 1)});
+    spare->AirportDb.back() = Entry("KZZZ", "SPARE", 9, 9);
+    EXPECT_FALSE(Find_Airport(*spare, "KZZZ (SPARE)"));
+}
+
+TEST(GetAirport, ClassifiesByFrequenciesAndLimits) {
+    struct Case { int32_t Lower, Upper; const char* Frequencies; const char* Facility; const char* Class; };
+    const Case cases[] = {
+        {4000, 4000, "", "", "Airspace Class C"},
+        {2500, 0, "", "", "Airspace Class D"},
+        {4001, 0, "", "", "Airspace Class B"},
+        {-5, 3000, "", "", "Airspace Class C"},
+        {0, 0, "", "", "Airspace Class D"},
+        {0, 10000, "", "", "Airspace Class B"},
+        {0, 0, "118.3 Mhz  ", "MIAMI CENTER", "ARTCC/FIR"},
+        {0, 0, "118.3 Mhz  ", "", "Airspace Class D"},
+        {3000, 4000, "", "NAME", "Airspace Class C"},
+        {INT32_MIN, INT32_MAX, "", "", "Airspace Class B"},
+    };
+    AppState state;
+    for (const Case& c : cases) {
+        AirspaceRecord a;
+        a.LowerLimit = c.Lower;
+        a.UpperLimit = c.Upper;
+        a.Frequencies = c.Frequencies;
+        a.FacilityName = c.Facility;
+        a.ClassName = "stale";
+        state.Airspaces.push_back(a);
+    }
+    state.AirspaceCount = static_cast<int32_t>(state.Airspaces.size());
+    Classify_Airspaces(state);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(state.Airspaces[i].ClassName, cases[i].Class) << i;
+}
+
+class GetAirportFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::make_unique<test::TempFolder>();
+        atc_ = folder_->Path() / "Scenery" / "AFD" / "scenery";
+        std::filesystem::create_directories(atc_);
+        state_ = StateWith({Entry("KAAA", "ONE", 10, 20), Entry("KBBB", "TWO", 40, 50)});
+        state_->AtcFolder = atc_.string();
+    }
+    std::unique_ptr<test::TempFolder> folder_;
+    std::filesystem::path atc_;
+    std::unique_ptr<AppState> state_;
+};
+
+TEST_F(GetAirportFolder, CollectsAroundTheChosenAirportAndShowsItsProgress) {
+    test::WriteBytes(atc_ / "A.BGL", AirspaceFile({CircleAround(10, 20, 2500), CircleAround(40, 50, 9000)}));
+    mk::Facility noMarker;
+    noMarker.Marker = 0x12345678;
+    noMarker.AirspaceSection = AirspaceFile({CircleAround(10, 20, 4000)});
+    test::WriteBytes(atc_ / "b.bgl", mk::WriteFacility(noMarker));
+    test::WriteBytes(atc_ / "C.bgl", AirspaceFile({CircleAround(10, 20, 4000), CircleAround(10.1, 20.1, 9000)}));
+    test::WriteText(atc_ / "readme.txt", "not listed");
+
+    RecordingUi ui;
+    const GetAirportOutcome outcome = Get_Airport(*state_, ui, std::string("KAAA (ONE)"));
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_TRUE(outcome.Found);
+    EXPECT_EQ(ui.Events, (std::vector<std::string>{"disabled", "status Getting Airport's Info...",
+                                                   "status Looking for Airspace...", "range 0..3", "value 0",
+                                                   "value 1", "value 2", "value 3", "status Done", "range 0..100",
+                                                   "value 0", "enabled"}));
+    EXPECT_EQ(state_->CurrentAirport.Ident, "KAAA");
+    // The database is released; its count is kept.
+    EXPECT_EQ(state_->AirportDb.size(), 1u);
+    EXPECT_EQ(state_->AirportDb[0], AirportEntry{});
+    EXPECT_EQ(state_->AirportCount, 2);
+    ASSERT_EQ(state_->AirspaceCount, 3);
+    EXPECT_EQ(state_->Airspaces[0].ClassName, "Airspace Class D");
+    EXPECT_EQ(state_->Airspaces[1].ClassName, "Airspace Class C");
+    EXPECT_EQ(state_->Airspaces[2].ClassName, "Airspace Class B");
+    EXPECT_EQ(state_->Airspaces[2].Points[0].Latitude, 10.1);
+
+    // A second run starts from an empty list.
+    state_->AirportDb = {Entry("KBBB", "TWO", 40, 50), AirportEntry{}};
+    state_->AirportCount = 1;
+    ASSERT_TRUE(Get_Airport(*state_, ui, std::string("KBBB (TWO)")).Found);
+    ASSERT_EQ(state_->AirspaceCount, 1);
+    EXPECT_EQ(state_->Airspaces[0].UpperLimit, 9000);
+}
+
+TEST_F(GetAirportFolder, EmptyFoldersUnknownItemsAndNoSelection) {
+    RecordingUi ui;
+    EXPECT_FALSE(Get_Airport(*state_, ui, std::nullopt).Ran);
+    EXPECT_TRUE(ui.Events.empty());
+    EXPECT_EQ(state_->AirportDb.size(), 3u);
+
+    // No BGL file: a bar of maximum 1 that never moves; an unknown item
+    // still releases the database and keeps the current airport.
+    state_->CurrentAirport = Entry("KOLD", "OLD", 1, 2);
+    state_->Airspaces.resize(2);
+    state_->AirspaceCount = 2;
+    const GetAirportOutcome outcome = Get_Airport(*state_, ui, std::string("KCCC (THREE)"));
+    EXPECT_TRUE(outcome.Ran);
+    EXPECT_FALSE(outcome.Found);
+    EXPECT_EQ(state_->CurrentAirport.Ident, "KOLD");
+    EXPECT_EQ(state_->AirportDb.size(), 1u);
+    EXPECT_EQ(state_->AirspaceCount, 0);
+    EXPECT_TRUE(state_->Airspaces.empty());
+    EXPECT_EQ(ui.Events[3], "range 0..1");
+    EXPECT_EQ(ui.Events[5], "status Done");
+
+    // A folder that does not exist behaves the same.
+    state_->AtcFolder = (folder_->Path() / "missing").string();
+    RecordingUi missing;
+    Get_Airport(*state_, missing, std::string("KAAA (ONE)"));
+    EXPECT_EQ(missing.Events[3], "range 0..1");
+}
+
+TEST_F(GetAirportFolder, DamagedFilesKeepWhatCameBeforeAndAreReported) {
+    mk::Bytes whole = AirspaceFile({CircleAround(10, 20, 2500), CircleAround(10, 20, 9000)});
+    test::WriteBytes(atc_ / "CUT.BGL", mk::Bytes(whole.begin(), whole.end() - 14));
+    test::WriteBytes(atc_ / "EMPTY.BGL", {});
+    RecordingUi ui;
+    Get_Airport(*state_, ui, std::string("KAAA (ONE)"));
+    ASSERT_EQ(state_->AirspaceCount, 2);
+    EXPECT_EQ(state_->Airspaces[1].PointCount, 1);
+    const auto damaged = std::find_if(ui.Events.begin(), ui.Events.end(),
+                                      [](const std::string& e) { return e.rfind("damaged ", 0) == 0; });
+    ASSERT_NE(damaged, ui.Events.end());
+    EXPECT_NE(damaged->find("cut.bgl"), std::string::npos);  // the path is lower-cased
+    EXPECT_EQ(std::count(ui.Events.begin(), ui.Events.end(), "value 2"), 1);
+}
+
+}  // namespace
+}  // namespace qmr

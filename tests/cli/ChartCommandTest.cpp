@@ -1,0 +1,208 @@
+// qmr chart: its arguments, and the image it writes for a writer-made
+// simulator folder, run as the user runs it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../TempFolder.h"
+#include "cli/ChartCommand.h"
+#include "mkscenery/SceneryWriter.h"
+
+namespace qmr {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ChartArguments, DefaultsAndEveryOption) {
+    std::string error;
+    const auto plain = cli::ParseChartArguments({"KSYR (SYRACUSE)", "--out", "a.png"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->Item, "KSYR (SYRACUSE)");
+    EXPECT_EQ(plain->OutFile, "a.png");
+    EXPECT_EQ(plain->Options.ZoomLevel, 9);
+    EXPECT_EQ(plain->Options.WidthPx, 800);
+    EXPECT_EQ(plain->Options.HeightPx, 600);
+    EXPECT_FALSE(plain->Options.Aircraft);
+    EXPECT_FALSE(plain->Options.Antialias);
+    EXPECT_FALSE(plain->Options.HideAirspace || plain->Options.HideFollow || plain->Options.HideIls);
+
+    const auto full = cli::ParseChartArguments({"--zoom", "20", "--size", "100x8000", "X (Y)", "--aircraft",
+                                                "43.1,-76.1,-90", "--hide", "airspace,ils,follow", "--antialias",
+                                                "--out", "b.png"},
+                                               error);
+    ASSERT_TRUE(full) << error;
+    EXPECT_EQ(full->Options.ZoomLevel, 20);
+    EXPECT_EQ(full->Options.WidthPx, 100);
+    EXPECT_EQ(full->Options.HeightPx, 8000);
+    ASSERT_TRUE(full->Options.Aircraft);
+    EXPECT_DOUBLE_EQ(full->Options.Aircraft->Latitude, 43.1);
+    EXPECT_DOUBLE_EQ(full->Options.Aircraft->Longitude, -76.1);
+    EXPECT_EQ(full->Options.Aircraft->Heading, -90);
+    EXPECT_TRUE(full->Options.HideAirspace && full->Options.HideIls && full->Options.HideFollow);
+    EXPECT_FALSE(full->Options.HideParkings || full->Options.HideTaxiways || full->Options.HideTaxiwayIds);
+    EXPECT_TRUE(full->Options.Antialias);
+}
+
+TEST(ChartArguments, BadArgumentsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--out", "a.png"},
+        {"A (B)"},
+        {"A (B)", "--out"},
+        {"A (B)", "C (D)", "--out", "a.png"},
+        {"A (B)", "--out", "a.png", "--zoom", "0"},
+        {"A (B)", "--out", "a.png", "--zoom", "21"},
+        {"A (B)", "--out", "a.png", "--zoom", "9.5"},
+        {"A (B)", "--out", "a.png", "--size", "99x600"},
+        {"A (B)", "--out", "a.png", "--size", "800x8001"},
+        {"A (B)", "--out", "a.png", "--size", "800"},
+        {"A (B)", "--out", "a.png", "--size", "800x600x2"},
+        {"A (B)", "--out", "a.png", "--aircraft", "43,-76"},
+        {"A (B)", "--out", "a.png", "--aircraft", "91,0,0"},
+        {"A (B)", "--out", "a.png", "--aircraft", "0,0,12.5"},
+        {"A (B)", "--out", "a.png", "--aircraft", "nan,0,0"},
+        {"A (B)", "--out", "a.png", "--hide", "runways"},
+        {"A (B)", "--out", "a.png", "--hide", "ils,"},
+        {"A (B)", "--out", "a.png", "--colour"},
+    };
+    for (const auto& args : cases) {
+        std::string error;
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_FALSE(cli::ParseChartArguments(args, error)) << joined;
+        EXPECT_FALSE(error.empty()) << joined;
+    }
+}
+
+struct Outcome {
+    int Exit = -1;
+    std::string Err;
+};
+
+Outcome Qmr(const std::string& arguments) {
+    Outcome run;
+    const std::string command = std::string(QMR_BINARY) + " " + arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto bytes = test::ReadBytes("err.txt");
+    run.Err.assign(bytes.begin(), bytes.end());
+    return run;
+}
+
+// One airport on the equator with an east-west runway 6000 feet long
+// through its reference point; no magnetic variation file.
+class ChartCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        cwd_ = std::make_unique<test::TempFolder>(/*enter=*/true);
+        ::setenv("WINEPREFIX", (cwd_->Path() / "no-prefix").c_str(), 1);
+        const fs::path sim = cwd_->Path() / "FS2002";
+        mk::Airport a;
+        a.Ident = "KTST";
+        a.Records.push_back(mk::ReferencePointRecord(0.0, 10.0));
+        a.Records.push_back(mk::NameRecord("TEST FIELD"));
+        mk::RunwaySpec runway;
+        runway.Latitude = 0.0;
+        runway.Longitude = 10.0;
+        runway.TrueHeading = 90;
+        runway.LengthFt = 6000;
+        runway.WidthFt = 150;
+        runway.Number = 9;
+        a.Records.push_back(mk::RunwayRecord(runway));
+        mk::Facility facility;
+        facility.Blocks.push_back({});
+        facility.Blocks[0].Airports = {a};
+        mk::Area area;
+        area.Title = "Airport and Facilities Data";
+        area.Local = "Scenery\\Demo";
+        area.Files = {{"AP.BGL", mk::WriteFacility(facility)}};
+        mk::SimFolder folder;
+        folder.Areas = {area};
+        ASSERT_TRUE(mk::WriteSimFolder(sim, folder));
+        ASSERT_EQ(Qmr("setup '" + sim.string() + "'").Exit, 0);
+    }
+    std::unique_ptr<test::TempFolder> cwd_;
+};
+
+constexpr const char* kItem = "'KTST (TEST FIELD)'";
+constexpr QRgb kGreen = 0x00C000;
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+bool GreenNear(const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        if (At(image, x, y + dy) == kGreen) return true;
+    return false;
+}
+
+TEST_F(ChartCommand, DrawsTheRunwayAndTheAircraftWhereTheWindowWould) {
+    // Zoom 13: 359.9998 / 4096 degrees over 400 pixels; the 6000-foot runway
+    // (0.0274 degree) spans about 125 pixels around the centre (200, 150).
+    Outcome run = Qmr("chart " + std::string(kItem) + " --out plain.png --zoom 13 --size 400x300");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    QImage plain("plain.png");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(plain.width(), 400);
+    EXPECT_EQ(plain.height(), 300);
+    EXPECT_TRUE(GreenNear(plain, 170, 150));
+    EXPECT_TRUE(GreenNear(plain, 230, 150));
+    EXPECT_FALSE(GreenNear(plain, 200, 100));
+    EXPECT_EQ(At(plain, 5, 5), 0xFFFFFFu);
+    for (int y = 0; y < 300; y += 7)  // no antialiasing: only the chart's own colours
+        for (int x = 0; x < 400; x += 3) {
+            const QRgb c = At(plain, x, y);
+            EXPECT_TRUE(c == 0xFFFFFF || c == kGreen || c == 0x000000 || c == 0xFFFF00) << x << "," << y;
+        }
+
+    // The aircraft 0.01 degree north, follow on: the chart centres on it,
+    // the runway moves down by 0.01 / (179.9998 / 4096) x 300 = 68 pixels.
+    run = Qmr("chart " + std::string(kItem) + " --out follow.png --zoom 13 --size 400x300 --aircraft 0.01,10,90");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    QImage follow("follow.png");
+    EXPECT_EQ(At(follow, 200, 150), kGreen);  // the aircraft's disk
+    EXPECT_EQ(At(follow, 198, 148), kGreen);
+    EXPECT_TRUE(GreenNear(follow, 170, 218));
+    EXPECT_FALSE(GreenNear(follow, 170, 150));
+
+    // Follow hidden: the view stays on the airport, the aircraft above it.
+    run = Qmr("chart " + std::string(kItem) + " --out still.png --zoom 13 --size 400x300 --aircraft 0.01,10,90 --hide follow");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    QImage still("still.png");
+    EXPECT_TRUE(GreenNear(still, 170, 150));
+    EXPECT_EQ(At(still, 200, 82), kGreen);
+
+    // Below zoom 9 no runway is drawn.
+    run = Qmr("chart " + std::string(kItem) + " --out wide.png --zoom 8 --size 400x300");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    QImage wide("wide.png");
+    EXPECT_FALSE(GreenNear(wide, 200, 150));
+    EXPECT_FALSE(GreenNear(wide, 201, 150));
+}
+
+TEST_F(ChartCommand, UnknownItemsAndBadArgumentsExitTwo) {
+    const struct {
+        std::string Args;
+        std::string InError;
+    } cases[] = {
+        {"'KXXX (NOWHERE)' --out a.png", "KXXX (NOWHERE)"},
+        {"'KTST (TEST \xe6\x97\xa5)' --out a.png", "KTST (TEST"},
+        {std::string(kItem) + " --out a.png --zoom 21", "zoom"},
+        {std::string(kItem) + " --out a.png --size 50x50", "size"},
+        {std::string(kItem), "--out"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Qmr("chart " + c.Args);
+        EXPECT_EQ(run.Exit, 2) << c.Args;
+        EXPECT_NE(run.Err.find(c.InError), std::string::npos) << c.Args << ": " << run.Err;
+        EXPECT_FALSE(fs::exists("a.png"));
+    }
+}
+
+}  // namespace
+}  // namespace qmr
