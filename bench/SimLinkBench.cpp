@@ -1,8 +1,9 @@
 // Cost of the simulator link: one request/answer round trip (a 4-byte read
-// and its processing) over this platform's real calls against the stand-in
-// simulator served from a thread of this process, a whole chart tick (four
-// round trips), and the link's own work without any transport. Each is
-// repeated and its median reported. `--smoke` runs each once.
+// and its processing) over this platform's real calls against qmr-simulator
+// in a process of its own, and against the same server on a thread of this
+// process; a whole chart tick (four round trips); and the link's own work
+// without any transport. Each is repeated and its median reported.
+// `--smoke` runs each once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "StandInProcess.h"
 #include "platform/ipc/Ipc.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
@@ -47,9 +49,12 @@ struct ServedSimulator {
         auto result = started.get_future();
         Thread = std::thread([&] {
             std::string error;
-            const bool ok = Server->Start(error);
+            const bool ok = Server->Start(error) == qmr::platform::ServerStart::Started;
             started.set_value(ok);
-            if (ok) Server->Serve([this](std::span<uint8_t> b) { return qmr::simulator::AnswerBlock(Simulator, b, 0); });
+            if (ok) Server->Serve([this](std::span<uint8_t> b) {
+                const qmr::simulator::Reply r = qmr::simulator::AnswerBlock(Simulator, b, 0);
+                return qmr::platform::BlockAnswer{r.Answers, r.Result, r.ExitNow};
+            });
         });
         Ready = result.get();
     }
@@ -75,6 +80,47 @@ struct OpenLink {
 void RoundTrip(benchmark::State& state, ServedSimulator* served) {
     OpenLink link(served->Place);
     if (!served->Ready || !link.Open) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    uint8_t heading[4];
+    LinkResult code;
+    for (auto _ : state) {
+        if (!Queue_Read(link.Link, 0x0580, heading, code) || !Process_Requests(link.Link, *link.System, code)) {
+            state.SkipWithError(LinkResultText(code));
+            return;
+        }
+        benchmark::DoNotOptimize(heading);
+    }
+}
+
+// qmr-simulator as the tests run it, for the whole run.
+struct StandInSimulator {
+    std::string Folder;
+    std::unique_ptr<qmr::test::StandInProcess> Process;
+    StandInSimulator() {
+#ifndef _WIN32
+        char pattern[] = "/tmp/qmr-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        Folder = pattern;
+#endif
+        Process = std::make_unique<qmr::test::StandInProcess>(
+            QMR_SIMULATOR, std::vector<std::string>{"--pattern", "47.5,-122.25"}, Folder);
+    }
+    ~StandInSimulator() {
+        if (Process && Process->Ready()) Process->Stop();
+        Process.reset();
+        if (!Folder.empty()) std::filesystem::remove_all(Folder);
+    }
+};
+
+void RoundTripStandIn(benchmark::State& state, StandInSimulator* standIn) {
+    if (!standIn->Process || !standIn->Process->Ready()) {
+        state.SkipWithError("qmr-simulator did not start");
+        return;
+    }
+    OpenLink link(qmr::platform::IpcPlace{standIn->Folder});
+    if (!link.Open) {
         state.SkipWithError("the link did not open");
         return;
     }
@@ -129,7 +175,7 @@ struct InMemory final : IpcSystem {
     void UnmapSection(uint8_t*, uint32_t) override {}
     void CloseSection(SectionHandle) override {}
     SendResult SendWithTimeout(WindowHandle, uint32_t, uint32_t, uint32_t, uint32_t) override {
-        return {true, qmr::simulator::AnswerBlock(Simulator, Block, 0), 0, false};
+        return {true, qmr::simulator::AnswerBlock(Simulator, Block, 0).Result, 0};
     }
     void Pause(uint32_t) override {}
 };
@@ -159,9 +205,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
         else args.push_back(argv[i]);
     }
+    StandInSimulator standIn;
     ServedSimulator served;
     benchmark::internal::Benchmark* runs[] = {
-        benchmark::RegisterBenchmark("SimLink/RoundTrip", RoundTrip, &served),
+        benchmark::RegisterBenchmark("SimLink/RoundTripStandInProcess", RoundTripStandIn, &standIn),
+        benchmark::RegisterBenchmark("SimLink/RoundTripInProcess", RoundTrip, &served),
         benchmark::RegisterBenchmark("SimLink/ChartTick", ChartTick, &served),
         benchmark::RegisterBenchmark("SimLink/LinkWorkOnly", LinkWorkOnly),
     };

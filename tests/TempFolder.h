@@ -2,10 +2,9 @@
 // A fresh folder under the system's temporary folder, removed afterwards;
 // optionally the process's current folder while it lives (each test runs in
 // a process of its own, so changing it is safe).
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,14 @@ namespace qmr::test {
 class TempFolder {
 public:
     explicit TempFolder(bool enter = false) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qmr_test_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        // A new folder of a random name; create_directory fails on one that exists.
+        std::random_device random;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate = temp / ("qmr_test_" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+        }
         if (enter) {
             previous_ = std::filesystem::current_path();
             std::filesystem::current_path(path_);

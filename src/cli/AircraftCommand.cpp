@@ -1,13 +1,20 @@
 #include "cli/AircraftCommand.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include "common/Numbers.h"
 #include "platform/ipc/Ipc.h"
-#include "simlink/FsuipcLink.h"
 #include "simlink/LiveAircraft.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <ctime>
+#endif
 
 namespace qmr::cli {
 
@@ -15,65 +22,88 @@ using namespace simlink;
 
 namespace {
 
-bool Whole(const std::string& text, uint32_t low, uint32_t high, uint32_t& value) {
+template <typename T>
+bool Whole(const std::string& text, T low, T& value) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && value >= low && value <= high;
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && value >= low;
 }
 
-// The chart window, as far as the tick sees it: each redraw prints the aircraft.
-class PrintingChart final : public AircraftChart {
-public:
-    PrintingChart(const LiveAircraft& aircraft, std::ostream& out, std::ostream& err)
-        : aircraft_(aircraft), out_(out), err_(err) {}
+constexpr const char* kUsage = "usage: qmr aircraft [--count N] [--version V]\n";
 
-    void ShowAltimeter(const std::string& caption) override { caption_ = caption; }
-    void CenterOn(double, double) override { Print(); }
-    void Redraw() override { Print(); }
-    void ShowLinkMessage(const std::string& text) override { err_ << kMessageTitle << ": " << text << '\n'; }
+using Clock = std::chrono::steady_clock;
+
+#ifdef _WIN32
+// The console's control handler takes no context: the one event it sets.
+HANDLE gStop = nullptr;
+BOOL WINAPI OnControl(DWORD) {
+    SetEvent(gStop);
+    return TRUE;
+}
+
+// Ticks once a second from the first; Ctrl+C or closing the console stops.
+class SecondClock final : public TickClock {
+public:
+    SecondClock() {
+        gStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        SetConsoleCtrlHandler(OnControl, TRUE);
+    }
+    bool WaitForNextTick() override {
+        next_ += std::chrono::seconds(1);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_ - Clock::now()).count();
+        return WaitForSingleObject(gStop, left > 0 ? DWORD(left) : 0) != WAIT_OBJECT_0;
+    }
+    bool StopRequested() override { return WaitForSingleObject(gStop, 0) == WAIT_OBJECT_0; }
 
 private:
-    void Print() {
-        out_ << "latitude " << ShortestDecimal(RoundToPlaces(aircraft_.AircraftLat, 6)) << " longitude "
-             << ShortestDecimal(RoundToPlaces(aircraft_.AircraftLon, 6)) << " heading " << aircraft_.AircraftHeading
-             << ' ' << caption_ << '\n';
-    }
-    const LiveAircraft& aircraft_;
-    std::ostream& out_;
-    std::ostream& err_;
-    std::string caption_ = "Altimeter: 0";
+    Clock::time_point next_ = Clock::now();
 };
+#else
+// Ticks once a second from the first. SIGINT and SIGTERM are blocked and
+// taken here, between ticks, so a tick under way always ends cleanly.
+class SecondClock final : public TickClock {
+public:
+    SecondClock() {
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGINT);
+        sigaddset(&set_, SIGTERM);
+        sigprocmask(SIG_BLOCK, &set_, nullptr);
+    }
+    bool WaitForNextTick() override {
+        next_ += std::chrono::seconds(1);
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::nanoseconds>(next_ - Clock::now()).count();
+            if (left <= 0) return !StopRequested();
+            const timespec wait{time_t(left / 1000000000), long(left % 1000000000)};
+            if (sigtimedwait(&set_, nullptr, &wait) >= 0) return false;
+        }
+    }
+    bool StopRequested() override {
+        const timespec now{0, 0};
+        return sigtimedwait(&set_, nullptr, &now) >= 0;
+    }
+
+private:
+    sigset_t set_{};
+    Clock::time_point next_ = Clock::now();
+};
+#endif
 
 }  // namespace
 
 bool ParseAircraftArgs(const std::vector<std::string>& args, AircraftArgs& parsed, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg != "--count" && arg != "--version") {
+            error = arg.rfind("--", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected '" + arg + "'";
+            return false;
+        }
         if (i + 1 >= args.size()) {
-            error = arg.rfind("--", 0) == 0 ? "missing value for '" + arg + "'" : "unexpected '" + arg + "'";
+            error = "missing value for '" + arg + "'";
             return false;
         }
         const std::string& value = args[++i];
-        uint32_t n = 0;
-        bool ok = true;
-        if (arg == "--ticks") {
-            ok = Whole(value, 1, 86400, n);
-            parsed.Ticks = int32_t(n);
-        } else if (arg == "--interval-ms") {
-            ok = Whole(value, 0, 3600000, n);
-            parsed.IntervalMs = n;
-        } else if (arg == "--timeout-ms") {
-            ok = Whole(value, 1, 60000, n);
-            parsed.TimeoutMs = n;
-        } else if (arg == "--units") {
-            ok = value == "inhg" || value == "mb";
-            parsed.Units = value == "mb" ? 0 : 1;
-        } else if (arg == "--ipc-folder") {
-            ok = !value.empty();
-            parsed.IpcFolder = value;
-        } else {
-            error = "unknown option '" + arg + "'";
-            return false;
-        }
+        const bool ok = arg == "--count" ? Whole<int64_t>(value, 0, parsed.Count)
+                                         : Whole<int32_t>(value, INT32_MIN, parsed.Version);
         if (!ok) {
             error = "bad value '" + value + "' for '" + arg + "'";
             return false;
@@ -82,18 +112,41 @@ bool ParseAircraftArgs(const std::vector<std::string>& args, AircraftArgs& parse
     return true;
 }
 
-int WatchAircraft(const AircraftArgs& args, IpcSystem& system, std::ostream& out, std::ostream& err) {
+std::string AircraftLine(uint32_t latWord, uint32_t lonWord, uint32_t headingWord, uint16_t pressureWord) {
+    // The C locale of a program that never sets one: "." is the decimal point.
+    char line[160];
+    std::snprintf(line, sizeof line, "lat=%.6f lon=%.6f heading=%d mb=%d inhg=%.2f",
+                  LatitudeFromWord(int32_t(latWord)), LongitudeFromWord(int32_t(lonWord)),
+                  int(HeadingFromWord(int32_t(headingWord))), int(*AltimeterFromWord(pressureWord, 0)),
+                  *AltimeterFromWord(pressureWord, 1));
+    return line;
+}
+
+int WatchAircraft(const AircraftArgs& args, IpcSystem& system, TickClock& clock, std::ostream& out,
+                  std::ostream& err, const LinkTimings& timings) {
     FsuipcLink link;
-    link.Timings.SendTimeoutMs = args.TimeoutMs;
-    LiveAircraft aircraft;
-    const AircraftOptions options{kOff, args.Units};
-    PrintingChart chart(aircraft, out, err);
-    int16_t linkOpen = kOff;
-    if (!Open_Chart_Link(link, system, linkOpen, chart)) return 1;
-    for (int32_t tick = 0; tick < args.Ticks; ++tick) {
-        if (tick > 0) system.Pause(args.IntervalMs);
-        Tick_Aircraft(link, system, aircraft, options, linkOpen, chart);
-        if (linkOpen != kOn) return 1;
+    Reset_Link(link);
+    link.Timings = timings;
+    LinkResult code = LinkResult::Ok;
+    if (!Open_Link(link, system, args.Version, code)) {
+        err << kLinkOpenFailure << " (code " << uint32_t(code) << ")" << std::endl;
+        Close_Link(link, system);
+        return 1;
+    }
+    for (int64_t tick = 0; args.Count < 0 || tick < args.Count; ++tick) {
+        if (tick > 0 && !clock.WaitForNextTick()) break;
+        // The code stays as the last operation left it when a block cannot be walked.
+        uint32_t words[4] = {};
+        const AircraftValue values[4] = {kLatitudeValue, kLongitudeValue, kHeadingValue, kPressureValue};
+        for (int i = 0; i < 4; ++i) {
+            if (!Read_Aircraft_Value(link, system, values[i], words[i], code)) {
+                err << kLinkReadFailure << " (code " << uint32_t(code) << ")" << std::endl;
+                Close_Link(link, system);
+                return 1;
+            }
+        }
+        out << AircraftLine(words[0], words[1], words[2], uint16_t(words[3])) << std::endl;
+        if (clock.StopRequested()) break;
     }
     Close_Link(link, system);
     return 0;
@@ -103,15 +156,13 @@ int RunAircraft(const std::vector<std::string>& args) {
     AircraftArgs parsed;
     std::string error;
     if (!ParseAircraftArgs(args, parsed, error)) {
-        std::cerr << "qmr aircraft: " << error
-                  << "\nusage: qmr aircraft [--ticks N] [--interval-ms MS] [--units inhg|mb] [--timeout-ms MS]"
-                     " [--ipc-folder DIR]\n";
+        std::cerr << "qmr aircraft: " << error << '\n' << kUsage;
         return 2;
     }
-    const platform::IpcPlace place{parsed.IpcFolder.empty() ? platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))
-                                                            : parsed.IpcFolder};
+    SecondClock clock;
+    const platform::IpcPlace place{platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
     const auto system = platform::MakeSystemIpc(place);
-    return WatchAircraft(parsed, *system, std::cout, std::cerr);
+    return WatchAircraft(parsed, *system, clock, std::cout, std::cerr);
 }
 
 }  // namespace qmr::cli

@@ -21,12 +21,11 @@ const char* LinkResultText(LinkResult code) {
         case LinkResult::WrongSimulator: return "the simulator is not the version asked for";
         case LinkResult::NotOpen: return "the link is not open";
         case LinkResult::NothingQueued: return "no request queued";
-        case LinkResult::SendTimedOut: return "every send timed out";
-        case LinkResult::SendFailed: return "every send failed";
+        case LinkResult::SendTimedOut: return "every send failed and the system reported no error";
+        case LinkResult::SendFailed: return "every send failed with a system error";
         case LinkResult::Refused: return "the server refused the requests";
         case LinkResult::SimulatorTooOld: return "the simulator's version checks failed";
         case LinkResult::TooLarge: return "the request does not fit into the block";
-        case LinkResult::BadAnswer: return "the server's answer does not match the requests";
     }
     return "unknown result";
 }
@@ -38,7 +37,7 @@ void Reset_Link(FsuipcLink& link) {
     link.Mapping = 0;
     link.BlockStart = nullptr;
     link.NextRequest = 0;
-    link.Queue.clear();
+    link.Reads.clear();
 }
 
 void Close_Link(FsuipcLink& link, IpcSystem& system) {
@@ -47,7 +46,7 @@ void Close_Link(FsuipcLink& link, IpcSystem& system) {
     link.FoundAsSimulatorClass = false;
     link.IpcMessage = 0;
     link.NextRequest = 0;
-    link.Queue.clear();
+    link.Reads.clear();
     if (link.Atom) {
         system.DeleteGlobalAtom(link.Atom);
         link.Atom = 0;
@@ -116,7 +115,7 @@ bool Open_Link(FsuipcLink& link, IpcSystem& system, int32_t requestedVersion, Li
     link.BlockStart = system.MapSection(link.Mapping, kBlockSize);
     if (!link.BlockStart) return Fail(link, system, code, LinkResult::NoView);
     link.NextRequest = 0;
-    link.Queue.clear();
+    link.Reads.clear();
 
     for (int round = 0; round < 5 && !(link.ServerVersion != 0 && link.SimulatorVersion != 0); ++round) {
         uint8_t server[4] = {}, simulator[4] = {};
@@ -152,15 +151,15 @@ bool Queue_Read(FsuipcLink& link, uint32_t offset, std::span<uint8_t> destinatio
         return false;
     }
     const uint32_t size = uint32_t(destination.size());
-    // The destination field is our own number for the request, never an address.
-    const uint32_t index = uint32_t(link.Queue.size()) + 1;
+    // The destination field is our own number for the read, never an address.
+    const uint32_t index = uint32_t(link.Reads.size()) + 1;
     uint8_t* at = link.BlockStart + link.NextRequest;
     Put32(at, kKindRead);
     Put32(at + 4, offset);
     Put32(at + 8, size);
     Put32(at + 12, index);
     std::memset(at + kReadHeaderSize, 0, size);
-    link.Queue.push_back({link.NextRequest, kKindRead, offset, size, index, destination});
+    link.Reads.push_back({offset, size, destination});
     link.NextRequest += kReadHeaderSize + size;
     code = LinkResult::Ok;
     return true;
@@ -181,7 +180,6 @@ bool Queue_Write(FsuipcLink& link, uint32_t offset, std::span<const uint8_t> sou
     Put32(at + 4, offset);
     Put32(at + 8, size);
     if (size) std::memcpy(at + kWriteHeaderSize, source.data(), size);
-    link.Queue.push_back({link.NextRequest, kKindWrite, offset, size, 0, {}});
     link.NextRequest += kWriteHeaderSize + size;
     code = LinkResult::Ok;
     return true;
@@ -189,15 +187,38 @@ bool Queue_Write(FsuipcLink& link, uint32_t offset, std::span<const uint8_t> sou
 
 namespace {
 
-// The server must hand back every header as it was queued (only the low 16
-// bits of a kind are looked at). Sizes come from the queue, not the block.
-bool AnswerMatches(const uint8_t* block, const std::vector<QueuedRequest>& queue) {
-    for (const QueuedRequest& r : queue) {
-        const uint8_t* at = block + r.Position;
-        if ((Get32(at) & 0xFFFF) != r.Kind || Get32(at + 4) != r.Offset || Get32(at + 8) != r.Size) return false;
-        if (r.Kind == kKindRead && Get32(at + 12) != r.Destination) return false;
+struct Copy {
+    const uint8_t* From;
+    const QueuedRead* To;
+};
+
+// Walks the answered block as the server left it. Only the low 16 bits of a
+// kind count. A read with a non-zero destination and size is an answer: its
+// destination must be 1 + the index of a read queued this round with the
+// same offset and size. Every field and every answer lies inside the block.
+// False for anything else; the copies are made only after a whole walk.
+bool WalkAnswers(const uint8_t* block, const std::vector<QueuedRead>& reads, std::vector<Copy>& copies) {
+    uint64_t at = 0;
+    for (;;) {
+        if (at + 4 > kBlockSize) return false;
+        const uint32_t kind = Get32(block + at) & 0xFFFF;
+        if (kind == kKindEnd) return true;
+        const uint32_t header = kind == kKindRead ? kReadHeaderSize : kWriteHeaderSize;
+        if ((kind != kKindRead && kind != kKindWrite) || at + header > kBlockSize) return false;
+        const uint32_t offset = Get32(block + at + 4);
+        const uint32_t size = Get32(block + at + 8);
+        if (at + header + size > kBlockSize) return false;
+        if (kind == kKindRead) {
+            const uint32_t destination = Get32(block + at + 12);
+            if (destination != 0 && size != 0) {
+                if (destination > reads.size()) return false;
+                const QueuedRead& read = reads[destination - 1];
+                if (read.Offset != offset || read.Size != size) return false;
+                copies.push_back({block + at + header, &read});
+            }
+        }
+        at += header + size;
     }
-    return true;
 }
 
 }  // namespace
@@ -213,7 +234,7 @@ bool Process_Requests(FsuipcLink& link, IpcSystem& system, LinkResult& code) {
     }
     Put32(link.BlockStart + link.NextRequest, kKindEnd);
     link.NextRequest = 0;
-    const std::vector<QueuedRequest> queue = std::exchange(link.Queue, {});
+    const std::vector<QueuedRead> reads = std::exchange(link.Reads, {});
 
     const uint32_t sends = std::max<uint32_t>(1, link.Timings.Sends);
     SendResult sent;
@@ -223,8 +244,8 @@ bool Process_Requests(FsuipcLink& link, IpcSystem& system, LinkResult& code) {
         if (i + 1 < sends) system.Pause(link.Timings.RetryPauseMs);
     }
     if (!sent.Sent) {
-        // A time-out counts as one even where the system gives it an error number.
-        code = sent.Error != 0 && !sent.TimedOut ? LinkResult::SendFailed : LinkResult::SendTimedOut;
+        // The last attempt decides; a time-out comes with its own error number.
+        code = sent.Error != 0 ? LinkResult::SendFailed : LinkResult::SendTimedOut;
         return false;
     }
     if (sent.Answer != 1) {
@@ -232,14 +253,13 @@ bool Process_Requests(FsuipcLink& link, IpcSystem& system, LinkResult& code) {
         return false;
     }
 
-    if (!AnswerMatches(link.BlockStart, queue)) {
-        code = LinkResult::BadAnswer;
-        return false;
-    }
-    for (const QueuedRequest& r : queue) {
-        if (r.Kind == kKindRead && r.Size)
-            std::memcpy(r.Answer.data(), link.BlockStart + r.Position + kReadHeaderSize, r.Size);
-    }
+    // A block that cannot be walked fails the round and leaves the code as
+    // it was passed in: an unknown kind as the protocol says, and an answer
+    // for no queued read or one running past the block likewise, since none
+    // of the codes means "the server damaged the block".
+    std::vector<Copy> copies;
+    if (!WalkAnswers(link.BlockStart, reads, copies)) return false;
+    for (const Copy& c : copies) std::memcpy(c.To->Answer.data(), c.From, c.To->Size);
     code = LinkResult::Ok;
     return true;
 }

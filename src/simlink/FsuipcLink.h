@@ -5,9 +5,10 @@
 // the answers back. Synchronous; one caller thread.
 //
 // Operations report by a boolean and a result code and never throw. The
-// answers are copied only to the destinations this client queued, with the
-// sizes it queued: the server's block is checked against the queue first,
-// and an answer that does not match it is refused whole (BadAnswer).
+// destination field of a read is never an address: it is 1 + the read's
+// index in this round's table of queued reads, and an answer is copied only
+// to a queued read of the same offset and size, and only from inside the
+// block. A block the walk cannot accept fails the whole round.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,12 +30,11 @@ enum class LinkResult : uint32_t {
     WrongSimulator = 8,
     NotOpen = 9,
     NothingQueued = 10,
-    SendTimedOut = 11,   // every send timed out and the system reported no error
-    SendFailed = 12,     // every send failed with a system error
+    SendTimedOut = 11,   // every send failed and the system reported no error
+    SendFailed = 12,     // every send failed with a system error (a time-out sets one: ERROR_TIMEOUT, ETIMEDOUT)
     Refused = 13,        // the server answered something other than 1
     SimulatorTooOld = 14,  // version checks failed, window found as FS98MAIN
     TooLarge = 15,
-    BadAnswer = 16,      // the answered block does not match the queued requests
 };
 
 // A short English text for a code, for tools.
@@ -48,14 +48,11 @@ struct LinkTimings {
     uint32_t HandshakePauseMs = 100;  // after each handshake round
 };
 
-// One queued request, as written to the block, to check the answer against.
-struct QueuedRequest {
-    uint32_t Position = 0;  // of its header in the block
-    uint32_t Kind = 0;
+// One read queued in this round: what its answer must look like and where it goes.
+struct QueuedRead {
     uint32_t Offset = 0;
     uint32_t Size = 0;
-    uint32_t Destination = 0;         // reads: the field written, 1 + the request's index
-    std::span<uint8_t> Answer;        // reads only: where the answer goes
+    std::span<uint8_t> Answer;
 };
 
 struct FsuipcLink {
@@ -69,7 +66,7 @@ struct FsuipcLink {
     SectionHandle Mapping = 0;
     uint8_t* BlockStart = nullptr;  // non-null exactly while the link is open
     uint32_t NextRequest = 0;       // bytes from BlockStart; 0 when the queue is empty
-    std::vector<QueuedRequest> Queue;
+    std::vector<QueuedRead> Reads;  // this round's reads; a read's destination field is 1 + its index
     LinkTimings Timings;
 };
 
@@ -90,7 +87,9 @@ bool Queue_Read(FsuipcLink& link, uint32_t offset, std::span<uint8_t> destinatio
 bool Queue_Write(FsuipcLink& link, uint32_t offset, std::span<const uint8_t> source, LinkResult& code);
 
 // Hands the queued requests to the server and copies the read answers.
-// The queue is empty afterwards, whatever the result.
+// The queue is empty afterwards, whatever the result. A block that cannot
+// be walked (an unknown kind, an answer for no queued read, a request
+// running past the block's end) fails with the code left as passed in.
 bool Process_Requests(FsuipcLink& link, IpcSystem& system, LinkResult& code);
 
 }  // namespace qmr::simlink

@@ -20,10 +20,9 @@ struct SectionResult {
 };
 
 struct SendResult {
-    bool Sent = false;      // the receiver answered within the time-out
-    int64_t Answer = 0;     // the receiver's result value, when sent
-    uint32_t Error = 0;     // the system's error for a failed send; 0 when it reported none
-    bool TimedOut = false;  // the failure was the time-out running out
+    bool Sent = false;   // the receiver answered within the time-out
+    int64_t Answer = 0;  // the receiver's result value, when sent
+    uint32_t Error = 0;  // the system's last error for a failed send (a time-out sets one too); 0 = none
 };
 
 class IpcSystem {
@@ -46,7 +45,8 @@ public:
     virtual uint8_t* MapSection(SectionHandle section, uint32_t size) = 0;
     virtual void UnmapSection(uint8_t* view, uint32_t size) = 0;
     virtual void CloseSection(SectionHandle section) = 0;
-    // A blocking send of the message that gives up after `timeoutMs`.
+    // A blocking send of the message that gives up after `timeoutMs` and
+    // then reports the system's last error, as Windows does.
     virtual SendResult SendWithTimeout(WindowHandle window, uint32_t message, uint32_t wParam, uint32_t lParam,
                                        uint32_t timeoutMs) = 0;
     virtual void Pause(uint32_t ms) = 0;

@@ -40,16 +40,19 @@ bool Open_Chart_Link(FsuipcLink& link, IpcSystem& system, int16_t& linkOpen, Air
     return linkOpen == kOn;
 }
 
-namespace {
-
-// One value: one read, one round trip. The raw bytes, little-endian, in a zeroed word.
-bool ReadValue(FsuipcLink& link, IpcSystem& system, AircraftValue value, uint32_t& raw) {
+bool Read_Aircraft_Value(FsuipcLink& link, IpcSystem& system, AircraftValue value, uint32_t& raw, LinkResult& code) {
     uint8_t bytes[4] = {};
-    LinkResult code;
     if (!Queue_Read(link, value.Offset, std::span<uint8_t>(bytes, value.Size), code)) return false;
     if (!Process_Requests(link, system, code)) return false;
     raw = Get32(bytes);
     return true;
+}
+
+namespace {
+
+bool ReadValue(FsuipcLink& link, IpcSystem& system, AircraftValue value, uint32_t& raw) {
+    LinkResult code = LinkResult::Ok;
+    return Read_Aircraft_Value(link, system, value, raw, code);
 }
 
 // Clears the re-entry mark however the tick ends.

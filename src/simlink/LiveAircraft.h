@@ -59,6 +59,10 @@ std::optional<double> AltimeterFromWord(uint16_t raw, uint8_t units);
 // "Altimeter: 29.92": the shortest decimal form, no unit.
 std::string AltimeterCaption(double setting, char decimalSeparator = '.');
 
+// One of the tick's values: one Queue_Read into a zeroed word and one
+// Process_Requests; the raw bytes little-endian in `raw`.
+bool Read_Aircraft_Value(FsuipcLink& link, IpcSystem& system, AircraftValue value, uint32_t& raw, LinkResult& code);
+
 // What the tick needs of the chart window.
 class AircraftChart {
 public:

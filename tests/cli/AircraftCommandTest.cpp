@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <sstream>
-#include <thread>
 
 #include "FakeIpc.h"
+#include "StandInProcess.h"
 #include "platform/ipc/Ipc.h"
+#include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
-#include "simulator/SimulatorServer.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -29,16 +29,15 @@ TEST(AircraftArgs, OptionsAndTheirLimits) {
         const char* Says;
     } cases[] = {
         {{}, true, ""},
-        {{"--ticks", "3", "--units", "mb", "--interval-ms", "0", "--timeout-ms", "50", "--ipc-folder", "/x"}, true, ""},
-        {{"--ticks", "0"}, false, "bad value '0' for '--ticks'"},
-        {{"--ticks", "-1"}, false, "bad value"},
-        {{"--ticks", "2x"}, false, "bad value"},
-        {{"--ticks", "99999999999"}, false, "bad value"},
-        {{"--units", "hpa"}, false, "bad value 'hpa' for '--units'"},
-        {{"--timeout-ms", "0"}, false, "bad value"},
-        {{"--ipc-folder", ""}, false, "bad value"},
-        {{"--ticks"}, false, "missing value for '--ticks'"},
-        {{"--colour", "red"}, false, "unknown option '--colour'"},
+        {{"--count", "3", "--version", "0"}, true, ""},
+        {{"--count", "0"}, true, ""},
+        {{"--version", "-7"}, true, ""},
+        {{"--count", "-1"}, false, "bad value '-1' for '--count'"},
+        {{"--count", "2x"}, false, "bad value"},
+        {{"--count", ""}, false, "bad value"},
+        {{"--version", "2147483648"}, false, "bad value"},
+        {{"--count"}, false, "missing value for '--count'"},
+        {{"--ticks", "2"}, false, "unknown option '--ticks'"},
         {{"extra"}, false, "unexpected 'extra'"},
     };
     for (const auto& c : cases) {
@@ -49,86 +48,196 @@ TEST(AircraftArgs, OptionsAndTheirLimits) {
     }
     AircraftArgs parsed;
     std::string error;
-    ASSERT_TRUE(ParseAircraftArgs({"--ticks", "3", "--units", "mb", "--timeout-ms", "50"}, parsed, error));
-    EXPECT_EQ(parsed.Ticks, 3);
-    EXPECT_EQ(parsed.Units, 0);
-    EXPECT_EQ(parsed.TimeoutMs, 50u);
-    EXPECT_EQ(parsed.IntervalMs, 1000u);
+    ASSERT_TRUE(ParseAircraftArgs({}, parsed, error));
+    EXPECT_EQ(parsed.Count, -1);  // until stopped
+    EXPECT_EQ(parsed.Version, 6);
+    ASSERT_TRUE(ParseAircraftArgs({"--count", "3", "--version", "0"}, parsed, error));
+    EXPECT_EQ(parsed.Count, 3);
+    EXPECT_EQ(parsed.Version, 0);
 }
+
+TEST(AircraftLine, WordsAsTheTickConvertsThem) {
+    const struct {
+        uint32_t Lat, Lon, Heading;
+        uint16_t Pressure;
+        const char* Line;
+    } cases[] = {
+        {0, 0, 0, 16211, "lat=0.000000 lon=0.000000 heading=0 mb=1013 inhg=29.92"},
+        {0, 0, 0x40000000, 16200, "lat=0.000000 lon=0.000000 heading=90 mb=1012 inhg=29.90"},
+        {10001750, 0x40000000, 0xC0000000, 0, "lat=90.000000 lon=90.000000 heading=-90 mb=0 inhg=0.00"},
+        {uint32_t(-5000875), 0x80000000, 0x80000000, 65535,
+         "lat=-45.000000 lon=-180.000000 heading=-180 mb=4096 inhg=120.97"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AircraftLine(c.Lat, c.Lon, c.Heading, c.Pressure), c.Line);
+}
+
+// Ticks at once; stops after `StopAfter` ticks when that is not negative.
+struct InstantClock final : TickClock {
+    int StopAfter = -1;
+    int Ticks = 1;
+    bool WaitForNextTick() override {
+        ++Ticks;
+        return true;
+    }
+    bool StopRequested() override { return StopAfter >= 0 && Ticks >= StopAfter; }
+};
 
 struct WatchTest : ::testing::Test {
     FakeIpc ipc;
     AircraftArgs args;
+    InstantClock clock;
     std::ostringstream out, err;
     void SetUp() override {
-        ipc.Simulator.Flight = {43.1112, -76.1063, 100, 0, 1013.1875};
-        args.Ticks = 2;
+        ipc.Simulator.Options.Latitude = 43.1112;
+        ipc.Simulator.Options.Longitude = -76.1063;
+        ipc.Simulator.Options.SpeedKt = 0;
+        ipc.Simulator.Options.PressureMb = 1013.1875;
     }
+    int Watch() { return WatchAircraft(args, ipc, clock, out, err); }
 };
 
-TEST_F(WatchTest, PrintsTheAircraftEachTick) {
-    EXPECT_EQ(WatchAircraft(args, ipc, out, err), 0);
-    const std::string line = "latitude 43.111195 longitude -76.1063 heading 100 Altimeter: 29.92\n";
-    EXPECT_EQ(out.str(), line + line);
+TEST_F(WatchTest, OneLinePerTickThenTheLinkIsClosed) {
+    args.Count = 3;
+    EXPECT_EQ(Watch(), 0);
+    const std::string line = "lat=43.086197 lon=-76.117715 heading=0 mb=1013 inhg=29.92\n";  // the south-west corner
+    EXPECT_EQ(out.str(), line + line + line);
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(ipc.Pauses.back(), 1000u);  // between the two ticks
+    EXPECT_EQ(ipc.Sends, 1 + 3 * 4);  // the handshake, then four round trips a tick
     EXPECT_TRUE(ipc.HoldsNothing());
     EXPECT_EQ(ipc.LastTimeoutMs, 2000u);
 }
 
-TEST_F(WatchTest, FailuresGiveTheChartsMessages) {
-    ipc.Windows.clear();
-    EXPECT_EQ(WatchAircraft(args, ipc, out, err), 1);
-    EXPECT_EQ(err.str(), std::string("Quillmere Message: ") + simlink::kLinkOpenFailure + "\n");
+TEST_F(WatchTest, CountZeroOpensAndCloses) {
+    args.Count = 0;
+    EXPECT_EQ(Watch(), 0);
     EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(ipc.Sends, 1);
+    EXPECT_TRUE(ipc.HoldsNothing());
+}
 
-    FakeIpc failing;
-    failing.Simulator.Settings.AnswerLimit = 3;  // the handshake and two of the first tick's reads
-    std::ostringstream out2, err2;
-    EXPECT_EQ(WatchAircraft(args, failing, out2, err2), 1);
-    EXPECT_EQ(err2.str(), std::string("Quillmere Message: ") + simlink::kLinkReadFailure + "\n");
-    EXPECT_EQ(out2.str(), "");
-    EXPECT_TRUE(failing.HoldsNothing());
+TEST_F(WatchTest, StopEndsItCleanly) {
+    clock.StopAfter = 2;  // a stop comes during the second tick
+    EXPECT_EQ(Watch(), 0);
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2);
+    EXPECT_TRUE(ipc.HoldsNothing());
+}
+
+TEST_F(WatchTest, FailuresPrintTheChartsMessageAndTheCode) {
+    const struct {
+        const char* Name;
+        std::function<void(FakeIpc&, AircraftArgs&)> Setup;
+        std::string Says;
+    } cases[] = {
+        {"no simulator", [](FakeIpc& f, AircraftArgs&) { f.Windows.clear(); },
+         std::string(simlink::kLinkOpenFailure) + " (code 2)\n"},
+        {"other version", [](FakeIpc&, AircraftArgs& a) { a.Version = 7; },
+         std::string(simlink::kLinkOpenFailure) + " (code 8)\n"},
+        {"refused on the third read", [](FakeIpc& f, AircraftArgs&) { f.FailAfter = 3; },
+         std::string(simlink::kLinkReadFailure) + " (code 13)\n"},
+        // The fake reports no error for a send that fails.
+        {"never answered", [](FakeIpc& f, AircraftArgs&) { f.Simulator.Options.Faults = simulator::Fault::Silent; },
+         std::string(simlink::kLinkOpenFailure) + " (code 11)\n"},
+    };
+    for (const auto& c : cases) {
+        FakeIpc fresh;  // not a copy: its server refers to its own stand-in
+        fresh.Simulator.Options = ipc.Simulator.Options;
+        AircraftArgs a;
+        a.Count = 2;
+        c.Setup(fresh, a);
+        std::ostringstream o, e;
+        InstantClock instant;
+        EXPECT_EQ(WatchAircraft(a, fresh, instant, o, e), 1) << c.Name;
+        EXPECT_EQ(e.str(), c.Says) << c.Name;
+        EXPECT_EQ(o.str(), "") << c.Name;
+        EXPECT_TRUE(fresh.HoldsNothing()) << c.Name;
+    }
+}
+
+std::string NewFolder() {
+#ifdef _WIN32
+    return "";
+#else
+    std::string pattern = (std::filesystem::temp_directory_path() / "qmr-aircraft-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : "";
+#endif
+}
+
+// The command's ticks over the real calls against qmr-simulator in a process of its own.
+struct StandInWatchTest : ::testing::Test {
+    std::string folder = NewFolder();
+    void TearDown() override {
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    std::unique_ptr<test::StandInProcess> Start(const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"--pattern", "51.4775,-0.4614", "--speed", "360", "--step-seconds", "10"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto p = std::make_unique<test::StandInProcess>(QMR_SIMULATOR, args, folder);
+        EXPECT_TRUE(p->Ready()) << p->Output();
+        return p;
+    }
+};
+
+TEST_F(StandInWatchTest, TicksAgainstTheStandIn) {
+    auto standIn = Start({"--pressure", "1012.5"});
+    const auto system = platform::MakeSystemIpc(platform::IpcPlace{folder});
+    AircraftArgs args;
+    args.Count = 2;
+    InstantClock clock;
+    std::ostringstream out, err;
+    EXPECT_EQ(WatchAircraft(args, *system, clock, out, err), 0) << err.str();
+    // The east leg's heading in the first tick, the west leg's in the second.
+    EXPECT_EQ(out.str(),
+              "lat=51.469166 lon=-0.474780 heading=90 mb=1012 inhg=29.90\n"
+              "lat=51.485831 lon=-0.448020 heading=-90 mb=1012 inhg=29.90\n");
+    EXPECT_EQ(standIn->Stop(), 0);
+}
+
+TEST_F(StandInWatchTest, SilentStandInTimesOutWithCode12) {
+    auto standIn = Start({"--fault", "silent"});
+    const auto system = platform::MakeSystemIpc(platform::IpcPlace{folder});
+    AircraftArgs args;
+    InstantClock clock;
+    std::ostringstream out, err;
+    EXPECT_EQ(WatchAircraft(args, *system, clock, out, err, simlink::LinkTimings{50, 2, 0, 0}), 1);
+    EXPECT_EQ(err.str(), std::string(simlink::kLinkOpenFailure) + " (code 12)\n");
+    standIn->Kill();
 }
 
 #ifndef _WIN32
-// The built command against a stand-in server in this process.
-TEST(AircraftCommand, RunsAgainstTheStandInSimulator) {
-    char pattern[] = "/tmp/qmr-cli-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const platform::IpcPlace place{pattern};
-    simulator::SimulatorServer simulator;
-    simulator.Flight = {51.4775, -0.4614, 270, 0, 1000};
-    auto server = platform::MakeIpcServer(place, "FS98MAIN");
-    std::string error;
-    ASSERT_TRUE(server->Start(error)) << error;
-    std::thread serving([&] {
-        server->Serve([&](std::span<uint8_t> block) { return simulator::AnswerBlock(simulator, block, 0); });
-    });
-
-    const std::string command =
-        std::string(QMR_BINARY) + " aircraft --units mb --ticks 2 --interval-ms 10 --ipc-folder " + pattern + " 2>&1";
+// The built program, as a user runs it.
+std::string RunQmr(const std::string& folder, const std::string& args, int& status) {
+    const std::string command = "XDG_RUNTIME_DIR=" + folder + " " + QMR_BINARY + " aircraft " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
     std::string output;
+    if (!pipe) return output;
     char buffer[256];
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    server->Stop();
-    serving.join();
-    server.reset();
-    std::filesystem::remove_all(pattern);
+    status = pclose(pipe);
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
 
-    EXPECT_EQ(status, 0) << output;
-    const std::string line = "latitude 51.477498 longitude -0.4614 heading -90 Altimeter: 1000\n";
-    EXPECT_EQ(output, line + line);
+TEST_F(StandInWatchTest, TheProgramAgainstTheStandIn) {
+    int status = -1;
+    EXPECT_EQ(RunQmr(folder, "--count 1", status), std::string(simlink::kLinkOpenFailure) + " (code 2)\n");
+    EXPECT_EQ(status, 1);
 
-    FILE* nothing = popen((std::string(QMR_BINARY) + " aircraft --ipc-folder " + pattern + " 2>&1").c_str(), "r");
-    ASSERT_TRUE(nothing);
-    output.clear();
-    while (fgets(buffer, sizeof buffer, nothing)) output += buffer;
-    EXPECT_NE(pclose(nothing), 0);
-    EXPECT_NE(output.find("couldn't connect"), std::string::npos) << output;
+    auto standIn = Start({"--class", "FS98MAIN"});
+    EXPECT_EQ(RunQmr(folder, "--count 1", status), "lat=51.469166 lon=-0.474780 heading=90 mb=1013 inhg=29.92\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunQmr(folder, "--count 0", status), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunQmr(folder, "--version 7 --count 1", status), std::string(simlink::kLinkOpenFailure) + " (code 8)\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(RunQmr(folder, "--count x", status).rfind("qmr aircraft: bad value 'x' for '--count'", 0), 0u);
+    EXPECT_EQ(status, 2);
+
+    // Until stopped: SIGTERM after the first line ends it cleanly.
+    test::StandInProcess watching(QMR_BINARY, {"aircraft"}, folder);
+    EXPECT_EQ(watching.Output().rfind("lat=", 0), 0u) << watching.Output();
+    EXPECT_EQ(watching.Stop(), 0);
+    EXPECT_EQ(standIn->Stop(simlink::kSimulatorClass), 0);
 }
 #endif
 

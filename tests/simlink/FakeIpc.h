@@ -16,6 +16,10 @@ namespace qmr::simlink::testing {
 
 class FakeIpc : public IpcSystem {
 public:
+    FakeIpc() = default;
+    FakeIpc(const FakeIpc&) = delete;  // its server refers to its own stand-in
+    FakeIpc& operator=(const FakeIpc&) = delete;
+
     // What the machine has and what fails.
     std::set<std::string> Windows = {"UIPCMAIN"};
     bool MessageFails = false, AtomFails = false, SectionFails = false, SectionExists = false, MapFails = false;
@@ -24,8 +28,14 @@ public:
     std::deque<SendResult> ScriptedSends;
     // The server; by default the stand-in simulator.
     simulator::SimulatorServer Simulator;
+    // An answer that never comes is a failed send with no error: this fake
+    // platform reports none.
+    // After FailAfter answered blocks (when not negative) every block is refused with 0.
+    int64_t FailAfter = -1;
     std::function<SendResult(std::span<uint8_t>)> Server = [this](std::span<uint8_t> block) {
-        return SendResult{true, simulator::AnswerBlock(Simulator, block, 0), 0, false};
+        if (FailAfter >= 0 && Simulator.Answered >= uint64_t(FailAfter)) return SendResult{true, 0, 0};
+        const simulator::Reply r = simulator::AnswerBlock(Simulator, block, FlightSeconds(Simulator, 0));
+        return r.Answers ? SendResult{true, r.Result, 0} : SendResult{false, 0, 0};
     };
 
     // What happened.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "FakeIpc.h"
+#include "common/Numbers.h"
 #include "simlink/LinkProtocol.h"
 
 namespace qmr::simlink {
@@ -94,9 +95,20 @@ struct TickTest : ::testing::Test {
     RecordingChart chart;
 
     void SetUp() override {
-        ipc.Simulator.Flight = {47.5, -122.25, 270, 0, 1013.1875};  // pressure word 16211
+        Fly(ipc);
         ASSERT_TRUE(Open_Chart_Link(link, ipc, linkOpen, chart));
         ipc.Sends = 0;
+    }
+    // 1 nm per answered block around the 3 nm x 1 nm pattern: the
+    // handshake at its south-west corner, then the first tick reads its
+    // latitude 1 nm north, its longitude on the west side, its heading on
+    // the east leg (90) and the pressure word 16211.
+    static void Fly(FakeIpc& f) {
+        f.Simulator.Options.Latitude = 47.5;
+        f.Simulator.Options.Longitude = -122.25;
+        f.Simulator.Options.SpeedKt = 360;
+        f.Simulator.Options.StepSeconds = 10;
+        f.Simulator.Options.PressureMb = 1013.1875;
     }
     void Tick() { Tick_Aircraft(link, ipc, aircraft, options, linkOpen, chart); }
 };
@@ -106,24 +118,30 @@ TEST_F(TickTest, ReadsFourValuesOneRoundTripEachThenRedraws) {
     ipc.Server = [&](std::span<uint8_t> block) {
         offsets.push_back(Get32(block.data() + 4));
         EXPECT_EQ(Get32(block.data() + 16 + Get32(block.data() + 8)), 0u) << "one read per block";
-        return SendResult{true, simulator::AnswerBlock(ipc.Simulator, block, 0), 0, false};
+        return SendResult{true, simulator::AnswerBlock(ipc.Simulator, block, FlightSeconds(ipc.Simulator, 0)).Result, 0};
     };
     Tick();
     EXPECT_EQ(offsets, (std::vector<uint32_t>{0x0564, 0x056C, 0x0580, 0x0EC6}));
-    EXPECT_NEAR(aircraft.AircraftLat, 47.5, 1e-5);
-    EXPECT_NEAR(aircraft.AircraftLon, -122.25, 1e-6);
-    EXPECT_EQ(aircraft.AircraftHeading, -90);  // 270 reads as -90
+    const double west = -122.25 - 0.5 / 60 / std::cos(47.5 * Pi / 180);
+    EXPECT_NEAR(aircraft.AircraftLat, 47.5 - 0.5 / 60, 1e-5);
+    EXPECT_NEAR(aircraft.AircraftLon, west, 1e-6);
+    EXPECT_EQ(aircraft.AircraftHeading, 90);
     EXPECT_EQ(aircraft.AltimeterSetting, 29.92);
     EXPECT_EQ(chart.Calls, (std::vector<std::string>{"label", "redraw"}));
     EXPECT_EQ(chart.Caption, "Altimeter: 29.92");
     EXPECT_EQ(linkOpen, kOn);
+    // Four more miles on: the south leg, the east side, the west leg (270 reads as -90).
+    Tick();
+    EXPECT_NEAR(aircraft.AircraftLat, 47.5 + 0.5 / 60, 1e-5);
+    EXPECT_NEAR(aircraft.AircraftLon, -122.25 + 0.5 / 60 / std::cos(47.5 * Pi / 180), 1e-6);
+    EXPECT_EQ(aircraft.AircraftHeading, -90);
 }
 
 TEST_F(TickTest, FollowModeRecentresOnTheAircraft) {
     options.FollowAircraft = kOn;
     Tick();
     ASSERT_EQ(chart.Calls.size(), 2u);
-    EXPECT_EQ(chart.Calls[1].rfind("center -122.25", 0), 0u) << chart.Calls[1];
+    EXPECT_EQ(chart.Calls[1], "center -122.262335 47.491664");  // longitude first
     options.FollowAircraft = 1;  // only -1 counts as set
     Tick();
     EXPECT_EQ(chart.Calls.back(), "redraw");
@@ -132,7 +150,7 @@ TEST_F(TickTest, FollowModeRecentresOnTheAircraft) {
 TEST_F(TickTest, ReadFailureShowsTheMessageOnceAndClosesTheLink) {
     for (int failing = 1; failing <= 4; ++failing) {
         FakeIpc fresh;
-        fresh.Simulator.Flight = ipc.Simulator.Flight;
+        Fly(fresh);
         FsuipcLink l;
         LiveAircraft a;
         a.AircraftHeading = 55;
@@ -140,7 +158,7 @@ TEST_F(TickTest, ReadFailureShowsTheMessageOnceAndClosesTheLink) {
         int16_t open = kOff;
         RecordingChart c;
         ASSERT_TRUE(Open_Chart_Link(l, fresh, open, c));
-        fresh.Simulator.Settings.AnswerLimit = int64_t(fresh.Simulator.BlocksAnswered) + failing - 1;
+        fresh.FailAfter = int64_t(fresh.Simulator.Answered) + failing - 1;
         const AircraftOptions follow{kOn, 1};
         Tick_Aircraft(l, fresh, a, follow, open, c);
         EXPECT_EQ(c.Calls, std::vector<std::string>{kLinkReadFailure}) << failing << ": no redraw, no label";
@@ -149,7 +167,7 @@ TEST_F(TickTest, ReadFailureShowsTheMessageOnceAndClosesTheLink) {
         // Values read before the failure stay stored; the rest keep their old values.
         EXPECT_EQ(a.AircraftLat != 0, failing > 1) << failing;
         EXPECT_EQ(a.AircraftLon != 0, failing > 2) << failing;
-        EXPECT_EQ(a.AircraftHeading, failing > 3 ? -90 : 55) << failing;
+        EXPECT_EQ(a.AircraftHeading, failing > 3 ? 90 : 55) << failing;
         EXPECT_EQ(a.AltimeterSetting, 30.01);
 
         // Later ticks read nothing, say nothing and redraw without following.
@@ -164,7 +182,7 @@ TEST_F(TickTest, ReadFailureShowsTheMessageOnceAndClosesTheLink) {
 TEST_F(TickTest, UnknownUnitsKeepTheLastSetting) {
     Tick();
     options.AltimeterUnits = 3;
-    ipc.Simulator.Flight.PressureMb = 990;
+    ipc.Simulator.Options.PressureMb = 990;
     Tick();
     EXPECT_EQ(aircraft.AltimeterSetting, 29.92);
     EXPECT_EQ(chart.Caption, "Altimeter: 29.92");
@@ -174,7 +192,7 @@ TEST_F(TickTest, UnknownUnitsKeepTheLastSetting) {
 }
 
 TEST_F(TickTest, TickIsNotEnteredWhileOneIsRunning) {
-    ipc.Simulator.Settings.AnswerLimit = int64_t(ipc.Simulator.BlocksAnswered);
+    ipc.FailAfter = int64_t(ipc.Simulator.Answered);
     int nested = 0;
     chart.DuringMessage = [&] {
         ++nested;
@@ -190,7 +208,7 @@ TEST_F(TickTest, TickIsNotEnteredWhileOneIsRunning) {
 
 TEST(ChartLink, FailedOpeningShowsTheMessageAndLeavesTheLinkClosed) {
     FakeIpc ipc;
-    ipc.Simulator.Settings.SimulatorVersion = 7;  // not FS2002
+    ipc.Simulator.Options.SimulatorVersion = 7;  // not FS2002
     FsuipcLink link;
     int16_t linkOpen = kOn;
     RecordingChart chart;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
+#include "common/Numbers.h"
 #include "simlink/LinkProtocol.h"
 
 namespace qmr::simulator {
@@ -37,7 +40,117 @@ struct BlockWriter {
 
 uint32_t Value(const SimulatorServer& s, uint32_t offset) { return Get32(&s.Offsets[offset]); }
 
-TEST(SimulatorServer, AnswersReadsAndKeepsWrites) {
+TEST(StandInArgs, TheCommandLineContract) {
+    const struct {
+        std::vector<std::string> Args;
+        bool Ok;
+        const char* Says;
+    } cases[] = {
+        {{"--pattern", "47.5,-122.25"}, true, ""},
+        {{"--pattern", "0,0", "--speed", "120", "--pressure", "1012.5", "--class", "FS98MAIN", "--sim-version", "7",
+          "--fault", "exit-after=3", "--step-seconds", "10"},
+         true, ""},
+        {{}, false, "--pattern LAT,LON is required"},
+        {{"--speed", "90"}, false, "--pattern LAT,LON is required"},
+        {{"--pattern", "47.5"}, false, "bad value '47.5' for '--pattern'"},
+        {{"--pattern", "91,0"}, false, "bad value"},
+        {{"--pattern", "0,180.5"}, false, "bad value"},
+        {{"--pattern", "nan,0"}, false, "bad value"},
+        {{"--pattern", "0,0", "--speed", "-1"}, false, "bad value"},
+        {{"--pattern", "0,0", "--pressure", "4096"}, false, "bad value"},  // 65536 does not fit the word
+        {{"--pattern", "0,0", "--class", "uipcmain"}, false, "bad value 'uipcmain' for '--class'"},
+        {{"--pattern", "0,0", "--sim-version", "65536"}, false, "bad value"},
+        {{"--pattern", "0,0", "--fault", "loud"}, false, "bad value 'loud' for '--fault'"},
+        {{"--pattern", "0,0", "--fault", "exit-after="}, false, "bad value"},
+        {{"--pattern", "0,0", "--fault", "exit-after=-2"}, false, "bad value"},
+        {{"--pattern", "0,0", "--speed"}, false, "missing value for '--speed'"},
+        {{"--pattern", "0,0", "--colour", "red"}, false, "unknown option '--colour'"},
+    };
+    for (const auto& c : cases) {
+        StandInOptions o;
+        std::string error;
+        EXPECT_EQ(ParseStandInArgs(c.Args, o, error), c.Ok) << error;
+        EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+    }
+    StandInOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseStandInArgs({"--pattern", "47.5,-122.25"}, o, error));
+    EXPECT_EQ(o.Latitude, 47.5);
+    EXPECT_EQ(o.Longitude, -122.25);
+    EXPECT_EQ(o.SpeedKt, 90);
+    EXPECT_EQ(o.PressureMb, 1013.25);
+    EXPECT_EQ(o.ClassName, "UIPCMAIN");
+    EXPECT_EQ(o.SimulatorVersion, 6);
+    EXPECT_EQ(o.Faults, Fault::None);
+    ASSERT_TRUE(ParseStandInArgs({"--pattern", "0,0", "--fault", "exit-after=3", "--fault", "scramble"}, o, error));
+    EXPECT_EQ(o.Faults, Fault::Scramble);  // the last one counts
+}
+
+TEST(StandInFlight, RectangleFlownClockwiseFromTheSouthWestCorner) {
+    StandInOptions o;
+    o.Latitude = 60;  // a mile east-west is two minutes of longitude here
+    o.Longitude = 10;
+    o.SpeedKt = 3600;  // a mile a second
+    const double south = 60 - 1.5 / 60, north = 60 + 1.5 / 60;
+    const double west = 10 - 1.0 / 60, east = 10 + 1.0 / 60;
+    const struct {
+        double Seconds;
+        double Lat, Lon;
+        int32_t Track;
+    } cases[] = {
+        {0, south, west, 0},           {1.5, 60, west, 0},          {3, north, west, 90},
+        {3.5, north, 10, 90},          {4, north, east, 180},       {5.5, 60, east, 180},
+        {7, south, east, 270},         {7.5, south, 10, 270},       {8, south, west, 0},  // round again
+        {8 * 1000 + 3.5, north, 10, 90},
+    };
+    for (const auto& c : cases) {
+        const FlightPoint p = FlightAt(o, c.Seconds);
+        EXPECT_NEAR(p.Latitude, c.Lat, 1e-9) << c.Seconds;
+        EXPECT_NEAR(p.Longitude, c.Lon, 1e-6) << c.Seconds;  // cos of our pi
+        EXPECT_EQ(p.Track, c.Track) << c.Seconds;
+    }
+    o.SpeedKt = 0;
+    EXPECT_EQ(FlightAt(o, 1e6).Track, 0);
+    o.Longitude = 180;  // the east side lies across the date line
+    o.SpeedKt = 3600;
+    EXPECT_NEAR(FlightAt(o, 4).Longitude, -180 + 1.0 / 60, 1e-6);
+}
+
+TEST(StandInFlight, WordsOfTheFlight) {
+    SimulatorServer s;
+    s.Options.Latitude = -33.5;
+    s.Options.Longitude = 151.25;
+    s.Options.SpeedKt = 3600;
+    s.Options.PressureMb = 1013.1875;
+    const struct {
+        double Seconds;
+        uint32_t Heading;
+    } cases[] = {{0, 0}, {3, 0x40000000}, {4, 0x80000000}, {7, 0xC0000000}};  // -2^30 read signed
+    for (const auto& c : cases) {
+        WriteFlight(s, c.Seconds);
+        EXPECT_EQ(Value(s, 0x0580), c.Heading) << c.Seconds;
+    }
+    WriteFlight(s, 1.5);
+    // The high word holds the floor, the low word the fraction.
+    const double units = -33.5 * 10001750.0 / 90.0;
+    EXPECT_EQ(int32_t(Value(s, 0x0564)), int32_t(std::floor(units)));
+    EXPECT_NEAR(Value(s, 0x0560) / 4294967296.0, units - std::floor(units), 1e-6);
+    EXPECT_NEAR(int32_t(Value(s, 0x056C)) * 360.0 / 4294967296.0, 151.25 - 0.5 / 60 / std::cos(33.5 * Pi / 180),
+                1e-6);
+    EXPECT_EQ(uint16_t(Value(s, 0x0EC6)), 16211);
+    const struct {
+        double Mb;
+        uint16_t Word;
+    } pressures[] = {{1013.25, 16212}, {1012.5, 16200}, {1013.21875, 16212}, {1013.15625, 16210}, {0, 0},
+                     {4095.9375, 65535}};  // halves to even
+    for (const auto& p : pressures) {
+        s.Options.PressureMb = p.Mb;
+        WriteFlight(s, 0);
+        EXPECT_EQ(uint16_t(Value(s, 0x0EC6)), p.Word) << p.Mb;
+    }
+}
+
+TEST(StandInAnswers, ReadsAnsweredWritesKept) {
     SimulatorServer s;
     BlockWriter b;
     b.Write(0x4000, {1, 2, 3});
@@ -47,32 +160,37 @@ TEST(SimulatorServer, AnswersReadsAndKeepsWrites) {
     b.Write(0x330A, {0x34, 0x12});
     b.Header({0});
     b.Bytes[past] = 0xEE;
-    EXPECT_EQ(AnswerBlock(s, b.Bytes, 0), 1);
-    EXPECT_EQ(int32_t(Get32(&b.Bytes[versions])), s.Settings.ServerVersion);
+    const Reply r = AnswerBlock(s, b.Bytes, 0);
+    EXPECT_TRUE(r.Answers);
+    EXPECT_EQ(r.Result, 1);
+    EXPECT_EQ(int32_t(Get32(&b.Bytes[versions])), kServedVersion);
     EXPECT_EQ(Get32(&b.Bytes[versions + 4]), 0xFADE0006u);
-    EXPECT_EQ(std::vector<uint8_t>(b.Bytes.begin() + std::ptrdiff_t(written), b.Bytes.begin() + std::ptrdiff_t(written + 3)),
+    EXPECT_EQ(std::vector<uint8_t>(b.Bytes.begin() + std::ptrdiff_t(written),
+                                   b.Bytes.begin() + std::ptrdiff_t(written + 3)),
               (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(b.Bytes[past + 2], 0);
     EXPECT_EQ(b.Bytes[past + 3], 0);
     EXPECT_EQ(Get32(&b.Bytes[past - 4]), 99u);  // destination left alone
     EXPECT_EQ(s.ClientVersion, 0x1234);
     EXPECT_EQ(Value(s, 0x3308), 0xFADE0006u);   // the client's word never hides the mark
-    EXPECT_EQ(s.BlocksAnswered, 1u);
+    EXPECT_EQ(s.Answered, 1u);
 }
 
-TEST(SimulatorServer, MalformedBlocksAreRefusedWithoutTouchingTheOffsets) {
+TEST(StandInAnswers, MalformedBlocksAreAnsweredZeroWithoutTouchingAnything) {
     const struct {
         const char* Name;
         std::function<void(BlockWriter&)> Fill;
     } cases[] = {
         {"unknown kind", [](BlockWriter& b) { b.Header({3, 0, 0}); }},
-        {"no end marker", [](BlockWriter& b) {
+        {"no end marker",
+         [](BlockWriter& b) {
              while (b.At + 12 + 100 <= b.Bytes.size()) b.Write(0x100, std::vector<uint8_t>(100, 1));
              std::fill(b.Bytes.begin() + std::ptrdiff_t(b.At), b.Bytes.end(), 0xFF);
          }},
         {"size past the end", [](BlockWriter& b) { b.Header({2, 0x100, 0xFFFFFFF0}); }},
         {"read size past the end", [](BlockWriter& b) { b.Header({1, 0x100, simlink::kBlockSize, 0}); }},
-        {"header cut by the end", [](BlockWriter& b) {
+        {"header cut by the end",
+         [](BlockWriter& b) {
              b.Write(0x100, std::vector<uint8_t>(simlink::kBlockSize - 12 - 8, 1));
              b.Header({1, 0});
          }},
@@ -83,47 +201,84 @@ TEST(SimulatorServer, MalformedBlocksAreRefusedWithoutTouchingTheOffsets) {
         const auto before = s.Offsets;
         BlockWriter b;
         c.Fill(b);
-        EXPECT_EQ(AnswerBlock(s, b.Bytes, 0), 0) << c.Name;
+        const auto sent = b.Bytes;
+        EXPECT_EQ(AnswerBlock(s, b.Bytes, 0).Result, 0) << c.Name;
         EXPECT_EQ(s.Offsets, before) << c.Name;
-        EXPECT_EQ(s.BlocksAnswered, 0u) << c.Name;
+        EXPECT_EQ(b.Bytes, sent) << c.Name;
     }
     SimulatorServer s;
-    EXPECT_EQ(AnswerBlock(s, {}, 0), 0);  // not even room for a kind
+    EXPECT_EQ(AnswerBlock(s, {}, 0).Result, 0);  // not even room for a kind
 }
 
-TEST(SimulatorServer, FlightMovesAlongItsCourse) {
-    SimulatorServer s;
-    s.Flight = {0, 179.99, 90, 360, 1013.25};  // 360 kt east: 6 nm a minute
-    WriteFlight(s, 0);
-    EXPECT_EQ(int32_t(Value(s, 0x0564)), 0);
-    EXPECT_EQ(Value(s, 0x0580), 0x40000000u);
-    EXPECT_EQ(uint16_t(Value(s, 0x0EC6)), 16212);
-    const int32_t start = int32_t(Value(s, 0x056C));
-    WriteFlight(s, 60);
-    const double lon = int32_t(Value(s, 0x056C)) * 360.0 / 4294967296.0;
-    EXPECT_NEAR(lon, 179.99 + 0.1 - 360, 1e-6);  // across the date line, as -179.91
-    EXPECT_GT(start, 0);
-    s.Flight = {-33.5, 151.25, -90, 0, 0};
-    WriteFlight(s, 0);
-    EXPECT_NEAR(int32_t(Value(s, 0x0564)) * 90.0 / 10001750, -33.5, 1e-5);  // high word: the floor
-    EXPECT_EQ(Value(s, 0x0580), 0xC0000000u);
+TEST(StandInAnswers, FaultsAreThoseAskedFor) {
+    const struct {
+        Fault Faults;
+        bool Answers;
+        int32_t Result;
+        bool BlockKept;
+    } cases[] = {
+        {Fault::Silent, false, 0, true},
+        {Fault::Zero, true, 0, true},
+        {Fault::Scramble, true, 1, false},
+        {Fault::Version, true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SimulatorServer s;
+        s.Options.Faults = c.Faults;
+        BlockWriter b;
+        const size_t data = b.Read(0x3304, 4);
+        b.Write(0x330A, {0, 0});
+        const auto sent = b.Bytes;
+        const Reply r = AnswerBlock(s, b.Bytes, 0);
+        EXPECT_EQ(r.Answers, c.Answers);
+        EXPECT_EQ(r.Result, c.Result);
+        EXPECT_FALSE(r.ExitNow);
+        EXPECT_EQ(b.Bytes == sent, c.BlockKept);
+        if (c.Faults == Fault::Version) {
+            EXPECT_EQ(int32_t(Get32(&b.Bytes[data])), kTooOldVersion);
+        }
+    }
 }
 
-TEST(SimulatorServer, FaultsAreThoseAskedFor) {
+TEST(StandInAnswers, ScrambleIsTheSameEachRunAndHidesEveryKind) {
+    SimulatorServer one, two;
+    one.Options.Faults = two.Options.Faults = Fault::Scramble;
+    for (int round = 0; round < 50; ++round) {
+        BlockWriter a;
+        const size_t second = a.Read(0x0564, 4);
+        a.Write(0x330A, {0, 0});
+        a.Header({0});
+        BlockWriter b = a;
+        AnswerBlock(one, a.Bytes, 0);
+        AnswerBlock(two, b.Bytes, 0);
+        EXPECT_EQ(a.Bytes, b.Bytes);
+        for (size_t at : {size_t(0), second + 4, second + 4 + 14})
+            EXPECT_GT(Get32(&a.Bytes[at]) & 0xFFFF, 2u) << round << " " << at;
+    }
+}
+
+TEST(StandInAnswers, ExitAfterTheAnswersAskedFor) {
     SimulatorServer s;
-    BlockWriter b;
-    const size_t data = b.Read(0x3304, 4);
-    s.Settings.Answer = 5;
-    EXPECT_EQ(AnswerBlock(s, b.Bytes, 0), 5);
-    EXPECT_EQ(Get32(&b.Bytes[data]), 0u);
-    s.Settings.Answer = 1;
-    s.Settings.AnswerLimit = 1;
-    EXPECT_EQ(AnswerBlock(s, b.Bytes, 0), 1);
-    EXPECT_EQ(AnswerBlock(s, b.Bytes, 0), 0);
-    s.Settings.AnswerLimit = -1;
-    s.Settings.TamperAnswers = true;
-    EXPECT_EQ(AnswerBlock(s, b.Bytes, 0), 1);
-    EXPECT_EQ(Get32(&b.Bytes[data - 4]), 100u);
+    s.Options.Faults = Fault::ExitAfter;
+    s.Options.ExitAfter = 3;
+    std::vector<bool> exits;
+    for (int i = 0; i < 3; ++i) {
+        BlockWriter b;
+        b.Read(0x0564, 4);
+        const Reply r = AnswerBlock(s, b.Bytes, 0);
+        EXPECT_EQ(r.Result, 1);
+        exits.push_back(r.ExitNow);
+    }
+    EXPECT_EQ(exits, (std::vector<bool>{false, false, true}));
+}
+
+TEST(StandInAnswers, StepClockCountsAnsweredRequests) {
+    SimulatorServer s;
+    EXPECT_EQ(FlightSeconds(s, 12.5), 12.5);
+    s.Options.StepSeconds = 10;
+    EXPECT_EQ(FlightSeconds(s, 12.5), 0);
+    s.Answered = 3;
+    EXPECT_EQ(FlightSeconds(s, 12.5), 30);
 }
 
 }  // namespace

@@ -1,18 +1,119 @@
 #include "simulator/SimulatorServer.h"
 
-#include <chrono>
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "common/Numbers.h"
-#include "geo/GreatCircle.h"
 #include "simlink/LinkProtocol.h"
 
 namespace qmr::simulator {
 
 using simlink::Get32;
 using simlink::Put32;
+
+namespace {
+
+bool Number(const std::string& text, double low, double high, double& value) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(value) && value >= low &&
+           value <= high;
+}
+
+bool Whole(const std::string& text, uint64_t high, uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end && value <= high;
+}
+
+}  // namespace
+
+bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& options, std::string& error) {
+    bool pattern = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (i + 1 >= args.size()) {
+            error = arg.rfind("--", 0) == 0 ? "missing value for '" + arg + "'" : "unexpected '" + arg + "'";
+            return false;
+        }
+        const std::string& value = args[++i];
+        uint64_t whole = 0;
+        bool ok = true;
+        if (arg == "--pattern") {
+            const size_t comma = value.find(',');
+            ok = comma != std::string::npos && Number(value.substr(0, comma), -90, 90, options.Latitude) &&
+                 Number(value.substr(comma + 1), -180, 180, options.Longitude);
+            pattern = ok;
+        } else if (arg == "--speed") {
+            ok = Number(value, 0, 100000, options.SpeedKt);
+        } else if (arg == "--pressure") {
+            // The word is MB x 16 in 16 bits.
+            ok = Number(value, 0, 65535.0 / 16, options.PressureMb);
+        } else if (arg == "--class") {
+            ok = value == simlink::kServerClass || value == simlink::kSimulatorClass;
+            options.ClassName = value;
+        } else if (arg == "--sim-version") {
+            ok = Whole(value, 0xFFFF, whole);
+            options.SimulatorVersion = uint16_t(whole);
+        } else if (arg == "--fault") {
+            static constexpr struct {
+                const char* Name;
+                Fault Value;
+            } kFaults[] = {{"none", Fault::None},         {"silent", Fault::Silent},   {"zero", Fault::Zero},
+                           {"scramble", Fault::Scramble}, {"version", Fault::Version}};
+            const std::string exitAfter = "exit-after=";
+            ok = false;
+            for (const auto& f : kFaults) {
+                if (value == f.Name) {
+                    options.Faults = f.Value;
+                    ok = true;
+                }
+            }
+            if (value.rfind(exitAfter, 0) == 0) {
+                ok = Whole(value.substr(exitAfter.size()), UINT32_MAX, options.ExitAfter);
+                options.Faults = Fault::ExitAfter;
+            }
+        } else if (arg == "--step-seconds") {
+            ok = Number(value, 0, 86400, options.StepSeconds);
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (!ok) {
+            error = "bad value '" + value + "' for '" + arg + "'";
+            return false;
+        }
+    }
+    if (!pattern) {
+        error = "--pattern LAT,LON is required";
+        return false;
+    }
+    return true;
+}
+
+FlightPoint FlightAt(const StandInOptions& o, double seconds) {
+    // One nautical mile is one minute of arc; east-west it shrinks with the latitude.
+    const double halfHeight = 1.5 / 60.0;
+    const double halfWidth = 0.5 / 60.0 / std::max(0.01, std::cos(o.Latitude * Pi / 180.0));
+    const double south = std::max(-90.0, o.Latitude - halfHeight), north = std::min(90.0, o.Latitude + halfHeight);
+    const double west = o.Longitude - halfWidth, east = o.Longitude + halfWidth;
+    // 8 nm around: 3 north, 1 east, 3 south, 1 west.
+    const double flown = std::max(0.0, o.SpeedKt * seconds / 3600.0);
+    const double d = flown - 8.0 * std::floor(flown / 8.0);
+    FlightPoint p;
+    if (d < 3) {
+        p = {south + (north - south) * d / 3, west, 0};
+    } else if (d < 4) {
+        p = {north, west + (east - west) * (d - 3), 90};
+    } else if (d < 7) {
+        p = {north - (north - south) * (d - 4) / 3, east, 180};
+    } else {
+        p = {south, east - (east - west) * (d - 7), 270};
+    }
+    p.Longitude -= 360.0 * std::floor((p.Longitude + 180.0) / 360.0);
+    return p;
+}
 
 namespace {
 
@@ -23,78 +124,111 @@ void Put(SimulatorServer& s, uint32_t offset, uint64_t value, int bytes) {
 // A 64-bit value whose high word counts `units` whole units and whose low word the fraction.
 uint64_t Split64(double units) {
     const double whole = std::floor(units);
-    const auto high = uint32_t(int32_t(Saturate<int32_t>(whole)));
+    const auto high = uint32_t(Saturate<int32_t>(whole));
     const auto low = uint32_t(Saturate<uint32_t>((units - whole) * 4294967296.0));
     return uint64_t(high) << 32 | low;
 }
 
 void PutVersions(SimulatorServer& s) {
-    Put(s, simlink::kServerVersionOffset, uint32_t(s.Settings.ServerVersion), 4);
-    Put(s, simlink::kSimulatorVersionOffset, s.Settings.SimulatorVersion, 2);
-    Put(s, simlink::kClientVersionOffset, simlink::kSimulatorMark, 2);
+    const int32_t server = s.Options.Faults == Fault::Version ? kTooOldVersion : kServedVersion;
+    Put(s, simlink::kServerVersionOffset, uint32_t(server), 4);
+    Put(s, simlink::kSimulatorVersionOffset, (uint32_t(simlink::kSimulatorMark) << 16) + s.Options.SimulatorVersion, 4);
+}
+
+// The requests' kind fields, walked as the client laid them out; -1 where it stops.
+std::vector<size_t> KindPositions(std::span<const uint8_t> block, bool& wellFormed) {
+    std::vector<size_t> positions;
+    size_t at = 0;
+    wellFormed = false;
+    while (block.size() - at >= 4) {
+        positions.push_back(at);
+        const uint32_t kind = Get32(&block[at]) & 0xFFFF;
+        if (kind == simlink::kKindEnd) {
+            wellFormed = true;
+            break;
+        }
+        const uint32_t header = kind == simlink::kKindRead ? simlink::kReadHeaderSize : simlink::kWriteHeaderSize;
+        if ((kind != simlink::kKindRead && kind != simlink::kKindWrite) || block.size() - at < header) break;
+        const uint32_t n = Get32(&block[at + 8]);
+        if (n > block.size() - at - header) break;
+        at += header + n;
+    }
+    return positions;
+}
+
+// The same bytes for the same block count, every run; no kind field keeps a known kind.
+void Scramble(std::span<uint8_t> block, const std::vector<size_t>& kinds, uint64_t count) {
+    uint32_t x = 0x9E3779B9u ^ uint32_t(count * 2654435761u);
+    if (x == 0) x = 1;
+    for (uint8_t& b : block) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = uint8_t(x);
+    }
+    for (size_t at : kinds) {
+        const uint32_t kind = Get32(&block[at]);
+        if ((kind & 0xFFFF) <= simlink::kKindWrite) Put32(&block[at], kind + 3);
+    }
 }
 
 }  // namespace
 
 void WriteFlight(SimulatorServer& s, double seconds) {
-    const FlightScript& f = s.Flight;
-    const double metres = std::max(0.0, f.SpeedKt * 1852.0 / 3600.0 * seconds);
-    const GeoPoint at = Offset_Position(f.Latitude, f.Longitude, f.Course, metres);
-    const double lon = at.Longitude - 360.0 * std::floor((at.Longitude + 180.0) / 360.0);
+    const FlightPoint at = FlightAt(s.Options, seconds);
     Put(s, 0x0560, Split64(at.Latitude * 10001750.0 / 90.0), 8);
-    Put(s, 0x0568, Split64(lon * 4294967296.0 / 360.0), 8);
-    const double turns = f.Course / 360.0 - std::floor(f.Course / 360.0);
-    Put(s, 0x0580, uint32_t(Saturate<uint32_t>(RoundHalfEven(turns * 4294967296.0))), 4);
-    Put(s, 0x0EC6, RoundTo<uint16_t>(f.PressureMb * 16.0), 2);
+    Put(s, 0x0568, Split64(at.Longitude * 4294967296.0 / 360.0), 8);
+    Put(s, 0x0580, uint32_t(uint64_t(at.Track) * 4294967296ull / 360), 4);
+    Put(s, 0x0EC6, RoundTo<uint16_t>(s.Options.PressureMb * 16.0), 2);
     PutVersions(s);
 }
 
-int64_t AnswerBlock(SimulatorServer& s, std::span<uint8_t> block, double seconds) {
-    if (s.Settings.DelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(s.Settings.DelayMs));
-    if (s.Settings.Answer != 1) return s.Settings.Answer;
-    if (s.Settings.AnswerLimit >= 0 && s.BlocksAnswered >= uint64_t(s.Settings.AnswerLimit)) return 0;
+double FlightSeconds(const SimulatorServer& s, double wallSeconds) {
+    return s.Options.StepSeconds > 0 ? double(s.Answered) * s.Options.StepSeconds : wallSeconds;
+}
+
+Reply AnswerBlock(SimulatorServer& s, std::span<uint8_t> block, double seconds) {
+    switch (s.Options.Faults) {
+        case Fault::Silent: return {false, 0, false};
+        case Fault::Zero: ++s.Answered; return {true, 0, false};
+        default: break;
+    }
+    bool wellFormed = false;
+    const std::vector<size_t> kinds = KindPositions(block, wellFormed);
+    ++s.Answered;
+    const bool exitNow = s.Options.Faults == Fault::ExitAfter && s.Answered >= s.Options.ExitAfter;
+    if (s.Options.Faults == Fault::Scramble) {
+        Scramble(block, kinds, s.Answered);
+        return {true, 1, false};
+    }
+    if (!wellFormed) return {true, 0, exitNow};
     WriteFlight(s, seconds);
 
-    // The whole block is checked before anything in it is carried out.
-    const size_t size = block.size();
-    size_t end = 0;
-    for (;;) {
-        if (size - end < 4) return 0;
-        const uint32_t kind = Get32(&block[end]) & 0xFFFF;
-        if (kind == simlink::kKindEnd) break;
-        const uint32_t header = kind == simlink::kKindRead ? simlink::kReadHeaderSize : simlink::kWriteHeaderSize;
-        if ((kind != simlink::kKindRead && kind != simlink::kKindWrite) || size - end < header) return 0;
-        const uint32_t n = Get32(&block[end + 8]);
-        if (n > size - end - header) return 0;
-        end += header + n;
-    }
-
     bool clientWrote = false;
-    for (size_t at = 0; at < end;) {
+    for (size_t i = 0; i + 1 < kinds.size(); ++i) {
+        const size_t at = kinds[i];
         const uint32_t kind = Get32(&block[at]) & 0xFFFF;
         const uint32_t header = kind == simlink::kKindRead ? simlink::kReadHeaderSize : simlink::kWriteHeaderSize;
         const uint32_t offset = Get32(&block[at + 4]);
         const uint32_t n = Get32(&block[at + 8]);
         uint8_t* data = &block[at + header];
         // Offsets beyond the space read as zeros and take no writes.
-        for (uint32_t i = 0; i < n; ++i) {
-            const uint64_t o = uint64_t(offset) + i;
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint64_t o = uint64_t(offset) + k;
             if (kind == simlink::kKindRead) {
-                data[i] = o < s.Offsets.size() ? s.Offsets[o] : 0;
+                data[k] = o < s.Offsets.size() ? s.Offsets[o] : 0;
             } else if (o < s.Offsets.size()) {
-                s.Offsets[o] = data[i];
+                s.Offsets[o] = data[k];
                 clientWrote = clientWrote || o == simlink::kClientVersionOffset || o == simlink::kClientVersionOffset + 1;
             }
         }
-        if (kind == simlink::kKindRead && s.Settings.TamperAnswers) Put32(&block[at + 12], Get32(&block[at + 12]) + 1);
-        at += header + n;
     }
-    // The client's version word is kept apart; 330A always reads as the simulator mark.
+    // The client's version word is kept apart: 330A keeps reading as the simulator mark.
     if (clientWrote)
-        s.ClientVersion = int16_t(s.Offsets[simlink::kClientVersionOffset] | s.Offsets[simlink::kClientVersionOffset + 1] << 8);
+        s.ClientVersion = int16_t(s.Offsets[simlink::kClientVersionOffset] |
+                                  s.Offsets[simlink::kClientVersionOffset + 1] << 8);
     PutVersions(s);
-    ++s.BlocksAnswered;
-    return 1;
+    return {true, 1, exitNow};
 }
 
 }  // namespace qmr::simulator

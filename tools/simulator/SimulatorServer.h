@@ -1,46 +1,78 @@
 #pragma once
-// The stand-in simulator's side of the protocol: a flat space of 65536
-// offsets holding a scripted flight, and the answering of one shared block
-// of read and write requests. The block comes from a client and is checked
-// before anything in it is used. Its faults can be switched on for tests.
+// The stand-in simulator's side of the protocol: its command line, a flat
+// space of 65536 offsets holding a scripted flight, and the answering of
+// one shared block of read and write requests. The block comes from a
+// client and is checked before anything in it is used. Its faults are
+// those a test needs: never answering, answering 0, scrambling the block,
+// serving an old version, going away after some answers.
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace qmr::simulator {
 
-// A straight flight at constant speed from a start point.
-struct FlightScript {
-    double Latitude = 43.1112;     // KSYR
-    double Longitude = -76.1063;
-    int16_t Course = 100;          // true, whole degrees; also the heading shown
-    double SpeedKt = 0;
+enum class Fault { None, Silent, Zero, Scramble, Version, ExitAfter };
+
+struct StandInOptions {
+    double Latitude = 0;  // the flight pattern's centre, degrees
+    double Longitude = 0;
+    double SpeedKt = 90;
     double PressureMb = 1013.25;
+    std::string ClassName = "UIPCMAIN";
+    uint16_t SimulatorVersion = 6;  // FS2002
+    Fault Faults = Fault::None;
+    uint64_t ExitAfter = 0;         // answered requests before exiting, for Fault::ExitAfter
+    // 0: the flight runs on the wall clock. Otherwise its clock stands at
+    // k x StepSeconds while the k-th request (from 0) is answered, so tests
+    // see a flight that does not depend on how fast they run.
+    double StepSeconds = 0;
 };
 
-struct ServerSettings {
-    uint16_t SimulatorVersion = 6;    // FS2002
-    int32_t ServerVersion = 0x30000000;
-    int64_t Answer = 1;               // what every message is answered with; other than 1 leaves the block alone
-    uint32_t DelayMs = 0;             // before each answer
-    int64_t AnswerLimit = -1;         // blocks answered before every later one is refused (-1: no limit)
-    bool TamperAnswers = false;       // changes each read's destination field, as a broken server would
+inline constexpr const char* kStandInUsage =
+    "usage: qmr-simulator --pattern LAT,LON [--speed KTS] [--pressure MB] [--class FS98MAIN|UIPCMAIN]\n"
+    "                     [--sim-version N] [--fault none|silent|zero|scramble|version|exit-after=N]\n"
+    "                     [--step-seconds S]\n";
+
+// The command line; false with a reason for anything it does not take.
+bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& options, std::string& error);
+
+// Where the flight is: a rectangle centred on the pattern's centre, 3 nm
+// north-south by 1 nm east-west, flown clockwise from its south-west
+// corner heading north at the options' speed; the heading is the track.
+struct FlightPoint {
+    double Latitude = 0;
+    double Longitude = 0;
+    int32_t Track = 0;  // 0, 90, 180 or 270
 };
+FlightPoint FlightAt(const StandInOptions& options, double seconds);
+
+inline constexpr int32_t kServedVersion = 0x19980005;   // the lowest the link takes
+inline constexpr int32_t kTooOldVersion = 0x19980004;   // what Fault::Version serves
 
 struct SimulatorServer {
-    ServerSettings Settings;
-    FlightScript Flight;
+    StandInOptions Options;
     std::array<uint8_t, 65536> Offsets{};
-    int16_t ClientVersion = 0;        // last written to 330A hexadecimal
-    uint64_t BlocksAnswered = 0;
+    int16_t ClientVersion = 0;  // last written to 330A hexadecimal
+    uint64_t Answered = 0;      // requests answered so far
 };
 
-// The offsets of the flight `seconds` after its start.
+// The offsets of the flight `seconds` after its start, and the versions.
 void WriteFlight(SimulatorServer& server, double seconds);
 
-// Answers one block: 1 when its requests were carried out; 0 for a block
-// that runs past its end or holds an unknown request (nothing more is
-// done then), or the answer the settings ask for.
-int64_t AnswerBlock(SimulatorServer& server, std::span<uint8_t> block, double seconds);
+struct Reply {
+    bool Answers = true;  // false: the client gets no answer at all
+    int32_t Result = 0;   // 1 = done
+    bool ExitNow = false; // the last request before going away was answered
+};
+
+// Answers one block `seconds` into the flight: 1 when its requests were
+// carried out; 0 for a block that runs past its end or holds an unknown
+// request (nothing in it is carried out then); or what the fault asks for.
+Reply AnswerBlock(SimulatorServer& server, std::span<uint8_t> block, double seconds);
+
+// The flight clock for the next request: the wall clock's seconds, or the step count.
+double FlightSeconds(const SimulatorServer& server, double wallSeconds);
 
 }  // namespace qmr::simulator

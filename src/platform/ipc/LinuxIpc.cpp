@@ -1,7 +1,7 @@
 // The link's system calls on Linux: a connection to the server's socket is
 // the window, a POSIX shared memory object the section; atoms are numbers
-// of this process only (the server finds the block by the pid the socket
-// reports for us, not by the atom).
+// of this process only, and each message carries its atom's name (the
+// block's name) to the server.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <thread>
 
@@ -25,8 +26,11 @@ using namespace simlink;
 using namespace linux_ipc;
 
 std::string DefaultIpcFolder(const char* runtimeDir) {
-    if (runtimeDir && *runtimeDir == '/') return std::string(runtimeDir) + "/quillmere";
-    return "/tmp/quillmere-" + std::to_string(geteuid());
+    if (runtimeDir && *runtimeDir == '/') return runtimeDir;
+    std::error_code error;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error || temp.empty()) temp = "/tmp";
+    return (temp / ("quillmere-" + std::to_string(geteuid()))).string();
 }
 
 namespace {
@@ -93,6 +97,9 @@ public:
 
     SectionResult CreateSection(const std::string& name, uint32_t size) override {
         const std::string shm = SharedMemoryName(name);
+        // The name holds our process id: an object of that name can only be
+        // left by a dead process that had the same id, so it goes first.
+        shm_unlink(shm.c_str());
         const int fd = shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) return {0, errno == EEXIST};
         if (ftruncate(fd, off_t(size)) != 0) {
@@ -126,28 +133,32 @@ public:
     SendResult SendWithTimeout(WindowHandle window, uint32_t message, uint32_t wParam, uint32_t lParam,
                                uint32_t timeoutMs) override {
         const int fd = int(window - 1);
-        const WireMessage request{++serial_, message, wParam, lParam};
+        WireMessage request{++serial_, message, wParam, lParam, {}};
+        // The atom's name is the block's name; an atom of no name sends none.
+        if (const auto atom = atoms_.find(uint16_t(wParam)); wParam <= 0xFFFF && atom != atoms_.end())
+            std::strncpy(request.BlockName, atom->second.c_str(), sizeof request.BlockName - 1);
         if (send(fd, &request, sizeof request, MSG_NOSIGNAL) != ssize_t(sizeof request))
-            return {false, 0, uint32_t(errno ? errno : EIO), false};
+            return {false, 0, uint32_t(errno ? errno : EIO)};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return {false, 0, 0, true};
+            // Like Windows, a time-out leaves an error of its own.
+            if (left.count() <= 0) return {false, 0, uint32_t(ETIMEDOUT)};
             pollfd p{fd, POLLIN, 0};
             const int ready = poll(&p, 1, int(left.count()));
             if (ready < 0 && errno == EINTR) continue;
-            if (ready < 0) return {false, 0, uint32_t(errno), false};
-            if (ready == 0) return {false, 0, 0, true};
+            if (ready < 0) return {false, 0, uint32_t(errno)};
+            if (ready == 0) return {false, 0, uint32_t(ETIMEDOUT)};
             WireAnswer answer{};
             const ssize_t got = recv(fd, &answer, sizeof answer, 0);
-            if (got == 0) return {false, 0, uint32_t(ECONNRESET), false};  // the server went away
+            if (got == 0) return {false, 0, uint32_t(ECONNRESET)};  // the server went away
             if (got < 0) {
                 if (errno == EINTR) continue;
-                return {false, 0, uint32_t(errno), false};
+                return {false, 0, uint32_t(errno)};
             }
             // An answer to an earlier, timed-out message, or not an answer at all.
             if (got != ssize_t(sizeof answer) || answer.Serial != request.Serial) continue;
-            return {true, answer.Result, 0, false};
+            return {true, answer.Result, 0};
         }
     }
 

@@ -1,8 +1,8 @@
 // The server side on Linux: a sequenced-packet socket named after the
-// window class in the folder. Each message names no block: the block is
-// the one of the connected client's process id, as the socket's peer
-// credentials report it, and must belong to the client's user, so a client
-// can only ever have its own block answered.
+// window class in the folder. Only clients of this server's own user are
+// served (the socket's peer credentials); each message names the client's
+// block, which is opened only when its name has the protocol's form and
+// the object belongs to that user.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -40,11 +40,14 @@ public:
         if (stop_ >= 0) close(stop_);
     }
 
-    bool Start(std::string& error) override {
+    ServerStart Start(std::string& error) override {
         if (mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return Fail(error, "cannot create " + folder_);
+        // The folder must be this user's alone (mode 0700): nobody else may
+        // put a socket there or reach ours.
         struct stat info {};
-        if (lstat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-            return Fail(error, folder_ + " is not a folder of this user");
+        if (lstat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+            (info.st_mode & 077) != 0)
+            return Fail(error, folder_ + " is not a folder of this user alone");
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (path_.size() >= sizeof address.sun_path) return Fail(error, "socket path too long: " + path_);
@@ -55,7 +58,8 @@ public:
         // A socket left by a server that is gone is taken over; a live one is not.
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             close(fd);
-            return Fail(error, "another server already answers at " + path_);
+            error = "another server already answers at " + path_;
+            return ServerStart::Taken;
         }
         close(fd);
         unlink(path_.c_str());
@@ -69,7 +73,7 @@ public:
         }
         stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (stop_ < 0) return Fail(error, "cannot create the stop event");
-        return true;
+        return ServerStart::Started;
     }
 
     void Serve(const BlockHandler& handler) override {
@@ -84,11 +88,13 @@ public:
             if (fds[0].revents) return;
             if (fds[1].revents & POLLIN) Accept();
             // Walk backwards so that dropping a client keeps the rest in step.
+            bool stop = false;
             for (size_t i = fds.size(); i-- > 2;) {
-                if (fds[i].revents && !Answer(clients_[i - 2], handler)) {
+                if (fds[i].revents && !Answer(clients_[i - 2], handler, stop)) {
                     close(clients_[i - 2].Fd);
                     clients_.erase(clients_.begin() + std::ptrdiff_t(i - 2));
                 }
+                if (stop) return;
             }
         }
     }
@@ -109,9 +115,9 @@ private:
         uid_t Uid;
     };
 
-    static bool Fail(std::string& error, const std::string& why) {
+    static ServerStart Fail(std::string& error, const std::string& why) {
         error = why;
-        return false;
+        return ServerStart::Failed;
     }
 
     void Accept() {
@@ -127,34 +133,47 @@ private:
     }
 
     // False when the client has gone.
-    bool Answer(const Client& client, const BlockHandler& handler) {
+    bool Answer(const Client& client, const BlockHandler& handler, bool& stop) {
         WireMessage message{};
         const ssize_t got = recv(client.Fd, &message, sizeof message, MSG_DONTWAIT);
         if (got == 0) return false;
         if (got < 0) return errno == EAGAIN || errno == EINTR;
         if (got != ssize_t(sizeof message)) return true;  // not a message: no answer
         // Any other message gets what a window's default handling gives: 0.
-        const int64_t result =
-            message.Message == MessageNumber(simlink::kIpcMessageName) ? AnswerBlock(client, handler) : 0;
-        const WireAnswer answer{message.Serial, 0, result};
-        return send(client.Fd, &answer, sizeof answer, MSG_NOSIGNAL) == ssize_t(sizeof answer);
+        BlockAnswer answer{true, 0, false};
+        if (message.Message == MessageNumber(simlink::kIpcMessageName)) answer = AnswerBlock(client, message, handler);
+        stop = answer.StopAfterwards;
+        if (!answer.Answers) return true;
+        const WireAnswer wire{message.Serial, answer.Result};
+        return send(client.Fd, &wire, sizeof wire, MSG_NOSIGNAL) == ssize_t(sizeof wire);
     }
 
-    static int64_t AnswerBlock(const Client& client, const BlockHandler& handler) {
-        const std::string name = SharedMemoryName(simlink::BlockName(uint32_t(client.Pid)));
-        const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
-        if (fd < 0) return 0;
+    // The name must be the protocol's, NUL-terminated in its field, so it
+    // cannot name another user's object or a path.
+    static bool BlockNameIsOurs(const WireMessage& message) {
+        const char* end = static_cast<const char*>(std::memchr(message.BlockName, 0, sizeof message.BlockName));
+        if (!end) return false;
+        const std::string name(message.BlockName, end);
+        const std::string prefix = std::string(simlink::kIpcMessageName) + ":";
+        return name.rfind(prefix, 0) == 0 && name.find('/') == std::string::npos;
+    }
+
+    static BlockAnswer AnswerBlock(const Client& client, const WireMessage& message, const BlockHandler& handler) {
+        if (!BlockNameIsOurs(message)) return {true, 0, false};
+        const std::string name = SharedMemoryName(message.BlockName);
+        const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
+        if (fd < 0) return {true, 0, false};
         struct stat info {};
-        int64_t result = 0;
+        BlockAnswer answer{true, 0, false};
         if (fstat(fd, &info) == 0 && info.st_uid == client.Uid && info.st_size >= off_t(simlink::kBlockSize)) {
             void* view = mmap(nullptr, simlink::kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             if (view != MAP_FAILED) {
-                result = handler(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
+                answer = handler(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
                 munmap(view, simlink::kBlockSize);
             }
         }
         close(fd);
-        return result;
+        return answer;
     }
 
     std::string path_;

@@ -1,23 +1,26 @@
 #pragma once
 // What the Linux client and server send over the local socket: one
-// sequenced packet per window message and one per answer. The serial
-// number lets a client drop an answer that came after its time-out.
+// sequenced packet per window message, carrying the shared block's name,
+// and one per answer with the server's 32-bit result. The serial number
+// lets a client drop an answer that came after its time-out.
 #include <cstdint>
 #include <string>
 
 namespace qmr::platform::linux_ipc {
+
+inline constexpr size_t kNameField = 24;  // the block name's field, NUL-terminated
 
 struct WireMessage {
     uint32_t Serial;
     uint32_t Message;
     uint32_t WParam;
     uint32_t LParam;
+    char BlockName[kNameField];
 };
 
 struct WireAnswer {
     uint32_t Serial;
-    uint32_t Reserved;
-    int64_t Result;
+    int32_t Result;
 };
 
 inline std::string SocketPath(const std::string& folder, const std::string& className) {

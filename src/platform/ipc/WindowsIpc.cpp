@@ -41,10 +41,9 @@ public:
         DWORD_PTR answer = 0;
         SetLastError(0);
         if (SendMessageTimeoutA(Window(window), message, wParam, LPARAM(lParam), SMTO_BLOCK, timeoutMs, &answer))
-            return {true, int64_t(LRESULT(answer)), 0, false};
-        // Windows 9x gave no error for a time-out; NT gives ERROR_TIMEOUT.
-        const DWORD error = GetLastError();
-        return {false, 0, uint32_t(error), error == 0 || error == ERROR_TIMEOUT};
+            return {true, int64_t(LRESULT(answer)), 0};
+        // A time-out sets ERROR_TIMEOUT (1460); a window gone, ERROR_INVALID_WINDOW_HANDLE.
+        return {false, 0, uint32_t(GetLastError())};
     }
     void Pause(uint32_t ms) override { Sleep(ms); }
 };

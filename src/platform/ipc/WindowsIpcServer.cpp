@@ -1,10 +1,12 @@
 // The server side on Windows: a hidden top-level window of the class asked
 // for. Each registered message names the client's block by a global atom;
-// only names of the protocol's form are opened.
+// only names of the protocol's form are opened. A block left unanswered
+// keeps the window's thread waiting until Stop, as a hung server would.
 #include <windows.h>
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "platform/ipc/Ipc.h"
 #include "simlink/LinkProtocol.h"
@@ -19,12 +21,18 @@ public:
 
     ~WindowsIpcServer() override {
         if (HWND w = window_.load()) DestroyWindow(w);
+        if (stopped_) CloseHandle(stopped_);
     }
 
-    bool Start(std::string& error) override {
+    ServerStart Start(std::string& error) override {
         if (FindWindowExA(nullptr, nullptr, className_.c_str(), nullptr)) {
             error = "another server already has a " + className_ + " window";
-            return false;
+            return ServerStart::Taken;
+        }
+        stopped_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (!stopped_) {
+            error = "cannot create the stop event";
+            return ServerStart::Failed;
         }
         message_ = RegisterWindowMessageA(simlink::kIpcMessageName);
         WNDCLASSEXA wc{};
@@ -35,15 +43,15 @@ public:
         // A class registered by an earlier server of this process serves as well.
         if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
             error = "cannot register the window class " + className_;
-            return false;
+            return ServerStart::Failed;
         }
         window_ = CreateWindowExA(0, className_.c_str(), "Quillmere simulator stand-in", WS_OVERLAPPED, 0, 0, 0, 0,
                                   nullptr, nullptr, wc.hInstance, this);
         if (!message_ || !window_) {
-            error = "cannot create the " + className_ + " window";
-            return false;
+            error = "cannot create the " + className_ + " window (error " + std::to_string(GetLastError()) + ")";
+            return ServerStart::Failed;
         }
-        return true;
+        return ServerStart::Started;
     }
 
     void Serve(const BlockHandler& handler) override {
@@ -54,6 +62,7 @@ public:
     }
 
     void Stop() override {
+        if (stopped_) SetEvent(stopped_);
         if (HWND w = window_.load()) PostMessageA(w, WM_CLOSE, 0, 0);
     }
 
@@ -75,27 +84,31 @@ private:
         return DefWindowProcA(window, message, wParam, lParam);
     }
 
-    int64_t Answer(ATOM atom) {
+    LRESULT Answer(ATOM atom) {
         char name[64] = {};
         const UINT length = GlobalGetAtomNameA(atom, name, sizeof name);
         const std::string prefix = std::string(simlink::kIpcMessageName) + ":";
         if (length == 0 || std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || !handler_) return 0;
         const HANDLE section = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
         if (!section) return 0;
-        int64_t result = 0;
+        BlockAnswer answer{true, 0, false};
         // A section smaller than the block cannot be mapped at the block's size.
         if (void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, simlink::kBlockSize)) {
-            result = (*handler_)(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
+            answer = (*handler_)(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
             UnmapViewOfFile(view);
         }
         CloseHandle(section);
-        return result;
+        if (!answer.Answers) WaitForSingleObject(stopped_, INFINITE);  // the sender times out first
+        // The answer is delivered when this returns; the window closes after it.
+        if (answer.StopAfterwards) Stop();
+        return answer.Result;
     }
 
     std::string className_;
     UINT message_ = 0;
     std::atomic<HWND> window_ = nullptr;  // cleared on the serving thread, read by Stop on any
     const BlockHandler* handler_ = nullptr;
+    HANDLE stopped_ = nullptr;  // set by Stop: ends a wait for an answer that never comes
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ struct ServerThread {
         auto result = started.get_future();
         Thread = std::thread([this, &started, handler] {
             std::string error;
-            if (!Server->Start(error)) {
+            if (Server->Start(error) != ServerStart::Started) {
                 started.set_value(error.empty() ? "failed" : error);
                 return;
             }
@@ -69,6 +69,8 @@ struct ServerThread {
     ~ServerThread() { Stop(); }
 };
 
+BlockAnswer Answer(const simulator::Reply& r) { return {r.Answers, r.Result, r.ExitNow}; }
+
 struct IpcTest : ::testing::Test {
     IpcPlace place{NewFolder()};
     simulator::SimulatorServer simulator;  // touched by the server's thread only while it runs
@@ -78,14 +80,16 @@ struct IpcTest : ::testing::Test {
 
     void SetUp() override {
         link.Timings = {500, 2, 0, 0};
-        simulator.Flight = {43.1112, -76.1063, 100, 0, 1013.25};
+        simulator.Options.Latitude = 43.1112;
+        simulator.Options.Longitude = -76.1063;
+        simulator.Options.SpeedKt = 0;  // stays at the south-west corner
     }
     void TearDown() override {
         Close_Link(link, *system);
         if (!place.Folder.empty()) std::filesystem::remove_all(place.Folder);
     }
     BlockHandler Simulator() {
-        return [this](std::span<uint8_t> block) { return simulator::AnswerBlock(simulator, block, 0); };
+        return [this](std::span<uint8_t> block) { return Answer(simulator::AnswerBlock(simulator, block, 0)); };
     }
 };
 
@@ -98,11 +102,11 @@ TEST_F(IpcTest, LinkOpensReadsAndCloses) {
     ASSERT_TRUE(Queue_Read(link, 0x0564, lat, code));
     ASSERT_TRUE(Queue_Read(link, 0x0EC6, pressure, code));
     ASSERT_TRUE(Process_Requests(link, *system, code)) << LinkResultText(code);
-    EXPECT_NEAR(LatitudeFromWord(int32_t(Get32(lat))), 43.1112, 1e-5);
+    EXPECT_NEAR(LatitudeFromWord(int32_t(Get32(lat))), 43.1112 - 1.5 / 60, 1e-5);
     EXPECT_EQ(pressure[0] | pressure[1] << 8, 16212);
     Close_Link(link, *system);
     server.Stop();
-    EXPECT_EQ(simulator.BlocksAnswered, 2u);  // the handshake and the reads
+    EXPECT_EQ(simulator.Answered, 2u);  // the handshake and the reads
 }
 
 TEST_F(IpcTest, SimulatorClassIsTheFallback) {
@@ -130,7 +134,7 @@ TEST_F(IpcTest, TimedOutSendsLeaveNoStaleAnswerBehind) {
     ServerThread server(place, kServerClass, [&](std::span<uint8_t> block) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
         ++answered;
-        return simulator::AnswerBlock(simulator, block, 0);
+        return Answer(simulator::AnswerBlock(simulator, block, 0));
     });
     ASSERT_EQ(server.Error, "");
     delayMs = 0;
@@ -141,7 +145,7 @@ TEST_F(IpcTest, TimedOutSendsLeaveNoStaleAnswerBehind) {
     uint8_t heading[4] = {};
     ASSERT_TRUE(Queue_Read(link, 0x0580, heading, code));
     EXPECT_FALSE(Process_Requests(link, *system, code));
-    EXPECT_EQ(code, LinkResult::SendTimedOut);
+    EXPECT_EQ(code, LinkResult::SendFailed);  // a time-out sets an error, as on Windows
 
     // The late answers to those two sends must not be taken for this one's.
     delayMs = 0;
@@ -170,7 +174,7 @@ TEST_F(IpcTest, ServerGoneIsASendFailure) {
 
 TEST_F(IpcTest, OtherMessagesAreAnsweredWithZero) {
     int blocks = 0;
-    ServerThread server(place, kServerClass, [&](std::span<uint8_t>) { return int64_t(++blocks); });
+    ServerThread server(place, kServerClass, [&](std::span<uint8_t>) { return BlockAnswer{true, ++blocks, false}; });
     ASSERT_EQ(server.Error, "");
     const WindowHandle window = system->FindTopLevelWindow(kServerClass);
     ASSERT_NE(window, 0u);
@@ -200,17 +204,17 @@ TEST_F(IpcTest, BlockIsRemovedWhenTheLinkCloses) {
     EXPECT_FALSE(SharedMemoryExists(name));
 }
 
-TEST_F(IpcTest, ExistingBlockOfThatNameIsRefused) {
+TEST_F(IpcTest, BlockLeftByADeadProcessOfOurIdIsReplaced) {
     ServerThread server(place, kServerClass, Simulator());
     ASSERT_EQ(server.Error, "");
+    // Only a process with our id, which is gone, can have left this name.
     const std::string name = "/" + BlockName(uint32_t(getpid()));
     const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
-    EXPECT_FALSE(Open_Link(link, *system, 6, code));
-    EXPECT_EQ(code, LinkResult::NoBlock);
-    EXPECT_TRUE(SharedMemoryExists(name.substr(1)));  // someone else's: left alone
     close(fd);
-    shm_unlink(name.c_str());
+    ASSERT_TRUE(Open_Link(link, *system, 6, code)) << LinkResultText(code);
+    Close_Link(link, *system);
+    EXPECT_FALSE(SharedMemoryExists(name.substr(1)));
 }
 
 TEST_F(IpcTest, SocketLeftByAGoneServerIsNoWindowAndIsTakenOver) {
@@ -228,9 +232,9 @@ TEST_F(IpcTest, SocketLeftByAGoneServerIsNoWindowAndIsTakenOver) {
     EXPECT_TRUE(Open_Link(link, *system, 6, code)) << LinkResultText(code);
 }
 
-TEST(IpcFolder, DefaultIsUnderTheRuntimeFolder) {
-    EXPECT_EQ(DefaultIpcFolder("/run/user/1000"), "/run/user/1000/quillmere");
-    const std::string fallback = "/tmp/quillmere-" + std::to_string(geteuid());
+TEST(IpcFolder, DefaultIsTheRuntimeFolder) {
+    EXPECT_EQ(DefaultIpcFolder("/run/user/1000"), "/run/user/1000");
+    const std::string fallback = (std::filesystem::temp_directory_path() / ("quillmere-" + std::to_string(geteuid()))).string();
     EXPECT_EQ(DefaultIpcFolder(nullptr), fallback);
     EXPECT_EQ(DefaultIpcFolder(""), fallback);
     EXPECT_EQ(DefaultIpcFolder("relative"), fallback);
@@ -240,7 +244,7 @@ TEST(IpcFolder, OverlongSocketPathIsRefusedNotCut) {
     const IpcPlace place{"/tmp/" + std::string(120, 'x')};
     auto server = MakeIpcServer(place, kServerClass);
     std::string error;
-    EXPECT_FALSE(server->Start(error));
+    EXPECT_EQ(server->Start(error), ServerStart::Failed);
     std::filesystem::remove_all(place.Folder);
     auto system = MakeSystemIpc(place);
     EXPECT_EQ(system->FindTopLevelWindow(kServerClass), 0u);
