@@ -12,6 +12,8 @@
 #include "bgl/BglBuffer.h"
 #include "bgl/MagVar.h"
 #include "scenery/SceneryCfg.h"
+#include "simlink/FsuipcLink.h"
+#include "simlink/LiveAircraft.h"
 
 namespace qmr {
 
@@ -55,6 +57,10 @@ struct AppState {
     // airport walk appends the airports it meets).
     BglBuffer Bgl;
     bool DatabaseLoaded = true;
+
+    // The simulator link while a chart window is loaded, and the aircraft read through it.
+    simlink::FsuipcLink Link;
+    simlink::LiveAircraft Aircraft;
 };
 
 // Reads the settings file into Settings and copies its version, folder and

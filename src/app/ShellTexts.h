@@ -1,0 +1,27 @@
+#pragma once
+// The texts the program's own windows show in their message boxes. All are
+// shown with the title "Quillmere Message" (kMessageTitle of ScanUi.h).
+#include <string>
+
+namespace qmr {
+
+inline constexpr const char* kSplashText = "QUILLMERE VERSION 1.1";
+inline constexpr const char* kEmptyFolderMessage = "Please enter the your fs directory";
+inline constexpr const char* kSettingsCreatedMessage = "Settings file created successfully!";
+inline constexpr const char* kSetupNotFinishedMessage = "You didn't finish setup process, program will end";
+inline constexpr const char* kFolderNameNot1252Message =
+    "This folder's name cannot be stored in the settings file. Please choose another folder.";
+inline constexpr const char* kDamagedSettingsMessage =
+    "The settings file qmr_config.cfg is damaged. Please enter your Flight Simulator's folder again.";
+inline constexpr const char* kChartLoadFailureMessage =
+    "Your Microsoft Windows Version doesn't support the current API used by this program. The program will "
+    "shutdown.";
+inline constexpr const char* kPleaseWait = "Please wait...";
+inline constexpr const char* kChooserPlaceholder = "[Type and select an airport from the list]";
+
+// "The settings file could not be written (REASON)."
+inline std::string SettingsWriteFailedMessage(const std::string& reason) {
+    return "The settings file could not be written (" + reason + ").";
+}
+
+}  // namespace qmr

@@ -1,0 +1,17 @@
+#include "app/StartWindow.h"
+
+#include "app/ShellTexts.h"
+
+namespace qmr {
+
+StartChoice Choose_Start_Window(AppState& state) {
+    switch (Load_Settings(state, kSettingsFileName)) {
+        case SettingsLoad::Loaded: return {StartWindow::Chooser, std::nullopt};
+        case SettingsLoad::Missing: return {StartWindow::Setup, std::nullopt};
+        // A file shorter than one record holds no folder to scan: ask again.
+        case SettingsLoad::Damaged: return {StartWindow::Setup, std::string(kDamagedSettingsMessage)};
+    }
+    return {StartWindow::Setup, std::nullopt};
+}
+
+}  // namespace qmr

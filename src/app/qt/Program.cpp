@@ -1,0 +1,148 @@
+#include "app/qt/Program.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+
+#include "app/FolderList.h"
+#include "app/StartWindow.h"
+#include "app/qt/AboutWindow.h"
+#include "app/qt/AirportChooserWindow.h"
+#include "app/qt/ChartWindow.h"
+#include "app/qt/OptionsWindow.h"
+#include "app/qt/SetupWindow.h"
+#include "app/qt/SplashWindow.h"
+#include "platform/FileSystem.h"
+
+namespace qmr::app {
+
+void PlaceTopmostTopLeft(QWidget* window) {
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->move(0, 0);
+}
+
+Program::Program(AppState& state, MessageSink& messages, IpcFactory ipc, ProgramTimings timings)
+    : state_(state), messages_(messages), ipc_(std::move(ipc)), timings_(timings) {}
+
+Program::~Program() {
+    for (QWidget* window : Windows()) delete window;
+}
+
+SplashWindow* Program::Splash() const { return splash_; }
+SetupWindow* Program::Setup() const { return setup_; }
+AirportChooserWindow* Program::Chooser() const { return chooser_; }
+ChartWindow* Program::Chart() const { return chart_; }
+OptionsWindow* Program::Options() const { return options_; }
+AboutWindow* Program::About() const { return about_; }
+
+std::vector<QWidget*> Program::Windows() const {
+    std::vector<QWidget*> out;
+    for (QWidget* window : std::initializer_list<QWidget*>{Splash(), Setup(), Chooser(), Chart(), Options(), About()})
+        if (window) out.push_back(window);
+    return out;
+}
+
+void Program::Start() {
+    splash_ = new SplashWindow(*this, timings_.SplashMs);
+    splash_->show();
+}
+
+void Program::Choose_Start_Window() {
+    if (ended_) return;
+    const StartChoice choice = qmr::Choose_Start_Window(state_);
+    if (splash_) HandOver(splash_);
+    if (choice.Message) messages_.Show(nullptr, kMessageTitle, MessageIcon::Information, *choice.Message);
+    if (choice.Window == StartWindow::Setup) {
+        ShowSetup();
+    } else {
+        ShowChooser();
+    }
+}
+
+void Program::ShowSetup() {
+    if (ended_) return;
+#ifdef _WIN32
+    const bool withRootFolder = false;
+#else
+    const bool withRootFolder = true;  // Linux folders outside the Wine drives
+#endif
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error).string();
+    auto* setup = new SetupWindow(*this, DriveEntries(platform::ListDrives(), withRootFolder),
+                                  IsUtf8(current) ? current : std::string());
+    setup_ = setup;
+    setup->show();
+}
+
+void Program::ShowChooser() {
+    if (ended_) return;
+    auto* chooser = new AirportChooserWindow(*this, timings_.ScanDelayMs);
+    chooser->show();
+    // The window it follows closes after it is shown (the setup after its
+    // file is written, the splash after its time).
+    if (setup_) HandOver(setup_);
+    if (splash_) HandOver(splash_);
+    chooser_ = chooser;
+}
+
+void Program::ChooserToChart() {
+    if (ended_) return;
+    if (chooser_) HandOver(chooser_);
+    auto* chart = new ChartWindow(*this);
+    chart_ = chart;
+    chart->Load();
+}
+
+void Program::ChartToChooser() {
+    if (ended_) return;
+    if (chart_) HandOver(chart_);
+    ShowChooser();
+}
+
+void Program::ShowOptions() {
+    if (ended_) return;
+    if (options_) {  // already open: brought to the front as it is
+        options_->raise();
+        return;
+    }
+    options_ = new OptionsWindow(*this);
+    options_->show();
+}
+
+void Program::ShowAbout() {
+    if (ended_) return;
+    if (about_) {
+        about_->raise();
+        return;
+    }
+    about_ = new AboutWindow(*this);
+    about_->show();
+}
+
+void Program::HandOver(QWidget* window) {
+    handingOver_.insert(window);
+    window->close();
+    handingOver_.erase(window);
+}
+
+void Program::UserClosed(const QWidget* window) {
+    if (ended_) return;
+    for (QWidget* other : Windows())
+        if (other != window && other->isVisible()) return;
+    End();
+}
+
+void Program::End() {
+    if (ended_) return;
+    ended_ = true;
+    if (chart_) chart_->Unload();
+    for (QWidget* window : Windows()) {
+        for (QTimer* timer : window->findChildren<QTimer*>()) timer->stop();
+        window->hide();
+        window->deleteLater();
+    }
+    if (OnEnd) OnEnd();
+}
+
+}  // namespace qmr::app
