@@ -3,6 +3,8 @@
 // points per second. `--smoke` runs a tiny file once (used by the test command).
 #include <benchmark/benchmark.h>
 
+#include "SmokeArgs.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -103,19 +105,11 @@ void DecodeFacility(benchmark::State& state, const Workload& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool smoke = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
-        else args.push_back(argv[i]);
-    }
+    BenchArgs args = SplitBenchArgs(argc, argv);
+    const bool smoke = args.Smoke;
     static const Workload workload = smoke ? MakeWorkload(40, 50) : MakeWorkload(2000, 1000);
     auto* b = benchmark::RegisterBenchmark("DecodeFacility/2000airports", DecodeFacility, workload);
     b->Unit(benchmark::kMillisecond);
     if (smoke) b->Iterations(1);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(args);
 }

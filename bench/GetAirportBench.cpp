@@ -4,6 +4,8 @@
 // Reports the median of repeated runs. `--smoke` runs 3 small files once.
 #include <benchmark/benchmark.h>
 
+#include "SmokeArgs.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -101,12 +103,8 @@ void GetAirport(benchmark::State& bench, const Folder* folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool smoke = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
-        else args.push_back(argv[i]);
-    }
+    BenchArgs args = SplitBenchArgs(argc, argv);
+    const bool smoke = args.Smoke;
     static const auto folder = smoke ? MakeFolder(3, 5, 4) : MakeFolder(50, 60, 40);
     auto* b = benchmark::RegisterBenchmark("GetAirport/50files", GetAirport, folder.get());
     b->Unit(benchmark::kMillisecond);
@@ -114,9 +112,5 @@ int main(int argc, char** argv) {
     else b->Repetitions(9)->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
     })->ReportAggregatesOnly(true);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(args);
 }

@@ -6,6 +6,8 @@
 // `--smoke` runs each once.
 #include <benchmark/benchmark.h>
 
+#include "SmokeArgs.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -199,12 +201,8 @@ void LinkWorkOnly(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool smoke = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) smoke = true;
-        else args.push_back(argv[i]);
-    }
+    BenchArgs args = SplitBenchArgs(argc, argv);
+    const bool smoke = args.Smoke;
     StandInSimulator standIn;
     ServedSimulator served;
     benchmark::internal::Benchmark* runs[] = {
@@ -220,9 +218,5 @@ int main(int argc, char** argv) {
             return *std::min_element(v.begin(), v.end());
         });
     }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(args);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../TempFolder.h"
+#include "RunQmr.h"
 #include "cli/AirportCommand.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/SceneryWriter.h"
@@ -21,27 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Exit = -1;
-    std::string Out;
-};
-
-Outcome Qmr(const std::string& arguments) {
-    Outcome run;
-    const std::string command = std::string(QMR_BINARY) + " " + arguments + " 2>err.txt";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.Out.append(chunk, n);
-    const int status = ::pclose(pipe);
-    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Err() {
-    const auto bytes = test::ReadBytes("err.txt");
-    return std::string(bytes.begin(), bytes.end());
-}
+using test::Outcome;
+using test::Qmr;
 
 mk::Airport Airport(const std::string& ident, const std::string& name, double lat, double lon) {
     mk::Airport a;
@@ -112,8 +94,8 @@ protected:
 
 TEST_F(AirportCommand, PrintsTheCurrentAirportAndItsAirspace) {
     const Outcome run = Qmr("airport 'KSYR (CAF\xc3\x89)'");  // the list's item, in UTF-8
-    ASSERT_EQ(run.Exit, 0) << Err();
-    EXPECT_EQ(Err(), "");
+    ASSERT_EQ(run.Exit, 0) << test::ErrText();
+    EXPECT_EQ(test::ErrText(), "");
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1);
     const mk::JsonValue doc = Parse(run.Out);
     EXPECT_EQ(Keys(doc), (std::vector<std::string>{"CurrentAirport", "Airspaces", "AirspaceCount"}));
@@ -164,11 +146,11 @@ TEST_F(AirportCommand, UnknownItemsAndBadArgumentsExitWithTwo) {
         const Outcome run = Qmr(c.Arguments);
         EXPECT_EQ(run.Exit, 2) << c.Arguments;
         EXPECT_EQ(run.Out, "") << c.Arguments;
-        EXPECT_NE(Err().find(c.Message), std::string::npos) << c.Arguments << ": " << Err();
+        EXPECT_NE(test::ErrText().find(c.Message), std::string::npos) << c.Arguments << ": " << test::ErrText();
     }
     fs::remove("qmr_config.cfg");
     EXPECT_EQ(Qmr("airport 'KDUP (TWIN)'").Exit, 2);
-    EXPECT_NE(Err().find("there is no qmr_config.cfg"), std::string::npos);
+    EXPECT_NE(test::ErrText().find("there is no qmr_config.cfg"), std::string::npos);
 }
 
 TEST(AirportJson, WritesEveryFieldExactly) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../TempFolder.h"
+#include "RunQmr.h"
 #include "cli/ChartCommand.h"
 #include "mkscenery/SceneryWriter.h"
 
@@ -79,20 +80,8 @@ TEST(ChartArguments, BadArgumentsAreRefused) {
     }
 }
 
-struct Outcome {
-    int Exit = -1;
-    std::string Err;
-};
-
-Outcome Qmr(const std::string& arguments) {
-    Outcome run;
-    const std::string command = std::string(QMR_BINARY) + " " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto bytes = test::ReadBytes("err.txt");
-    run.Err.assign(bytes.begin(), bytes.end());
-    return run;
-}
+using test::Outcome;
+using test::Qmr;
 
 // One airport on the equator with an east-west runway 6000 feet long
 // through its reference point; no magnetic variation file.

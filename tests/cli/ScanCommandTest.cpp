@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../TempFolder.h"
+#include "RunQmr.h"
 #include "mkscenery/SceneryWriter.h"
 
 namespace qmr {
@@ -16,28 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int Exit = -1;
-    std::string Out;
-};
-
-// Runs qmr with the arguments in the current folder; standard error goes to err.txt there.
-Outcome Qmr(const std::string& arguments) {
-    Outcome run;
-    const std::string command = std::string(QMR_BINARY) + " " + arguments + " 2>err.txt";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.Out.append(chunk, n);
-    const int status = ::pclose(pipe);
-    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Err() {
-    const auto bytes = test::ReadBytes("err.txt");
-    return std::string(bytes.begin(), bytes.end());
-}
+using test::Outcome;
+using test::Qmr;
 
 mk::Airport Airport(const std::string& ident, const std::string& name) {
     mk::Airport a;
@@ -74,7 +55,7 @@ protected:
 TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
     ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
     const Outcome first = Qmr("scan");
-    EXPECT_EQ(first.Exit, 0) << Err();
+    EXPECT_EQ(first.Exit, 0) << test::ErrText();
     EXPECT_EQ(first.Out,
               "Magdec.bgl File\n"
               "Scenery.cfg File\n"
@@ -88,7 +69,7 @@ TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
               "please wait.\n"
               "Adding Airports to List...\n"
               "Done\n");
-    const std::string errors = Err();
+    const std::string errors = test::ErrText();
     EXPECT_NE(errors.find("cut.bgl: damaged at 0x"), std::string::npos) << errors;
 
     const Outcome second = Qmr("scan");
@@ -107,12 +88,12 @@ TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
 TEST_F(ScanCommand, RefusesToScanWithoutUsableSettings) {
     const Outcome missing = Qmr("scan");
     EXPECT_EQ(missing.Exit, 2);
-    EXPECT_NE(Err().find("there is no qmr_config.cfg"), std::string::npos);
+    EXPECT_NE(test::ErrText().find("there is no qmr_config.cfg"), std::string::npos);
 
     test::WriteBytes("qmr_config.cfg", {0x0E, 0x00, 'Q', 'u'});
     const Outcome damaged = Qmr("list");
     EXPECT_EQ(damaged.Exit, 2);
-    EXPECT_NE(Err().find("is damaged"), std::string::npos);
+    EXPECT_NE(test::ErrText().find("is damaged"), std::string::npos);
     EXPECT_FALSE(fs::exists("all_fs_airports.dat"));
 
     EXPECT_EQ(Qmr("scan extra").Exit, 2);

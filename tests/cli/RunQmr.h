@@ -1,0 +1,38 @@
+#pragma once
+// Runs the qmr binary as the user does: a process of its own in the current
+// folder, standard output captured, standard error kept in err.txt there.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../TempFolder.h"
+
+namespace qmr::test {
+
+struct Outcome {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// The standard error of the last run.
+inline std::string ErrText() {
+    const auto bytes = ReadBytes("err.txt");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline Outcome Qmr(const std::string& arguments) {
+    Outcome run;
+    const std::string command = std::string(QMR_BINARY) + " " + arguments + " 2>err.txt";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.Out.append(chunk, n);
+    const int status = ::pclose(pipe);
+    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ErrText();
+    return run;
+}
+
+}  // namespace qmr::test
