@@ -79,12 +79,8 @@ struct OpenLink {
     ~OpenLink() { Close_Link(Link, *System); }
 };
 
-void RoundTrip(benchmark::State& state, ServedSimulator* served) {
-    OpenLink link(served->Place);
-    if (!served->Ready || !link.Open) {
-        state.SkipWithError("the link did not open");
-        return;
-    }
+// One queued read of the heading and its Process_Requests, again and again.
+void RoundTrips(benchmark::State& state, OpenLink& link) {
     uint8_t heading[4];
     LinkResult code;
     for (auto _ : state) {
@@ -94,6 +90,15 @@ void RoundTrip(benchmark::State& state, ServedSimulator* served) {
         }
         benchmark::DoNotOptimize(heading);
     }
+}
+
+void RoundTrip(benchmark::State& state, ServedSimulator* served) {
+    OpenLink link(served->Place);
+    if (!served->Ready || !link.Open) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    RoundTrips(state, link);
 }
 
 // qmr-simulator as the tests run it, for the whole run.
@@ -126,15 +131,7 @@ void RoundTripStandIn(benchmark::State& state, StandInSimulator* standIn) {
         state.SkipWithError("the link did not open");
         return;
     }
-    uint8_t heading[4];
-    LinkResult code;
-    for (auto _ : state) {
-        if (!Queue_Read(link.Link, 0x0580, heading, code) || !Process_Requests(link.Link, *link.System, code)) {
-            state.SkipWithError(LinkResultText(code));
-            return;
-        }
-        benchmark::DoNotOptimize(heading);
-    }
+    RoundTrips(state, link);
 }
 
 struct NoChart final : AircraftChart {
