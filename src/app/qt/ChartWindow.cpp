@@ -89,6 +89,7 @@ private:
 ChartWindow::ChartWindow(Program& program)
     : QMainWindow(nullptr),
       program_(program),
+      link_(program.State().Link),
       surface_(kChartClientWidth, kChartClientHeight),
       controller_(program.State(), view_, surface_, program.Aircraft(), *this) {
     setObjectName("ChartWindow");
@@ -170,8 +171,8 @@ bool ChartWindow::Load() {
         PlaceTopmostTopLeft(this);
         ipc_ = program_.MakeIpc();
         if (!ipc_) throw std::runtime_error("no simulator link calls");
-        program_.State().Link.Timings = program_.LinkTimings;
-        simlink::Open_Chart_Link(program_.State().Link, *ipc_, view_.LinkOpen, *this);
+        link_.Timings = program_.LinkTimings;
+        simlink::Open_Chart_Link(link_, *ipc_, view_.LinkOpen, *this);
         setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Name)) + " Chart");
         show();
         const QSize outer = OuterSize();
@@ -194,12 +195,12 @@ void ChartWindow::Timer1Tick() {
     simlink::AircraftOptions options;
     options.FollowAircraft = state.FollowAircraft;
     options.AltimeterUnits = state.AltimeterUnits;
-    simlink::Tick_Aircraft(program_.State().Link, *ipc_, program_.Aircraft(), options, view_.LinkOpen, *this);
+    simlink::Tick_Aircraft(link_, *ipc_, program_.Aircraft(), options, view_.LinkOpen, *this);
     Shown();
 }
 
 void ChartWindow::Unload() {
-    if (ipc_) simlink::Close_Link(program_.State().Link, *ipc_);
+    if (ipc_) simlink::Close_Link(link_, *ipc_);
     view_.LinkOpen = simlink::kOff;
 }
 

@@ -76,6 +76,8 @@ private:
     void Shown();  // the image changed: show it
 
     Program& program_;
+    // The link lives in the state, which outlives the program's windows.
+    simlink::FsuipcLink& link_;
     chart::ChartView view_;
     chart::PainterSurface surface_;
     chart::ChartController controller_;
