@@ -1,6 +1,6 @@
 #pragma once
 // The texts the program's own windows show in their message boxes. All are
-// shown with the title "Quillmere Message" (kMessageTitle of ScanUi.h).
+// shown with the title "Quillmere Message" (kMessageTitle of common/MessageTitle.h).
 #include <string>
 
 namespace qmr {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/MessageTitle.h"
+
 namespace qmr {
 
 enum class MessageIcon { Information, Exclamation, Critical };
@@ -27,7 +29,5 @@ public:
     // the damage was not a read outside the file).
     virtual void ReportDamage(const std::string& /*file*/, int64_t /*position*/) {}
 };
-
-inline constexpr const char* kMessageTitle = "Quillmere Message";
 
 }  // namespace qmr

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/MessageTitle.h"
 #include "simlink/FsuipcLink.h"
 
 namespace qmr::simlink {
@@ -38,7 +39,7 @@ inline constexpr const char* kLinkOpenFailure =
 inline constexpr const char* kLinkReadFailure =
     "Error while receiving data from FSUIPC. Anyway this program will still display the currently airport's "
     "chart.";
-inline constexpr const char* kMessageTitle = "Quillmere Message";
+using qmr::kMessageTitle;
 
 // The values read, in the order of reading.
 struct AircraftValue {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChartTestView.h"
+
 #include <cmath>
 #include <limits>
 
@@ -12,15 +14,7 @@ namespace qmr::chart {
 namespace {
 
 ChartView View(double left, double top, double right, double bottom, int32_t w, int32_t h, int16_t zoom = 9) {
-    ChartView v;
-    v.LeftLon = left;
-    v.TopLat = top;
-    v.RightLon = right;
-    v.BottomLat = bottom;
-    v.WindowWidthPx = w;
-    v.WindowHeightPx = h;
-    v.ZoomLevel = zoom;
-    return v;
+    return test::View(left, top, right, bottom, w, h, zoom);
 }
 
 TEST(GeoToPixel, MapsByTheOuterSizeWithHalvesToEven) {

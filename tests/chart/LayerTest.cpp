@@ -1,6 +1,8 @@
 // The layer drawers on the recording surface.
 #include <gtest/gtest.h>
 
+#include "ChartTestView.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -15,15 +17,7 @@ namespace {
 using K = PrimitiveKind;
 
 ChartView View(double left, double top, double right, double bottom, int32_t w, int32_t h) {
-    ChartView v;
-    v.LeftLon = left;
-    v.TopLat = top;
-    v.RightLon = right;
-    v.BottomLat = bottom;
-    v.WindowWidthPx = w;
-    v.WindowHeightPx = h;
-    v.ZoomLevel = 13;
-    return v;
+    return test::View(left, top, right, bottom, w, h, 13);
 }
 
 PixelPoint Px(const ChartView& v, const GeoPoint& g) { return GeoToPixel(v, g.Latitude, g.Longitude); }

@@ -1,0 +1,7 @@
+#pragma once
+// The title of the program's message boxes (the CD prompt alone has its own).
+namespace qmr {
+
+inline constexpr const char* kMessageTitle = "Quillmere Message";
+
+}  // namespace qmr
