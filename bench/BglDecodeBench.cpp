@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding speed of facility files: a generated file of 2,000 airports, 5% of
 // them with a 1,000-point ground layout. Reports bytes, airports and ground
 // points per second. `--smoke` runs a tiny file once (used by the test command).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full chart redraw of a large airport on the QPainter surface at
 // 1280 x 1024: clear, the layers, the aircraft, as each timer tick does.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GET AIRPORT over an airspace folder of 50 facility files, each with 60
 // airspaces of 40 boundary records (polygons with arcs, circles and
 // frequencies), about 3 MB in all; the chosen airport lies in a few boxes.

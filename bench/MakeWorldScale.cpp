@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a world-scale simulator folder for the scan benchmark:
 //   qmr-make-world DIR [AIRPORTS [FILES [AREAS]]]
 // AIRPORTS airports (default 25000) spread over FILES facility files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the simulator link: one request/answer round trip (a 4-byte read
 // and its processing) over this platform's real calls against qmr-simulator
 // in a process of its own, and against the same server on a thread of this

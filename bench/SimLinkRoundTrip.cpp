@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's round trip (one queued 4-byte read and Process_Requests)
 // against qmr-simulator in a process of its own, timed with the standard
 // clock alone, for the Windows build under Wine, which has no benchmark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmarks' own option: `--smoke` runs each benchmark once at a tiny
 // size (the test command does, so they cannot rot). The other arguments are

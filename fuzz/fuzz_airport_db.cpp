@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the database file reader. The first four bytes are the airport
 // count the settings file would give. A database that is accepted has the
 // list invariants the chart relies on and writes back to the same bytes.

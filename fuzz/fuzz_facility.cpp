@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes a whole facility file: header, airport section, airport records,
 // ground layout and airspace section. Beyond the sanitizers' checks, the
 // decoded database must keep the list invariants the database file relies

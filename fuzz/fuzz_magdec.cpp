@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes magdec.bgl loading and the heading conversions at positions taken
 // from the input (including non-finite ones).
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the scenery.cfg parser: any text gives areas without failing, and
 // at most 32767 of them.
 #include <cstdlib>

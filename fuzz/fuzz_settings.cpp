@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the settings record reader: a record read back writes the same bytes.
 #include <cstdlib>
 #include <vector>

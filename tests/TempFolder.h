@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh folder under the system's temporary folder, removed afterwards;
 // optionally the process's current folder while it lives (each test runs in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airport database at start-up: read from its file when present, built
 // from the BGL files of the airport areas when missing (or damaged), and

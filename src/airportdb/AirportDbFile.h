@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airport database file all_fs_airports.dat: the entries 0 .. count of
 // the database (the valid ones and the spare, empty one) back to back, with

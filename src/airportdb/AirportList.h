@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airport list's items: Ident + " (" + Name + ")" for each valid entry.
 #include <cstdint>

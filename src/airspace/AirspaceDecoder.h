@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airspace section of a facility BGL file: groups of boundary nodes,
 // each a bounding box followed by the airspace's points, arcs, circles,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airspaces collected around the current airport: each a boundary of
 // points, lines, arcs and circles, its vertical limits and its radio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GET AIRPORT without its window: the chosen airport made current, the
 // database released, the airspace around the airport collected from the

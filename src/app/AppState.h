@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide state: one instance, owned by the application and passed
 // to every procedure that works on it. Fields are added as the subsystems

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup window's drive list and folder list as data. Paths are in the
 // form the lists show (UTF-8): "C:\Program Files\Fs2002" under a drive of

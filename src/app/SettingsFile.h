@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file qmr_config.cfg: one packed little-endian record. Its
 // byte layout is fixed: a 16-bit length and the characters of the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup window's work without the window: "NEXT STEP --->" writing the
 // settings file for the folder the lists show, and the clean-up when the

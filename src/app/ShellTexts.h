@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the program's own windows show in their message boxes. All are
 // shown with the title "Quillmere Message" (kMessageTitle of common/MessageTitle.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which window follows the splash: the setup when there is no settings file
 // (or a damaged one, after a message), otherwise the airport chooser with

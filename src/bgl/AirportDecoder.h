@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airport section of a facility BGL file: index blocks whose entries
 // point at each airport's records (reference point, name, COM frequencies,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One airport's layout as decoded from the scenery and stored in the airport
 // database file. Field order is the file's order. Runways and IlsList always

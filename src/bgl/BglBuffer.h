@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole BGL file being decoded, read by 0-based position. A read at a
 // position outside the buffer never fails: it gives 0 and is counted, and the

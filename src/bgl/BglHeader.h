@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The facility header of a BGL file: the marker that tells a file with
 // facility data, and the positions of its airport and airspace sections.

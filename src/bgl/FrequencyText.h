@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scenery frequency words: the word's hexadecimal digits, read as a decimal
 // number and divided by 10000, give MHz (0x01183000 is 118.3 MHz).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ground layout block of an airport's records: taxi points, parking
 // spots, taxi paths and taxiway names, stored as metre offsets from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The world grid of magnetic variation read from magdec.bgl, and the
 // conversions between true and magnetic headings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live aircraft's drawing seam over the chart's view and surface, so the
 // aircraft symbol is drawn by the simulator link's own DrawOwnAircraft.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the chart window does on its events, without the window: the load's
 // view, the zoom buttons, "Center", mouse clicks, resizing and the timer's

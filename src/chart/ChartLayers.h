@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's layer drawers. Each reads the current airport (or the airspace
 // list) and draws through GeoToPixel onto the surface, setting the parts of

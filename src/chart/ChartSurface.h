@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's drawing surface: a drawing state (line colour, width and
 // style, fill colour and style, pen position) and the primitives the layers

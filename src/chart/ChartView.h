@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's view: a rectangle of latitude and longitude stretched linearly
 // onto the window (an equirectangular plot), its zoom level, and the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pixel offsets that saturate instead of overflowing: a point far outside
 // the view may already sit at the 32-bit limit.

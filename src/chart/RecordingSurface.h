@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing surface that paints nothing and keeps every primitive with its
 // pixel coordinates and the drawing state it was drawn with; for tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's layers in their fixed order, each inside its zoom range and
 // only when its display option is on. It does not clear: its callers do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/ChartLayers.h"
 #include "common/Numbers.h"
 #include "geo/GreatCircle.h"

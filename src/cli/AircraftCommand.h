@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qmr aircraft: the chart window's link without the window. Opens the link
 // as the chart's load does, then performs the timer tick's four reads at

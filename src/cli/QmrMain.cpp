@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr: Quillmere without windows. Each subcommand lives in a file of its own;
 // this file only dispatches.
 #include <cstring>

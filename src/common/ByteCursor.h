@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian reading and writing of the program's own files (the settings
 // record and the airport database): packed numbers, and texts stored as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title of the program's message boxes (the CD prompt alone has its own).
 namespace qmr {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number rules used throughout: "rounded" is halves-to-even, "rounded to n
 // places" goes through the decimal text, conversions to integer fields

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts read from BGL files and stored in the program's own files are
 // Windows-1252 bytes held in std::string as they are.

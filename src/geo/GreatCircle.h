@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spherical geometry shared by the decoders and the chart drawers. Angles are
 // degrees at the interface (north and east positive), radians inside; the

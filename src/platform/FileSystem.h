@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file system as the program sees it: Windows paths ("C:\FS2002\Scenery",
 // backslashes, drive letters, names matched without regard to case), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system on Linux, on top of a Wine prefix: its dosdevices folder
 // gives the drives, and every path component is looked up without regard to
 // case. The kernel follows symbolic links and bounds their loops (ELOOP);

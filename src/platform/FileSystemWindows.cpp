@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file system on Windows: the system's own ANSI calls. Listings take
 // every file of the folder and filter and sort them with the shared rules,
 // so they select and order names exactly as on Linux (the system's own

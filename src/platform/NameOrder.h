@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order of a directory listing, shared by every platform so a build
 // reads files in the same order on every machine.

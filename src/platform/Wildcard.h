@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wildcard matching of file names, shared by every platform so a listing
 // selects the same names everywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 <-> UTF-8. The 27 letters and signs in 0x80-0x9F come from the
 // code page's table; the five bytes it leaves unassigned (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) map to the C1 control code points of the same value, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the start-up scan (and later GET AIRPORT) tells the user, through
 // whoever shows it: the chooser window, or the command-line tool. Each

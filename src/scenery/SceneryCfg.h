@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // scenery.cfg: one section per scenery area, read into SceneryArea records
 // in file order. Values are kept as written; nothing is interpreted here.

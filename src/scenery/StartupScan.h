@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up scan the airport chooser runs at each load: the variation
 // grid, scenery.cfg, the areas' folders, the airspace folder, then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client side of the simulator's inter-process protocol: find the
 // server window, share a 32768-byte block with it, queue read and write

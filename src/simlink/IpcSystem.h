@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system calls the simulator link is built on: finding the simulator's
 // window, a registered window message, a global atom, a named shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What client and server agree on: the class names, the message name, the
 // shared block's size, name and request layout, and the handshake offsets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's aircraft on the chart: once a second the chart's timer reads
 // its position, heading and pressure setting through the link, shows the

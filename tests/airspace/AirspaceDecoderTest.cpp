@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The airspace section walk on writer-made files: the box test, the record
 // effects, the node structure and damage.
 #include "airspace/AirspaceDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GET AIRPORT without windows: the lookup, the collection over a
 // writer-made airspace folder with what the user sees, and the classes.
 #include "airspace/GetAirport.h"

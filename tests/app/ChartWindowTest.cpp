@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window and the options window over it: the load's defaults,
 // the buttons, mouse and wheel, the live aircraft's tick through a fake
 // link, the link's failures, and the close rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the chooser's list with a world-scale database: 25,000 items in
 // database order, sorted by the list's rule and set into the combo box's
 // model in one go, on the offscreen platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr-screen-grab: the end-to-end test's eyes on an X display.
 //   qmr-screen-grab OUT.png [X Y W H]   saves the screen (or a part of it)
 //   qmr-screen-grab --disc IN.png X Y0 Y1 R RRGGBB

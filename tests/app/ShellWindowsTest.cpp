@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash, setup, chooser, options and about windows driven as a user
 // would, on the offscreen platform.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: a Qt application on the offscreen platform,
 // a message sink that records and answers every box at once, the demo world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chart view with the given edges and outer window size, for the tests.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer drawers on the recording surface.
 #include <gtest/gtest.h>
 

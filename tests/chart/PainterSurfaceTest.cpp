@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QPainter surface, once per primitive, on its image (offscreen platform).
 #include "chart/qt/PainterSurface.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw order, zoom ranges and option tests, and the window's event
 // logic, on the recording surface.
 #include <gtest/gtest.h>

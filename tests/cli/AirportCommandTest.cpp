@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr airport, run as the user runs it on a writer-made simulator folder,
 // and its JSON document written from a hand-made state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr chart: its arguments, and the image it writes for a writer-made
 // simulator folder, run as the user runs it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the qmr binary as the user does: a process of its own in the current
 // folder, standard output captured, standard error kept in err.txt there.

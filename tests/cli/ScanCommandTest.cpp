@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr setup / scan / list, run as the user runs them: a separate process in
 // the folder that holds the settings, on a writer-made simulator folder.
 #include <gtest/gtest.h>

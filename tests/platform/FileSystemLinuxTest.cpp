@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux layer on a fake Wine prefix built in a temporary folder.
 #include "platform/FileSystem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenery/StartupScan.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An IpcSystem in memory: the section is a vector, the server is a function
 // called with the block on each send (by default the stand-in simulator's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The airspace section writer: every field at its offset, the node
 // nesting and sizes, overrides, and the world file's airspaces.
 #include <gtest/gtest.h>

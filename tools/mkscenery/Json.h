@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small, strict JSON parser for the writer's input files: objects, arrays,
 // strings (UTF-8, escapes including \uXXXX and surrogate pairs), numbers as

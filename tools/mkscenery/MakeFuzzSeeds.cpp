@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the decoders' fuzz targets:
 //   qmr-fuzz-seeds DIR   writes DIR/facility/* and DIR/magdec/*
 #include <filesystem>

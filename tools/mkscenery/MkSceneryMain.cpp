@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr-mkscenery: writes scenery from a world description.
 //   qmr-mkscenery --world WORLD.json [--magvar GRID.json] --out DIR
 //   qmr-mkscenery --world WORLD.json --facility FILE.bgl

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An encoder of FS2002 scenery for tests and the demo: facility BGL files
 // (airport section, airport records, ground layout, the airspace section),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a world description (airports in physical units: degrees, metres,
 // feet, MHz; see data/demo/world.json) and an optional magnetic variation

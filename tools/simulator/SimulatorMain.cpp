@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmr-simulator: a stand-in for the simulator and its interface module.
 // It answers the link's protocol with a scripted flight around a
 // rectangle, so the link, `qmr aircraft` and the chart run without the

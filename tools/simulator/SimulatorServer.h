@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stand-in simulator's side of the protocol: its command line, a flat
 // space of 65536 offsets holding a scripted flight, and the answering of

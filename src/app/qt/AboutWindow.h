@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's name and version, its makers and the libraries it is built
 // with. Modeless, topmost, at the screen's top-left corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The airport chooser: the start-up scan's progress, then the sorted list of
 // every airport of the database, "GET AIRPORT" and "CLOSE_PROGRAM". It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart window: the chart's persistent image with the altimeter label,
 // the zoom and centre buttons and the menus over it, the one-second timer

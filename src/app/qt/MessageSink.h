@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message boxes: modal, one OK button, an icon and a title.
 // The windows show every message through this seam so that tests can answer

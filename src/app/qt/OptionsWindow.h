@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's display options and altimeter units, acting on the state at
 // once; the chart shows them at its next redraw. Modeless, topmost, at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's windows and the hand-overs between them: splash,
 // setup, chooser, chart, options and about. The program ends only where its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillmere: the desktop program. It takes no command line of its own and
 // works in the current folder, where its settings and database files live.
 #include <QApplication>

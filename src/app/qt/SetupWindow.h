@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first-run setup: the simulator's version and main folder, chosen with
 // a drive list and a folder list, written to the settings file by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first window: the program's name and version for three seconds, then
 // Choose_Start_Window.

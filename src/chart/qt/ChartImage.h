@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart as the window shows it after its load and first timer tick,
 // rendered headless into an image: the printable airport diagram.

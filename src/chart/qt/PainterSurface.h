@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's drawing surface over QPainter: everything is drawn into a
 // persistent image of the client area's size, which the window only shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator link's system calls on this platform, and the server side
 // the stand-in simulator uses. Windows: the window, atom, section and

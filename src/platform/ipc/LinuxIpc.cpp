@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's system calls on Linux: a connection to the server's socket is
 // the window, a POSIX shared memory object the section; atoms are numbers
 // of this process only, and each message carries its atom's name (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server side on Linux: a sequenced-packet socket named after the
 // window class in the folder. Only clients of this server's own user are
 // served (the socket's peer credentials); each message names the client's

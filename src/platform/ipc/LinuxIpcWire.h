@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Linux client and server send over the local socket: one
 // sequenced packet per window message, carrying the shared block's name,

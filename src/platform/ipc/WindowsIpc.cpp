@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's system calls on Windows: the calls themselves, one for one.
 #include <windows.h>
 

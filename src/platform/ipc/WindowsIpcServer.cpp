@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server side on Windows: a hidden top-level window of the class asked
 // for. Each registered message names the client's block by a global atom;
 // only names of the protocol's form are opened. A block left unanswered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link over this platform's real calls, against a server in this
 // process: sockets and shared memory on Linux, windows and sections under
 // Windows. Each test has its own socket folder; under Wine the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link over this platform's real calls against qmr-simulator running
 // as a separate process: real sockets and shared memory on Linux, real
 // windows, atoms and sections under Windows, real time-outs (shortened).

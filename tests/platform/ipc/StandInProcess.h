@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stand-in simulator (qmr-simulator) run as a separate process for a
 // test: started with its command line, waited for until it says "ready",
