@@ -38,10 +38,12 @@ void Resolve_Scenery_Paths(AppState& state, const std::vector<platform::DriveInf
         if (IsCandidate(drive)) candidates.push_back(drive);
 
     // Volume labels: [LABEL]\path becomes D:\path when drive D has that label.
+    // The folder is tested again for each drive: once a label has replaced
+    // the [LABEL], later drives' labels are not tried on the result.
     for (SceneryArea& area : state.SceneryAreas) {
-        const std::string& local = area.Local;
-        if (local.empty() || local[0] != '[' || local.find(']', 1) == std::string::npos) continue;
         for (const auto& drive : candidates) {
+            const std::string& local = area.Local;
+            if (local.empty() || local[0] != '[' || local.find(']', 1) == std::string::npos) break;
             if (!drive.Label) continue;  // a drive whose label cannot be read is passed over
             const std::string label = LowerCase1252("[" + *drive.Label + "]");
             const std::string lowered = LowerCase1252(area.Local);

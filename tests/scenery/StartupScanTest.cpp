@@ -207,6 +207,7 @@ TEST_F(StartupScan, ResolvesFoldersAsTheSimulatorNamesThem) {
         {"D:", DriveType::CdRom, "FS2002DISC2"},
         {"E:", DriveType::CdRom, std::nullopt},  // no disc: its label cannot be read
         {"F:", DriveType::Other, "NETWORK"},
+        {"G:", DriveType::CdRom, "ADDON"},
     };
     struct Case { const char* local; const char* resolved; };
     const Case cases[] = {
@@ -217,6 +218,10 @@ TEST_F(StartupScan, ResolvesFoldersAsTheSimulatorNamesThem) {
         {"[FS2002DISC2]\\Scenery\\Europe", "d:\\scenery\\europe\\scenery"},
         {"[fs2002disc2]\\x", "d:\\x\\scenery"},
         {"[NETWORK]\\y", "c:\\fs\\[network]\\y\\scenery"},  // not a fixed or CD-ROM drive
+        // Once D:'s label has replaced the [label], the folder no longer
+        // starts with "[": later drives' labels are not tried on it.
+        {"[FS2002DISC2]\\Disc[ADDON]", "d:\\disc[addon]\\scenery"},
+        {"[ADDON]\\z", "g:\\z\\scenery"},
         {"F:\\Net", "c:\\fs\\f:\\net\\scenery"},
         {"", ""},
     };
