@@ -187,15 +187,15 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state) {
         return 2;
     }
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
-    bool written = false;
-    if (const int code = LoadSettingsAndScan(state, ui, written)) return code;
+    ScanOutcome outcome = ScanOutcome::Done;
+    if (const int code = LoadSettingsAndScan(state, ui, outcome)) return code;
     if (!Get_Airport(state, ui, *item).Found) {
         std::cerr << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
                   << "prints them)\n";
         return 2;
     }
     // The airport is current all the same: the database was built in memory.
-    if (!written) std::cerr << "qmr: warning: the database or the settings file could not be written\n";
+    if (outcome == ScanOutcome::FileNotWritten) std::cerr << "qmr: warning: the database or the settings file could not be written\n";
     return 0;
 }
 

@@ -90,9 +90,9 @@ void ConsoleScanUi::ReportDamage(const std::string& file, int64_t position) {
     err_ << ", decoded up to the damage\n";
 }
 
-int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, bool& written) {
+int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome) {
     if (const int code = LoadSettingsForScan(state)) return code;
-    written = Run_Startup_Scan(state, ui);
+    outcome = Run_Startup_Scan(state, ui);
     return 0;
 }
 
@@ -123,7 +123,7 @@ int RunScan(const std::vector<std::string>& args) {
     auto state = std::make_unique<AppState>();
     if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, IsTerminal(2));
-    return Run_Startup_Scan(*state, ui) ? 0 : 1;
+    return Run_Startup_Scan(*state, ui) == ScanOutcome::FileNotWritten ? 1 : 0;
 }
 
 int RunList(const std::vector<std::string>& args) {
@@ -133,11 +133,11 @@ int RunList(const std::vector<std::string>& args) {
     }
     auto state = std::make_unique<AppState>();
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
-    bool written = false;
-    if (const int code = LoadSettingsAndScan(*state, ui, written)) return code;
+    ScanOutcome outcome = ScanOutcome::Done;
+    if (const int code = LoadSettingsAndScan(*state, ui, outcome)) return code;
     SortAirportItems(ui.Items);
     for (const std::string& item : ui.Items) std::cout << Display(item) << '\n';
-    return written ? 0 : 1;
+    return outcome == ScanOutcome::FileNotWritten ? 1 : 0;
 }
 
 }  // namespace qmr::cli

@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "scenery/ScanUi.h"
+#include "scenery/StartupScan.h"
 
 namespace qmr::cli {
 
@@ -40,8 +41,8 @@ private:
 // The start-up scan as the quiet commands run it, in the current folder:
 // the settings loaded (when there are none, the reason on standard error
 // and exit code 2 returned), then the scan through `ui`. Returns 0 and sets
-// `written` to whether the database and the settings could be written.
-int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, bool& written);
+// `outcome` to what the scan came to.
+int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome);
 
 // qmr setup FOLDER: writes qmr_config.cfg for the simulator folder, as the setup window does.
 int RunSetup(const std::vector<std::string>& args);

@@ -68,7 +68,7 @@ void Resolve_Scenery_Paths(AppState& state, const std::vector<platform::DriveInf
     }
 }
 
-bool Run_Startup_Scan(AppState& state, ScanUi& ui) {
+ScanOutcome Run_Startup_Scan(AppState& state, ScanUi& ui) {
     RemoveStaleTemporaryFiles();
     ui.SetControlsEnabled(false);
 
@@ -98,7 +98,8 @@ bool Run_Startup_Scan(AppState& state, ScanUi& ui) {
     }
 
     state.AirportDb.assign(1, AirportEntry{});
-    if (platform::FileExists(kAirportDbFileName)) return Read_Airport_Db_Branch(state, ui);
+    const auto written = [](bool ok) { return ok ? ScanOutcome::Done : ScanOutcome::FileNotWritten; };
+    if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
     if (!sceneryRead) {
         // Without scenery.cfg a build would only write an empty database
         // that hides the real one at the next start.
@@ -110,9 +111,9 @@ bool Run_Startup_Scan(AppState& state, ScanUi& ui) {
         ui.SetAirportList({});
         ui.SetStatus("Done");
         ui.SetControlsEnabled(true);
-        return true;
+        return ScanOutcome::SceneryUnreadable;
     }
-    return Build_Airport_Db_Branch(state, ui);
+    return written(Build_Airport_Db_Branch(state, ui));
 }
 
 }  // namespace qmr

@@ -11,9 +11,18 @@
 
 namespace qmr {
 
-// Returns false when the database file, or the airport count in the
-// settings file, could not be written.
-bool Run_Startup_Scan(AppState& state, ScanUi& ui);
+// What a start-up scan came to. Every scan ends with the list filled and the
+// controls enabled.
+enum class ScanOutcome {
+    Done,
+    // The database file, or the airport count in the settings file, could
+    // not be written (the list is filled from memory).
+    FileNotWritten,
+    // scenery.cfg could not be read: the database was not built or written.
+    SceneryUnreadable,
+};
+
+ScanOutcome Run_Startup_Scan(AppState& state, ScanUi& ui);
 
 // Rewrites every area's Local into the folder that holds its BGL files:
 // [LABEL] replaced by the drive that has that volume label, relative folders

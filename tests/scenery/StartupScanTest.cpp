@@ -150,7 +150,7 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     Settings(0);
 
     RecordingUi ui;
-    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
 
     // Files in NTFS order: AP_NA, Damaged, terrain. The damaged file keeps
     // its airports up to the damage; KLST's runway is cut off.
@@ -192,7 +192,7 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     again->FsPath = state_->FsPath;
     again->AirportCount = saved.AirportCount;
     RecordingUi second;
-    ASSERT_TRUE(Run_Startup_Scan(*again, second));
+    ASSERT_EQ(Run_Startup_Scan(*again, second), ScanOutcome::Done);
     EXPECT_TRUE(second.Saw("Reading Database File..."));
     EXPECT_EQ(second.Items, ui.Items);
     EXPECT_EQ(second.Messages.size(), 1u);  // only the CD prompt
@@ -241,7 +241,7 @@ TEST_F(StartupScan, ListsAFolderOnceWhileNeighbouringAreasShareIt) {
     test::WriteBytes(sim_ / "Scenery" / "Other" / "scenery" / "ap.bgl", FacilityFile({Airport("KOTH", 2, 2)}));
     Settings(0);
     RecordingUi ui;
-    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
     EXPECT_EQ(Idents(), (std::vector<std::string>{"KSHR", "KOTH", "KSHR"}));
     EXPECT_EQ(ui.Maximum, 5);  // each area counts its folder's file
 }
@@ -250,7 +250,7 @@ TEST_F(StartupScan, BuildsAnEmptyDatabaseWithoutAirportAreas) {
     WriteCfg({AreaOf("Default Terrain", "Scenery\\World")});
     Settings(0);
     RecordingUi ui;
-    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
     EXPECT_EQ(state_->AirportCount, 0);
     EXPECT_TRUE(ui.Items.empty());
     EXPECT_EQ(ui.Maximum, 1);
@@ -264,7 +264,7 @@ TEST_F(StartupScan, SkipsTheSceneryStepsForAnotherSimulatorVersion) {
     WriteCfg({remote});
     Settings(0);
     RecordingUi ui;
-    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
     EXPECT_FALSE(ui.Said("Please insert"));
     EXPECT_TRUE(state_->SceneryAreas.empty());
     EXPECT_TRUE(ui.Items.empty());
@@ -274,7 +274,7 @@ TEST_F(StartupScan, SkipsTheSceneryStepsForAnotherSimulatorVersion) {
 TEST_F(StartupScan, WritesNoEmptyDatabaseWithoutSceneryCfg) {
     Settings(0);
     RecordingUi ui;
-    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::SceneryUnreadable);
     EXPECT_TRUE(ui.Said("Could not read the file C:\\Program Files\\Microsoft Games\\FS2002\\scenery.cfg. To choose"));
     EXPECT_FALSE(ui.Said("This is the first time"));
     EXPECT_FALSE(fs::exists(kAirportDbFileName));
@@ -289,7 +289,7 @@ TEST_F(StartupScan, RebuildsADamagedDatabase) {
     test::WriteBytes(std::string(kAirportDbFileName) + ".tmp", mk::Bytes(5, 1));  // left by a crash
     Settings(3);
     RecordingUi ui;
-    ASSERT_TRUE(Run_Startup_Scan(*state_, ui));
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
     EXPECT_TRUE(ui.Saw("Database File damaged, rebuilding..."));
     EXPECT_TRUE(ui.Said("The Database File could not be read. Now this program will create it again"));
     EXPECT_FALSE(ui.Said("This is the first time"));
@@ -304,7 +304,7 @@ TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
     Settings(0);
     fs::create_directory(std::string(kAirportDbFileName) + ".tmp");  // nothing can be written there
     RecordingUi ui;
-    EXPECT_FALSE(Run_Startup_Scan(*state_, ui));
+    EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::FileNotWritten);
     EXPECT_TRUE(ui.Said("The Database File could not be written ("));
     EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
     EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
