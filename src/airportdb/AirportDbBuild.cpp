@@ -42,6 +42,16 @@ void DecodeFile(AppState& state, ScanUi& ui, const std::string& path) {
     if (end == WalkEnd::Damaged) ui.ReportDamage(path, state.Bgl.FirstBadRead);
 }
 
+// The database file into AirportDb; false, with AirportDb untouched, when it
+// cannot be read or does not hold AirportCount + 1 sound records.
+bool ReadDatabaseFile(AppState& state) {
+    const auto bytes = platform::ReadFile(kAirportDbFileName);
+    auto db = bytes ? DecodeAirportDb(*bytes, state.AirportCount) : std::nullopt;
+    if (!db) return false;
+    state.AirportDb = std::move(*db);
+    return true;
+}
+
 // Stores the new airport count in the settings file, when there is one.
 // Returns false only when the file is there but could not be written; the
 // next start then finds the database longer than the count says, and
@@ -144,15 +154,24 @@ bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged) {
 bool Read_Airport_Db_Branch(AppState& state, ScanUi& ui) {
     state.DatabaseLoaded = true;
     ui.SetStatus("Reading Database File...");
-    const auto bytes = platform::ReadFile(kAirportDbFileName);
-    auto db = bytes ? DecodeAirportDb(*bytes, state.AirportCount) : std::nullopt;
-    if (!db) {
+    if (!ReadDatabaseFile(state)) {
         ui.SetStatus("Database File damaged, rebuilding...");
         return Build_Airport_Db_Branch(state, ui, /*damaged=*/true);
     }
-    state.AirportDb = std::move(*db);
     Finish(state, ui);
     return true;
+}
+
+void Read_Airport_Db_Only(AppState& state, ScanUi& ui) {
+    state.DatabaseLoaded = true;
+    bool read = false;
+    if (platform::FileExists(kAirportDbFileName)) {
+        ui.SetStatus("Reading Database File...");
+        read = ReadDatabaseFile(state);
+    }
+    // Only in memory: the settings keep the count that matches the file.
+    if (!read) state.AirportCount = 0;
+    Finish(state, ui);
 }
 
 }  // namespace qmr

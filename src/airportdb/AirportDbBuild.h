@@ -23,6 +23,12 @@ void Build_Airport_Db(AppState& state, ScanUi& ui);
 // or the settings file's new airport count, could not be written.
 bool Read_Airport_Db_Branch(AppState& state, ScanUi& ui);
 
+// The branch for a scan that could not read scenery.cfg: the database file
+// is read when it is present and sound, and is otherwise left as it is: a
+// build without the scenery would write an empty database that later starts
+// trust. Nothing is written.
+void Read_Airport_Db_Only(AppState& state, ScanUi& ui);
+
 // The branch for a missing database file: build, write, update the settings.
 // `damaged` says the file was there but could not be read.
 bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged = false);

@@ -98,21 +98,19 @@ ScanOutcome Run_Startup_Scan(AppState& state, ScanUi& ui) {
     }
 
     state.AirportDb.assign(1, AirportEntry{});
-    const auto written = [](bool ok) { return ok ? ScanOutcome::Done : ScanOutcome::FileNotWritten; };
-    if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
     if (!sceneryRead) {
-        // Without scenery.cfg a build would only write an empty database
-        // that hides the real one at the next start.
-        ui.ShowMessage(kMessageTitle, MessageIcon::Information,
+        // Without scenery.cfg a build (or a rebuild of a database that does
+        // not match the settings) would only write an empty database that
+        // hides the real one at the next start: nothing is built or written.
+        ui.ShowMessage(kMessageTitle, MessageIcon::Exclamation,
                        "Could not read the file " + state.FsPath +
                            "\\scenery.cfg. To choose the Flight Simulator's folder again, delete qmr_config.cfg and "
                            "start this program again.");
-        state.AirportCount = 0;
-        ui.SetAirportList({});
-        ui.SetStatus("Done");
-        ui.SetControlsEnabled(true);
+        Read_Airport_Db_Only(state, ui);
         return ScanOutcome::SceneryUnreadable;
     }
+    const auto written = [](bool ok) { return ok ? ScanOutcome::Done : ScanOutcome::FileNotWritten; };
+    if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
     return written(Build_Airport_Db_Branch(state, ui));
 }
 

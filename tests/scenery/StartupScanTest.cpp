@@ -282,6 +282,44 @@ TEST_F(StartupScan, WritesNoEmptyDatabaseWithoutSceneryCfg) {
     EXPECT_EQ(ui.Enabled.back(), true);
 }
 
+// Without scenery.cfg a rebuild would write an empty database that the
+// next start trusts: whatever the database file holds, it is left as it is.
+TEST_F(StartupScan, SceneryCfgThatCannotBeReadLeavesTheDatabaseFileAsItIs) {
+    std::vector<AirportEntry> two = {AirportEntry{}, AirportEntry{}, AirportEntry{}};
+    two[0].Ident = "KSYR";
+    two[0].Name = "SYRACUSE";
+    two[1].Ident = "KMIA";
+    two[1].Name = "MIAMI";
+    mk::Bytes sound;
+    ASSERT_TRUE(EncodeAirportDb(two, 2, sound));
+    struct Case {
+        const char* Name;
+        mk::Bytes Database;
+        int32_t Count;
+        std::vector<std::string> Items;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"damaged", mk::Bytes(100, 7), 3, {}},
+             {"count does not match (a new setup wrote 0)", sound, 0, {}},
+             {"sound", sound, 2, {"KSYR (SYRACUSE)", "KMIA (MIAMI)"}}}) {
+        SCOPED_TRACE(c.Name);
+        test::WriteBytes(kAirportDbFileName, c.Database);
+        Settings(c.Count);
+        const mk::Bytes settingsBefore = test::ReadBytes(kSettingsFileName);
+        RecordingUi ui;
+        EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::SceneryUnreadable);
+        EXPECT_TRUE(ui.Said("Could not read the file C:\\Program Files\\Microsoft Games\\FS2002\\scenery.cfg."));
+        EXPECT_FALSE(ui.Said("The Database File could not be read."));
+        EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+        EXPECT_EQ(test::ReadBytes(kAirportDbFileName), c.Database);
+        EXPECT_EQ(test::ReadBytes(kSettingsFileName), settingsBefore);
+        EXPECT_FALSE(fs::exists(std::string(kAirportDbFileName) + ".tmp"));
+        EXPECT_EQ(ui.Items, c.Items);
+        EXPECT_EQ(ui.Statuses.back(), "Done");
+        EXPECT_EQ(ui.Enabled.back(), true);
+    }
+}
+
 TEST_F(StartupScan, RebuildsADamagedDatabase) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
     test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
