@@ -141,7 +141,7 @@ bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged) {
         ui.ShowMessage(kMessageTitle, MessageIcon::Information, kCreatedMessage);
     } else {
         // The list still fills from memory; the next start builds again.
-        ui.ShowMessage(kMessageTitle, MessageIcon::Information,
+        ui.ShowMessage(kMessageTitle, MessageIcon::Exclamation,
                        "The Database File could not be written (" + reason +
                            "). The airports are listed, but the database will be built again at the next start.");
     }

@@ -180,7 +180,7 @@ void WriteAirportJson(const AppState& state, std::ostream& out) {
     out << '\n';
 }
 
-int MakeAirportCurrent(const std::string& itemUtf8, AppState& state) {
+int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCode) {
     const auto item = platform::Windows1252FromUtf8(itemUtf8);
     if (!item) {
         std::cerr << "qmr: no airport \"" << itemUtf8 << "\": the text has a character with no Windows-1252 form\n";
@@ -189,13 +189,15 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state) {
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
     ScanOutcome outcome = ScanOutcome::Done;
     if (const int code = LoadSettingsAndScan(state, ui, outcome)) return code;
+    scanCode = ScanExitCode(outcome);
+    if (outcome == ScanOutcome::SceneryUnreadable) return scanCode;
     if (!Get_Airport(state, ui, *item).Found) {
         std::cerr << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
                   << "prints them)\n";
         return 2;
     }
-    // The airport is current all the same: the database was built in memory.
-    if (outcome == ScanOutcome::FileNotWritten) std::cerr << "qmr: warning: the database or the settings file could not be written\n";
+    // The airport is current all the same (the database was built in memory);
+    // the message that said what could not be written is on standard error.
     return 0;
 }
 
@@ -205,9 +207,10 @@ int RunAirport(const std::vector<std::string>& args) {
         return 2;
     }
     auto state = std::make_unique<AppState>();
-    if (const int code = MakeAirportCurrent(args[0], *state)) return code;
+    int scanCode = 0;
+    if (const int code = MakeAirportCurrent(args[0], *state, scanCode)) return code;
     WriteAirportJson(*state, std::cout);
-    return std::cout.good() ? 0 : 1;
+    return std::cout.good() ? scanCode : 1;
 }
 
 }  // namespace qmr::cli

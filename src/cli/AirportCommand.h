@@ -12,9 +12,12 @@ namespace qmr::cli {
 // item text `itemUtf8` (converted to Windows-1252 first). Returns 0 with the
 // airport current and its airspace collected and classified; otherwise the
 // reason is on standard error and the exit code is returned (2 for an item
-// with no Windows-1252 form or no match, or missing settings). A database
-// that could not be written is only warned about.
-int MakeAirportCurrent(const std::string& itemUtf8, AppState& state);
+// with no Windows-1252 form or no match, or missing settings; 3 when
+// scenery.cfg could not be read, since the airspace comes from its areas).
+// A database or settings file that could not be written leaves the airport
+// current all the same: `scanCode` is then 1, the code the command ends with
+// once its output is made (else 0).
+int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCode);
 
 // {"CurrentAirport": {...}, "Airspaces": [...], "AirspaceCount": n}: the
 // records' field names as keys, lists of their valid elements only, texts

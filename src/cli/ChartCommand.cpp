@@ -151,13 +151,14 @@ int RunChart(const std::vector<std::string>& args) {
     // Text needs a Qt application; the offscreen platform needs no display.
     chart::OffscreenGui gui;
     auto state = std::make_unique<AppState>();
-    if (const int code = MakeAirportCurrent(parsed->Item, *state)) return code;
+    int scanCode = 0;
+    if (const int code = MakeAirportCurrent(parsed->Item, *state, scanCode)) return code;
     const QImage image = chart::RenderChartImage(*state, parsed->Options);
     if (!image.save(QString::fromStdString(parsed->OutFile), "PNG")) {
         std::cerr << "qmr chart: the image could not be written to " << parsed->OutFile << '\n';
         return 1;
     }
-    return 0;
+    return scanCode;
 }
 
 }  // namespace qmr::cli

@@ -68,12 +68,13 @@ void ConsoleScanUi::DrawBar() {
     if (value_ == minimum_ && barShown_) err_ << '\n';
 }
 
-void ConsoleScanUi::ShowMessage(const std::string&, MessageIcon, const std::string& text) {
+void ConsoleScanUi::ShowMessage(const std::string&, MessageIcon icon, const std::string& text) {
     if (barShown_) {
         err_ << '\n';
         barShown_ = false;
     }
     if (!quiet_) out_ << Display(text) << std::endl;
+    if (icon != MessageIcon::Information) err_ << "qmr: " << Display(text) << '\n';
 }
 
 void ConsoleScanUi::ReportDamage(const std::string& file, int64_t position) {
@@ -94,6 +95,15 @@ int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome
     if (const int code = LoadSettingsForScan(state)) return code;
     outcome = Run_Startup_Scan(state, ui);
     return 0;
+}
+
+int ScanExitCode(ScanOutcome outcome) {
+    switch (outcome) {
+        case ScanOutcome::Done: return 0;
+        case ScanOutcome::FileNotWritten: return 1;
+        case ScanOutcome::SceneryUnreadable: return 3;
+    }
+    return 1;
 }
 
 int RunSetup(const std::vector<std::string>& args) {
@@ -123,7 +133,7 @@ int RunScan(const std::vector<std::string>& args) {
     auto state = std::make_unique<AppState>();
     if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, IsTerminal(2));
-    return Run_Startup_Scan(*state, ui) == ScanOutcome::FileNotWritten ? 1 : 0;
+    return ScanExitCode(Run_Startup_Scan(*state, ui));
 }
 
 int RunList(const std::vector<std::string>& args) {
@@ -137,7 +147,8 @@ int RunList(const std::vector<std::string>& args) {
     if (const int code = LoadSettingsAndScan(*state, ui, outcome)) return code;
     SortAirportItems(ui.Items);
     for (const std::string& item : ui.Items) std::cout << Display(item) << '\n';
-    return outcome == ScanOutcome::FileNotWritten ? 1 : 0;
+    // The items are those the chooser would show, even when the scan failed.
+    return ScanExitCode(outcome);
 }
 
 }  // namespace qmr::cli

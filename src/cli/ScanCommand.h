@@ -13,7 +13,9 @@ namespace qmr::cli {
 // The scan's user interface on a terminal: status and message texts on
 // `out`, one per line, UTF-8 (a status repeated, such as an area's title for
 // each of its files, is printed once); a progress bar on `err` only when it
-// is a terminal; damaged files on `err`. The CD prompt's OK is implied.
+// is a terminal; damaged files, and the messages that report a failure (the
+// exclamation icon's), on `err` as well, quiet or not. The CD prompt's OK
+// is implied.
 class ConsoleScanUi : public ScanUi {
 public:
     ConsoleScanUi(std::ostream& out, std::ostream& err, bool quiet, bool progressBar);
@@ -43,6 +45,10 @@ private:
 // and exit code 2 returned), then the scan through `ui`. Returns 0 and sets
 // `outcome` to what the scan came to.
 int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome);
+
+// The exit code for what a scan came to: 0 done, 1 a file could not be
+// written, 3 scenery.cfg could not be read.
+int ScanExitCode(ScanOutcome outcome);
 
 // qmr setup FOLDER: writes qmr_config.cfg for the simulator folder, as the setup window does.
 int RunSetup(const std::vector<std::string>& args);

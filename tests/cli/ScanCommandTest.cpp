@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -84,6 +85,34 @@ TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
     EXPECT_EQ(list.Exit, 0);
     EXPECT_EQ(list.Out,
               "EGLL (HEATHROW \xc3\x89)\nEGLL (HEATHROW \xc3\x89)\nkaaa ()\nkaaa (SMALL)\nKSYR (SYRACUSE)\nKSYR (SYRACUSE)\n");
+}
+
+// A wrong folder for a while (a setup typo, a drive not mounted) must not
+// cost the database: nothing is rebuilt from no scenery, and the failure is
+// said on standard error with its own exit code.
+TEST_F(ScanCommand, ASceneryFolderThatCannotBeReadKeepsTheDatabaseAndExits3) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    ASSERT_EQ(Qmr("scan").Exit, 0);
+    const auto database = test::ReadBytes("all_fs_airports.dat");
+
+    ASSERT_EQ(Qmr("setup '" + (cwd_->Path() / "NOWHERE").string() + "'").Exit, 0);
+    for (const char* command : {"scan", "list", "airport 'KSYR (SYRACUSE)'"}) {
+        SCOPED_TRACE(command);
+        const Outcome run = Qmr(command);
+        EXPECT_EQ(run.Exit, 3);
+        EXPECT_NE(run.Err.find("Could not read the file " + (cwd_->Path() / "NOWHERE").string() + "\\scenery.cfg."),
+                  std::string::npos)
+            << run.Err;
+        EXPECT_EQ(run.Out.find("The Database File"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Out.find("KSYR"), std::string::npos) << run.Out;
+        EXPECT_EQ(test::ReadBytes("all_fs_airports.dat"), database);
+    }
+
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    EXPECT_EQ(Qmr("scan").Exit, 0);
+    const Outcome list = Qmr("list");
+    EXPECT_EQ(list.Exit, 0);
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 6) << list.Out;
 }
 
 TEST_F(ScanCommand, RefusesToScanWithoutUsableSettings) {
