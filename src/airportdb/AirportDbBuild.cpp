@@ -53,15 +53,21 @@ bool ReadDatabaseFile(AppState& state) {
 }
 
 // Stores the new airport count in the settings file, when there is one.
-// Returns false only when the file is there but could not be written; the
-// next start then finds the database longer than the count says, and
-// rebuilds it.
-bool UpdateSettingsCount(AppState& state) {
+// Returns false, with the reason, only when the file is there but the count
+// could not be stored in it; the next start then finds the database and the
+// count apart, and rebuilds. A count the file already holds is not written
+// again.
+bool UpdateSettingsCount(AppState& state, std::string& reason) {
     SettingsRecord record;
-    if (ReadSettingsFile(kSettingsFileName, record) != SettingsLoad::Loaded) return true;
-    record.AirportCount = state.AirportCount;
-    std::string reason;
-    if (!WriteSettingsFile(kSettingsFileName, record, reason)) return false;
+    switch (ReadSettingsFile(kSettingsFileName, record)) {
+        case SettingsLoad::Loaded: break;
+        case SettingsLoad::Missing: return true;
+        case SettingsLoad::Damaged: reason = "it is damaged"; return false;
+    }
+    if (record.AirportCount != state.AirportCount) {
+        record.AirportCount = state.AirportCount;
+        if (!WriteSettingsFile(kSettingsFileName, record, reason)) return false;
+    }
     state.Settings.AirportCount = state.AirportCount;
     return true;
 }
@@ -137,8 +143,14 @@ bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged) {
     state.DatabaseLoaded = true;
     if (written) {
         ui.SetStatus("Updating Configuration...");
-        written = UpdateSettingsCount(state);
-        ui.ShowMessage(kMessageTitle, MessageIcon::Information, kCreatedMessage);
+        written = UpdateSettingsCount(state, reason);
+        if (written) {
+            ui.ShowMessage(kMessageTitle, MessageIcon::Information, kCreatedMessage);
+        } else {
+            ui.ShowMessage(kMessageTitle, MessageIcon::Exclamation,
+                           "The settings file could not be written (" + reason +
+                               "). The airports are listed, but the database will be built again at the next start.");
+        }
     } else {
         // The list still fills from memory; the next start builds again.
         ui.ShowMessage(kMessageTitle, MessageIcon::Exclamation,

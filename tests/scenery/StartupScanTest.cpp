@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "../TempFolder.h"
@@ -24,7 +27,10 @@ struct Message {
 
 class RecordingUi : public ScanUi {
 public:
-    void SetStatus(const std::string& text) override { Statuses.push_back(text); }
+    void SetStatus(const std::string& text) override {
+        Statuses.push_back(text);
+        if (OnStatus) OnStatus(text);
+    }
     void SetProgressRange(int32_t minimum, int32_t maximum) override { Minimum = minimum, Maximum = maximum; }
     void SetProgressValue(int32_t value) override { Values.push_back(value); }
     void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override {
@@ -37,11 +43,14 @@ public:
     bool Saw(const std::string& status) const {
         return std::find(Statuses.begin(), Statuses.end(), status) != Statuses.end();
     }
-    bool Said(const std::string& start) const {
+    const Message* Find(const std::string& start) const {
         for (const Message& m : Messages)
-            if (m.Text.rfind(start, 0) == 0) return true;
-        return false;
+            if (m.Text.rfind(start, 0) == 0) return &m;
+        return nullptr;
     }
+    bool Said(const std::string& start) const { return Find(start) != nullptr; }
+
+    std::function<void(const std::string&)> OnStatus;
 
     std::vector<std::string> Statuses, Items, Damaged;
     std::vector<Message> Messages;
@@ -350,6 +359,59 @@ TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
     ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
     EXPECT_EQ(saved.AirportCount, 0);
     EXPECT_FALSE(fs::exists(kAirportDbFileName));
+}
+
+// The database is written, but its airport count cannot be saved in the
+// settings file: the next start would find them apart and build again, so
+// the success text must not be shown. Each case spoils the settings write
+// just before it is made.
+TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails instead of ending the process
+    const mk::Bytes damaged = {0x0E, 0x00, 'Q'};
+    struct Case {
+        const char* Name;
+        std::function<void()> Spoil;
+        std::string Reason;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"over the file size limit",
+              [&] {
+                  rlimit tiny = unlimited;
+                  tiny.rlim_cur = 1;
+                  ::setrlimit(RLIMIT_FSIZE, &tiny);
+              },
+              "File too large"},
+             {"damaged meanwhile", [&] { test::WriteBytes(kSettingsFileName, damaged); }, "it is damaged"}}) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(kAirportDbFileName);
+        Settings(3);  // the count of a database since deleted
+        RecordingUi ui;
+        mk::Bytes settingsThen;
+        ui.OnStatus = [&](const std::string& status) {
+            if (status != "Updating Configuration...") return;
+            c.Spoil();
+            settingsThen = test::ReadBytes(kSettingsFileName);
+        };
+        const ScanOutcome outcome = Run_Startup_Scan(*state_, ui);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+
+        EXPECT_EQ(outcome, ScanOutcome::FileNotWritten);
+        const Message* failed = ui.Find("The settings file could not be written (" + c.Reason +
+                                        "). The airports are listed, but the database will be built again at the "
+                                        "next start.");
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->Icon, MessageIcon::Exclamation);
+        EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+        EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
+        EXPECT_EQ(ui.Statuses.back(), "Done");
+        EXPECT_EQ(test::ReadBytes(kSettingsFileName), settingsThen);  // left as it was
+        EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 1));
+        EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
+    }
 }
 
 }  // namespace
