@@ -59,10 +59,11 @@ bool ReadDatabaseFile(AppState& state) {
 // again.
 bool UpdateSettingsCount(AppState& state, std::string& reason) {
     SettingsRecord record;
-    switch (ReadSettingsFile(kSettingsFileName, record)) {
+    switch (ReadSettingsFile(kSettingsFileName, record, reason)) {
         case SettingsLoad::Loaded: break;
         case SettingsLoad::Missing: return true;
         case SettingsLoad::Damaged: reason = "it is damaged"; return false;
+        case SettingsLoad::Unreadable: reason = "it could not be read: " + reason; return false;
     }
     if (record.AirportCount != state.AirportCount) {
         record.AirportCount = state.AirportCount;

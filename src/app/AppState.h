@@ -65,7 +65,8 @@ struct AppState {
 };
 
 // Reads the settings file into Settings and copies its version, folder and
-// airport count into the state.
+// airport count into the state. For Unreadable, `reason` says why.
+SettingsLoad Load_Settings(AppState& state, const std::string& fileName, std::string& reason);
 SettingsLoad Load_Settings(AppState& state, const std::string& fileName);
 
 }  // namespace qmr

@@ -4,8 +4,13 @@
 namespace qmr {
 
 SettingsLoad Load_Settings(AppState& state, const std::string& fileName) {
+    std::string reason;
+    return Load_Settings(state, fileName, reason);
+}
+
+SettingsLoad Load_Settings(AppState& state, const std::string& fileName, std::string& reason) {
     state.Settings = SettingsRecord{};
-    const SettingsLoad result = ReadSettingsFile(fileName, state.Settings);
+    const SettingsLoad result = ReadSettingsFile(fileName, state.Settings, reason);
     if (result != SettingsLoad::Loaded) return result;
     state.FsVersion = state.Settings.FsVersion;
     state.FsPath = state.Settings.FsPath;

@@ -32,9 +32,14 @@ std::optional<SettingsRecord> DecodeSettings(const std::vector<uint8_t>& bytes) 
 }
 
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record) {
+    std::string reason;
+    return ReadSettingsFile(fileName, record, reason);
+}
+
+SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record, std::string& reason) {
     if (!platform::FileExists(fileName)) return SettingsLoad::Missing;
-    const auto bytes = platform::ReadFile(fileName);
-    if (!bytes) return SettingsLoad::Damaged;
+    const auto bytes = platform::ReadFile(fileName, reason);
+    if (!bytes) return SettingsLoad::Unreadable;
     auto decoded = DecodeSettings(*bytes);
     if (!decoded) return SettingsLoad::Damaged;
     record = std::move(*decoded);

@@ -31,10 +31,14 @@ std::optional<std::vector<uint8_t>> EncodeSettings(const SettingsRecord& record)
 // than one record (a damaged file). Bytes after the record are ignored.
 std::optional<SettingsRecord> DecodeSettings(const std::vector<uint8_t>& bytes);
 
-enum class SettingsLoad { Loaded, Missing, Damaged };
+// Damaged: shorter than one record. Unreadable: the file is there but could
+// not be read (no permission, a read error).
+enum class SettingsLoad { Loaded, Missing, Damaged, Unreadable };
 
 // Reads the record from the file (a path in the program's Windows form,
-// relative to the current folder).
+// relative to the current folder); `record` is set only when it is Loaded.
+// For Unreadable, `reason` gives the system's words for the failure.
+SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record, std::string& reason);
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record);
 
 // Writes the record: to fileName + ".tmp" first, then renamed over the

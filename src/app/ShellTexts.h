@@ -20,6 +20,14 @@ inline constexpr const char* kChartLoadFailureMessage =
 inline constexpr const char* kPleaseWait = "Please wait...";
 inline constexpr const char* kChooserPlaceholder = "[Type and select an airport from the list]";
 
+// A settings file that is there but cannot be read: the program leaves it
+// as it is and ends (a setup would replace it unseen).
+inline std::string UnreadableSettingsMessage(const std::string& reason) {
+    return "The settings file qmr_config.cfg could not be read (" + reason +
+           "). It is left as it is and the program will end: make the file readable, or delete it to enter your "
+           "Flight Simulator's folder again, then start this program again.";
+}
+
 // "The settings file could not be written (REASON)."
 inline std::string SettingsWriteFailedMessage(const std::string& reason) {
     return "The settings file could not be written (" + reason + ").";

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which window follows the splash: the setup when there is no settings file
-// (or a damaged one, after a message), otherwise the airport chooser with
-// the settings loaded into the state.
+// (or a damaged one, after a message); none, after a message, when the file
+// is there but cannot be read (the program ends and leaves the file as it
+// is); otherwise the airport chooser with the settings loaded into the state.
 #include <optional>
 #include <string>
 
@@ -10,7 +11,7 @@
 
 namespace qmr {
 
-enum class StartWindow { Setup, Chooser };
+enum class StartWindow { Setup, Chooser, None };
 
 struct StartChoice {
     StartWindow Window = StartWindow::Setup;

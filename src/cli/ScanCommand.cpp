@@ -20,7 +20,8 @@ std::string Display(const std::string& text) { return platform::Utf8FromWindows1
 
 // Loads the settings for a scan; prints why and gives exit code 2 when there are none.
 int LoadSettingsForScan(AppState& state) {
-    switch (Load_Settings(state, kSettingsFileName)) {
+    std::string reason;
+    switch (Load_Settings(state, kSettingsFileName, reason)) {
         case SettingsLoad::Loaded: return 0;
         case SettingsLoad::Missing:
             std::cerr << "qmr: there is no " << kSettingsFileName
@@ -29,6 +30,10 @@ int LoadSettingsForScan(AppState& state) {
         case SettingsLoad::Damaged:
             std::cerr << "qmr: the settings file " << kSettingsFileName << " is damaged (shorter than one record); "
                       << "write it again with 'qmr setup FOLDER'\n";
+            return 2;
+        case SettingsLoad::Unreadable:
+            std::cerr << "qmr: the settings file " << kSettingsFileName << " could not be read (" << reason
+                      << "); it is left as it is: make it readable, or write it again with 'qmr setup FOLDER'\n";
             return 2;
     }
     return 2;

@@ -44,7 +44,9 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // Whether a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 
-// The whole file, or nothing when it cannot be opened or read.
+// The whole file, or nothing when it cannot be opened or read; then
+// `reason` is the system's text for the error.
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& reason);
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
 
 // The length of the file in bytes, or nothing when it does not exist.

@@ -94,12 +94,19 @@ private:
 // The bytes of a regular file; FIFOs, devices and folders are refused
 // (opened non-blocking, so a FIFO without a writer cannot hang the call).
 // The whole regular file, read straight into its buffer (sized from the
-// file's length, grown if the file grows meanwhile).
-std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host) {
+// file's length, grown if the file grows meanwhile). On failure `error` is
+// the errno value that says why.
+std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host, int& error) {
     Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.Get() < 0) return std::nullopt;
+    if (fd.Get() < 0) {
+        error = errno;
+        return std::nullopt;
+    }
     struct stat st;
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = EINVAL;
+        return std::nullopt;
+    }
     try {
         std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t filled = 0;
@@ -109,6 +116,7 @@ std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
+                error = errno;
                 return std::nullopt;
             }
             filled += static_cast<std::size_t>(n);
@@ -116,10 +124,17 @@ std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host
         bytes.resize(filled);
         return bytes;
     } catch (const std::bad_alloc&) {
+        error = ENOMEM;
         return std::nullopt;
     } catch (const std::length_error&) {
+        error = EFBIG;
         return std::nullopt;
     }
+}
+
+std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host) {
+    int error = 0;
+    return ReadRegularFileBytes(host, error);
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& host) {
@@ -370,9 +385,20 @@ bool FileExists(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
+    std::string reason;
+    return ReadFile(path, reason);
+}
+
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& reason) {
     const auto host = Resolve(path);
-    if (!host) return std::nullopt;
-    return ReadRegularFileBytes(*host);
+    if (!host) {
+        reason = Reason(ENOENT);
+        return std::nullopt;
+    }
+    int error = 0;
+    auto bytes = ReadRegularFileBytes(*host, error);
+    if (!bytes) reason = Reason(error);
+    return bytes;
 }
 
 std::optional<uint64_t> FileLength(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../TempFolder.h"
+#include "../UnreadableFile.h"
 
 namespace qmr {
 namespace {
@@ -65,6 +66,26 @@ TEST(SettingsFile, ReplacesTheFileInOneStep) {
     EXPECT_FALSE(WriteSettingsFile(kSettingsFileName, updated, reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_FALSE(std::filesystem::exists(std::string(kSettingsFileName) + ".tmp"));
+}
+
+// A file that is there but cannot be read is not a damaged one: it says so,
+// and why, and the file is left as it is.
+TEST(SettingsFile, AFileThatCannotBeReadSaysWhy) {
+    test::TempFolder folder(/*enter=*/true);
+    const std::vector<uint8_t> bytes = *EncodeSettings(NewSettings(1, "C:\\FS"));
+    test::WriteBytes(kSettingsFileName, bytes);
+    SettingsRecord read = NewSettings(7, "kept");
+    std::string reason;
+    {
+        test::UnreadableFile unreadable(kSettingsFileName);
+        ASSERT_TRUE(unreadable.Ready());
+        EXPECT_EQ(ReadSettingsFile(kSettingsFileName, read, reason), SettingsLoad::Unreadable);
+        if (!test::UnreadableFile::Reason().empty()) EXPECT_EQ(reason, test::UnreadableFile::Reason());
+        EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_EQ(read, NewSettings(7, "kept"));
+    EXPECT_EQ(test::ReadBytes(kSettingsFileName), bytes);
+    EXPECT_EQ(ReadSettingsFile(kSettingsFileName, read, reason), SettingsLoad::Loaded);
 }
 
 }  // namespace

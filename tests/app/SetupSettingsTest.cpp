@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TempFolder.h"
+#include "UnreadableFile.h"
 #include "app/ShellTexts.h"
 #include "app/StartWindow.h"
 
@@ -73,6 +74,7 @@ TEST(ChooseStartWindow, BySettingsFile) {
         std::optional<std::vector<uint8_t>> File;
         StartWindow Window;
         std::optional<std::string> Message;
+        bool Unreadable = false;
     };
     const std::vector<uint8_t> good = *EncodeSettings(NewSettings(1, "C:\\FS"));
     std::vector<uint8_t> odd = *EncodeSettings(NewSettings(7, "C:\\FS"));
@@ -82,12 +84,19 @@ TEST(ChooseStartWindow, BySettingsFile) {
              {"other version", odd, StartWindow::Chooser, std::nullopt},
              {"empty", std::vector<uint8_t>{}, StartWindow::Setup, std::string(kDamagedSettingsMessage)},
              {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), StartWindow::Setup,
-              std::string(kDamagedSettingsMessage)}}) {
+              std::string(kDamagedSettingsMessage)},
+             // No setup that would replace the file: the program ends after saying why.
+             {"unreadable", good, StartWindow::None, UnreadableSettingsMessage("Permission denied"), true}}) {
         SCOPED_TRACE(c.Name);
         test::TempFolder folder(true);
         if (c.File) test::WriteBytes(kSettingsFileName, *c.File);
         AppState state;
+        std::optional<test::UnreadableFile> unreadable;
+        if (c.Unreadable) {
+            ASSERT_TRUE(unreadable.emplace(kSettingsFileName).Ready());
+        }
         const StartChoice choice = Choose_Start_Window(state);
+        unreadable.reset();
         EXPECT_EQ(choice.Window, c.Window);
         EXPECT_EQ(choice.Message, c.Message);
         if (c.Window == StartWindow::Chooser) {

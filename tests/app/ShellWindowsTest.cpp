@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "UnreadableFile.h"
 #include "WindowTestSupport.h"
 #include "app/ShellTexts.h"
 #include "app/qt/AboutWindow.h"
@@ -133,6 +134,25 @@ TEST_F(ShellWindows, DamagedSettingsAreReportedAndTheSetupRuns) {
     ASSERT_NE(Shell->Setup(), nullptr);
     EXPECT_EQ(Shell->Chooser(), nullptr);
     EXPECT_FALSE(Shell->Ended());
+}
+
+// A file the program may not read is the user's to mend: no setup replaces
+// it, the program says why and ends.
+TEST_F(ShellWindows, UnreadableSettingsAreReportedLeftAsTheyAreAndTheProgramEnds) {
+    const std::vector<uint8_t> bytes = *EncodeSettings(NewSettings(1, "C:\\FS"));
+    test::WriteBytes(kSettingsFileName, bytes);
+    Shell->Start();
+    {
+        test::UnreadableFile unreadable(kSettingsFileName);
+        ASSERT_TRUE(unreadable.Ready());
+        Shell->Splash()->Timer1Tick();
+    }
+    EXPECT_THAT(Messages.Shown, ElementsAre(Info(UnreadableSettingsMessage("Permission denied"))));
+    EXPECT_EQ(Shell->Setup(), nullptr);
+    EXPECT_EQ(Shell->Chooser(), nullptr);
+    EXPECT_TRUE(Shell->Ended());
+    EXPECT_TRUE(EndCalled);
+    EXPECT_EQ(test::ReadBytes(kSettingsFileName), bytes);
 }
 
 TEST_F(ShellWindows, NextStepRefusalsKeepTheSetupOpenAndWriteNothing) {

@@ -126,6 +126,22 @@ TEST_F(ScanCommand, RefusesToScanWithoutUsableSettings) {
     EXPECT_NE(test::ErrText().find("is damaged"), std::string::npos);
     EXPECT_FALSE(fs::exists("all_fs_airports.dat"));
 
+    // A settings file that is there but cannot be read (reading its target
+    // fails with an I/O error) is not called damaged, and is left alone.
+    fs::remove("qmr_config.cfg");
+    fs::create_symlink("/proc/self/mem", "qmr_config.cfg");
+    for (const char* command : {"scan", "list"}) {
+        SCOPED_TRACE(command);
+        const Outcome unreadable = Qmr(command);
+        EXPECT_EQ(unreadable.Exit, 2);
+        EXPECT_NE(unreadable.Err.find("the settings file qmr_config.cfg could not be read (Input/output error)"),
+                  std::string::npos)
+            << unreadable.Err;
+        EXPECT_EQ(unreadable.Err.find("damaged"), std::string::npos) << unreadable.Err;
+        EXPECT_TRUE(fs::is_symlink("qmr_config.cfg"));
+        EXPECT_FALSE(fs::exists("all_fs_airports.dat"));
+    }
+
     EXPECT_EQ(Qmr("scan extra").Exit, 2);
     EXPECT_EQ(Qmr("nonsense").Exit, 2);
     const Outcome help = Qmr("--help");

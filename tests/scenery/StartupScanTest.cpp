@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "../TempFolder.h"
+#include "../UnreadableFile.h"
 #include "airportdb/AirportDbFile.h"
 #include "mkscenery/SceneryWriter.h"
 
@@ -371,11 +373,15 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
     rlimit unlimited{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
     std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails instead of ending the process
+    Settings(3);  // the count of a database since deleted
+    const mk::Bytes original = test::ReadBytes(kSettingsFileName);
     const mk::Bytes damaged = {0x0E, 0x00, 'Q'};
+    std::optional<test::UnreadableFile> unreadable;
     struct Case {
         const char* Name;
         std::function<void()> Spoil;
         std::string Reason;
+        mk::Bytes Left;  // the settings file afterwards: as the spoiling left it
     };
     for (const Case& c : std::vector<Case>{
              {"over the file size limit",
@@ -384,20 +390,22 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
                   tiny.rlim_cur = 1;
                   ::setrlimit(RLIMIT_FSIZE, &tiny);
               },
-              "File too large"},
-             {"damaged meanwhile", [&] { test::WriteBytes(kSettingsFileName, damaged); }, "it is damaged"}}) {
+              "File too large", original},
+             {"damaged meanwhile", [&] { test::WriteBytes(kSettingsFileName, damaged); }, "it is damaged", damaged},
+             {"unreadable meanwhile", [&] { unreadable.emplace(kSettingsFileName); },
+              "it could not be read: Permission denied", original}}) {
         SCOPED_TRACE(c.Name);
         fs::remove(kAirportDbFileName);
-        Settings(3);  // the count of a database since deleted
+        Settings(3);
         RecordingUi ui;
-        mk::Bytes settingsThen;
         ui.OnStatus = [&](const std::string& status) {
-            if (status != "Updating Configuration...") return;
-            c.Spoil();
-            settingsThen = test::ReadBytes(kSettingsFileName);
+            if (status == "Updating Configuration...") c.Spoil();
         };
         const ScanOutcome outcome = Run_Startup_Scan(*state_, ui);
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        const bool spoiled = !unreadable || unreadable->Ready();
+        unreadable.reset();
+        ASSERT_TRUE(spoiled);
 
         EXPECT_EQ(outcome, ScanOutcome::FileNotWritten);
         const Message* failed = ui.Find("The settings file could not be written (" + c.Reason +
@@ -408,7 +416,7 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
         EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
         EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
         EXPECT_EQ(ui.Statuses.back(), "Done");
-        EXPECT_EQ(test::ReadBytes(kSettingsFileName), settingsThen);  // left as it was
+        EXPECT_EQ(test::ReadBytes(kSettingsFileName), c.Left);
         EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 1));
         EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
     }

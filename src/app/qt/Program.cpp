@@ -54,10 +54,10 @@ void Program::Choose_Start_Window() {
     const StartChoice choice = qmr::Choose_Start_Window(state_);
     if (splash_) HandOver(splash_);
     if (choice.Message) messages_.Show(nullptr, kMessageTitle, MessageIcon::Information, *choice.Message);
-    if (choice.Window == StartWindow::Setup) {
-        ShowSetup();
-    } else {
-        ShowChooser();
+    switch (choice.Window) {
+        case StartWindow::Setup: ShowSetup(); break;
+        case StartWindow::Chooser: ShowChooser(); break;
+        case StartWindow::None: End(); break;
     }
 }
 

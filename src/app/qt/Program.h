@@ -46,7 +46,8 @@ public:
 
     // Shows the splash window, whose timer runs Choose_Start_Window.
     void Start();
-    // The splash's timer: settings missing or damaged -> setup, else the chooser.
+    // The splash's timer: settings missing or damaged -> setup; unreadable ->
+    // the program ends after its message; else the chooser.
     void Choose_Start_Window();
 
     void ShowSetup();
