@@ -39,7 +39,8 @@ void DecodeFile(AppState& state, ScanUi& ui, const std::string& path) {
         end = Walk_Airport_Section(buffer, section, walk);
     };
     Read_Bgl_Header(state.Bgl, walkers);
-    if (end == WalkEnd::Damaged) ui.ReportDamage(path, state.Bgl.FirstBadRead);
+    // Named as the file system has it: the lower-cased path names no file on Linux.
+    if (end == WalkEnd::Damaged) ui.ReportDamage({platform::HostPathUtf8(path), state.Bgl.FirstBadRead, DamagedPart::Airports});
 }
 
 // The database file into AirportDb; false, with AirportDb untouched, when it

@@ -34,7 +34,8 @@ void CollectFromFile(AppState& state, ScanUi& ui, const std::string& path) {
         end = Walk_Airspace_Section(buffer, section, airspace);
     };
     Read_Bgl_Header(state.Bgl, walkers);
-    if (end == WalkEnd::Damaged) ui.ReportDamage(path, state.Bgl.FirstBadRead);
+    // Named as the file system has it: the lower-cased path names no file on Linux.
+    if (end == WalkEnd::Damaged) ui.ReportDamage({platform::HostPathUtf8(path), state.Bgl.FirstBadRead, DamagedPart::Airspace});
 }
 
 }  // namespace

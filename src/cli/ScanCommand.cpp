@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -82,18 +81,12 @@ void ConsoleScanUi::ShowMessage(const std::string&, MessageIcon icon, const std:
     if (icon != MessageIcon::Information) err_ << "qmr: " << Display(text) << '\n';
 }
 
-void ConsoleScanUi::ReportDamage(const std::string& file, int64_t position) {
+void ConsoleScanUi::ReportDamage(const DamageReport& report) {
     if (barShown_) {
         err_ << '\n';
         barShown_ = false;
     }
-    err_ << Display(file) << ": damaged";
-    if (position >= 0) {
-        char hex[32];
-        std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(position));
-        err_ << " at " << hex;
-    }
-    err_ << ", decoded up to the damage\n";
+    err_ << DamageText(report) << '\n';
 }
 
 int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome) {

@@ -25,7 +25,7 @@ public:
     void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override;
     void SetControlsEnabled(bool) override {}
     void SetAirportList(std::vector<std::string> items) override { Items = std::move(items); }
-    void ReportDamage(const std::string& file, int64_t position) override;
+    void ReportDamage(const DamageReport& report) override;
 
     std::vector<std::string> Items;
 

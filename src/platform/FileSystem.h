@@ -67,6 +67,9 @@ bool RemoveFile(const std::string& path);
 // case-resolved POSIX path, UTF-8; components that do not exist are kept as
 // written. Empty when a drive letter is not in the drive list.
 std::string HostPath(const std::string& path);
+// The same path as UTF-8 text, for messages (on Windows the host path is in
+// the ANSI code page).
+std::string HostPathUtf8(const std::string& path);
 
 // Text conversions at the display boundary.
 std::string Utf8FromWindows1252(const std::string& text);

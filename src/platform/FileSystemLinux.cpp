@@ -475,4 +475,6 @@ bool RemoveFile(const std::string& path) {
 
 std::string HostPath(const std::string& path) { return Resolve(path).value_or(std::string()); }
 
+std::string HostPathUtf8(const std::string& path) { return HostPath(path); }
+
 }  // namespace qmr::platform

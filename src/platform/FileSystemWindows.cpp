@@ -228,4 +228,6 @@ bool RemoveFile(const std::string& path) { return ValidPath(path) && DeleteFileA
 
 std::string HostPath(const std::string& path) { return path; }
 
+std::string HostPathUtf8(const std::string& path) { return Utf8FromWindows1252(HostPath(path)); }
+
 }  // namespace qmr::platform

@@ -5,6 +5,7 @@
 // status or progress change is shown at once (the window repaints
 // explicitly, since the scan runs inside one event).
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,35 @@
 
 namespace qmr {
 
+// Information for the scan's steps; Exclamation for a message that reports
+// a failure (the command-line tool prints those on standard error too).
 enum class MessageIcon { Information, Exclamation, Critical };
+
+// What a damaged BGL file was being read for: the database build reads its
+// airports, GET AIRPORT its airspace.
+enum class DamagedPart { Airports, Airspace };
+
+struct DamageReport {
+    std::string File;       // the file as the file system names it, UTF-8
+    int64_t Position = -1;  // the first read outside the file; -1 when the damage was not one
+    DamagedPart Part = DamagedPart::Airports;
+};
+
+// "FILE: damaged at 0x1A2B; its airports up to there were read", in the
+// words of the part that was being read (UTF-8, as the file's name).
+inline std::string DamageText(const DamageReport& report) {
+    std::string text = report.File + ": damaged";
+    if (report.Position >= 0) {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, " at 0x%llX", static_cast<unsigned long long>(report.Position));
+        text += hex;
+    }
+    switch (report.Part) {
+        case DamagedPart::Airports: return text + "; its airports up to there were read";
+        case DamagedPart::Airspace: return text + "; its airspace up to there was collected";
+    }
+    return text;
+}
 
 class ScanUi {
 public:
@@ -26,9 +55,8 @@ public:
     virtual void SetControlsEnabled(bool enabled) = 0;
     // The list's items, in database order; the list keeps them sorted.
     virtual void SetAirportList(std::vector<std::string> items) = 0;
-    // A BGL file that was decoded only up to damage at `position` (-1 when
-    // the damage was not a read outside the file).
-    virtual void ReportDamage(const std::string& /*file*/, int64_t /*position*/) {}
+    // A BGL file that was decoded only up to damage.
+    virtual void ReportDamage(const DamageReport& /*report*/) {}
 };
 
 }  // namespace qmr

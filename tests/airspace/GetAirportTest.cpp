@@ -26,8 +26,12 @@ public:
     }
     void SetControlsEnabled(bool enabled) override { Events.push_back(enabled ? "enabled" : "disabled"); }
     void SetAirportList(std::vector<std::string>) override { Events.push_back("list"); }
-    void ReportDamage(const std::string& file, int64_t) override { Events.push_back("damaged " + file); }
+    void ReportDamage(const DamageReport& report) override {
+        Events.push_back("damaged " + report.File);
+        Damaged.push_back(report);
+    }
     std::vector<std::string> Events;
+    std::vector<DamageReport> Damaged;
 };
 
 AirportEntry Entry(const std::string& ident, const std::string& name, double lat, double lon) {
@@ -189,16 +193,16 @@ TEST_F(GetAirportFolder, EmptyFoldersUnknownItemsAndNoSelection) {
 
 TEST_F(GetAirportFolder, DamagedFilesKeepWhatCameBeforeAndAreReported) {
     mk::Bytes whole = AirspaceFile({CircleAround(10, 20, 2500), CircleAround(10, 20, 9000)});
-    test::WriteBytes(atc_ / "CUT.BGL", mk::Bytes(whole.begin(), whole.end() - 14));
+    test::WriteBytes(atc_ / "CUT\xc3\x89.BGL", mk::Bytes(whole.begin(), whole.end() - 14));  // a UTF-8 name
     test::WriteBytes(atc_ / "EMPTY.BGL", {});
     RecordingUi ui;
     Get_Airport(*state_, ui, std::string("KAAA (ONE)"));
     ASSERT_EQ(state_->AirspaceCount, 2);
     EXPECT_EQ(state_->Airspaces[1].PointCount, 1);
-    const auto damaged = std::find_if(ui.Events.begin(), ui.Events.end(),
-                                      [](const std::string& e) { return e.rfind("damaged ", 0) == 0; });
-    ASSERT_NE(damaged, ui.Events.end());
-    EXPECT_NE(damaged->find("cut.bgl"), std::string::npos);  // the path is lower-cased
+    // Named as the file system has it, and as damaged airspace.
+    ASSERT_EQ(ui.Damaged.size(), 1u);
+    EXPECT_EQ(ui.Damaged[0].File, (atc_ / "CUT\xc3\x89.BGL").string());
+    EXPECT_EQ(ui.Damaged[0].Part, DamagedPart::Airspace);
     EXPECT_EQ(std::count(ui.Events.begin(), ui.Events.end(), "value 2"), 1);
 }
 

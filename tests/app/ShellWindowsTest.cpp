@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 #include "UnreadableFile.h"
 #include "WindowTestSupport.h"
@@ -153,6 +155,21 @@ TEST_F(ShellWindows, UnreadableSettingsAreReportedLeftAsTheyAreAndTheProgramEnds
     EXPECT_TRUE(Shell->Ended());
     EXPECT_TRUE(EndCalled);
     EXPECT_EQ(test::ReadBytes(kSettingsFileName), bytes);
+}
+
+// The chooser reports damage on standard error (no box: what came before
+// the damage is kept), in the words of what was being read.
+TEST_F(ShellWindows, TheChooserReportsDamageInTheWordsOfWhatWasRead) {
+    WriteDemoSettings();
+    AirportChooserWindow& chooser = ChooserAfterScan();
+    std::ostringstream captured;
+    std::streambuf* const standardError = std::cerr.rdbuf(captured.rdbuf());
+    chooser.ReportDamage({"/fs/Afd/scenery/ATC.BGL", 0x178, DamagedPart::Airspace});
+    chooser.ReportDamage({"/fs/NAmerica/scenery/Caf\xc3\xa9.BGL", -1, DamagedPart::Airports});
+    std::cerr.rdbuf(standardError);
+    EXPECT_EQ(captured.str(),
+              "quillmere: /fs/Afd/scenery/ATC.BGL: damaged at 0x178; its airspace up to there was collected\n"
+              "quillmere: /fs/NAmerica/scenery/Caf\xc3\xa9.BGL: damaged; its airports up to there were read\n");
 }
 
 TEST_F(ShellWindows, NextStepRefusalsKeepTheSetupOpenAndWriteNothing) {

@@ -40,7 +40,7 @@ public:
     }
     void SetControlsEnabled(bool enabled) override { Enabled.push_back(enabled); }
     void SetAirportList(std::vector<std::string> items) override { Items = std::move(items); }
-    void ReportDamage(const std::string& file, int64_t) override { Damaged.push_back(file); }
+    void ReportDamage(const DamageReport& report) override { Damaged.push_back(report); }
 
     bool Saw(const std::string& status) const {
         return std::find(Statuses.begin(), Statuses.end(), status) != Statuses.end();
@@ -54,7 +54,8 @@ public:
 
     std::function<void(const std::string&)> OnStatus;
 
-    std::vector<std::string> Statuses, Items, Damaged;
+    std::vector<std::string> Statuses, Items;
+    std::vector<DamageReport> Damaged;
     std::vector<Message> Messages;
     std::vector<int32_t> Values;
     std::vector<bool> Enabled;
@@ -168,7 +169,13 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(Idents(), (std::vector<std::string>{"KSYR", "KMIA", "KCUT", "KLST", "EGLL", "LFPG"}));
     EXPECT_EQ(state_->AirportDb[3].Name, "KLST FIELD");
     EXPECT_EQ(state_->AirportDb[3].RunwayCount, 0);
-    EXPECT_EQ(ui.Damaged.size(), 1u);
+    ASSERT_EQ(ui.Damaged.size(), 1u);
+    // Named as the file system has it (not by the lower-cased Windows path
+    // the scan builds, which names no file here).
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(ui.Damaged[0].File, na / "Damaged.bgl", error)) << ui.Damaged[0].File;
+    EXPECT_EQ(fs::path(ui.Damaged[0].File).filename(), "Damaged.bgl");
+    EXPECT_EQ(ui.Damaged[0].Part, DamagedPart::Airports);
     EXPECT_EQ(ui.Items.size(), 6u);
     EXPECT_EQ(ui.Items[0], "KSYR (KSYR FIELD)");
     EXPECT_EQ(state_->AtcFolder, "c:\\program files\\microsoft games\\fs2002\\scenery\\afd\\scenery");

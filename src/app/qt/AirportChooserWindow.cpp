@@ -162,12 +162,11 @@ void AirportChooserWindow::SetAirportList(std::vector<std::string> items) {
     items_ = FillAirportCombo(*combo1_, *model_, std::move(items), QString::fromUtf8(kChooserPlaceholder));
 }
 
-void AirportChooserWindow::ReportDamage(const std::string& file, int64_t position) {
-    // No message box: the airports before the damage are kept, as the scan
-    // intends; the file is named for whoever looks at the program's output.
-    std::cerr << "quillmere: " << Display1252(file) << " is damaged";
-    if (position >= 0) std::cerr << " at byte " << position;
-    std::cerr << "; its airports up to there were read\n";
+void AirportChooserWindow::ReportDamage(const DamageReport& report) {
+    // No message box: what came before the damage is kept, as the scan and
+    // GET AIRPORT intend; the file is named for whoever looks at the
+    // program's output.
+    std::cerr << "quillmere: " << DamageText(report) << '\n';
 }
 
 std::optional<std::string> AirportChooserWindow::SelectedItem() const {

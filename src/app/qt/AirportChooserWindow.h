@@ -35,7 +35,7 @@ public:
     void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override;
     void SetControlsEnabled(bool enabled) override;
     void SetAirportList(std::vector<std::string> items) override;
-    void ReportDamage(const std::string& file, int64_t position) override;
+    void ReportDamage(const DamageReport& report) override;
 
     // The scan timer's tick: the timer off, then the start-up scan.
     void Read_Sceneries_Paths_Tick();
