@@ -80,8 +80,10 @@ TEST(SettingsFile, AFileThatCannotBeReadSaysWhy) {
         test::UnreadableFile unreadable(kSettingsFileName);
         ASSERT_TRUE(unreadable.Ready());
         EXPECT_EQ(ReadSettingsFile(kSettingsFileName, read, reason), SettingsLoad::Unreadable);
-        if (!test::UnreadableFile::Reason().empty()) EXPECT_EQ(reason, test::UnreadableFile::Reason());
         EXPECT_FALSE(reason.empty());
+        if (!test::UnreadableFile::Reason().empty()) {
+            EXPECT_EQ(reason, test::UnreadableFile::Reason());
+        }
     }
     EXPECT_EQ(read, NewSettings(7, "kept"));
     EXPECT_EQ(test::ReadBytes(kSettingsFileName), bytes);
