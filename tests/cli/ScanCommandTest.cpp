@@ -118,6 +118,27 @@ TEST_F(ScanCommand, ASceneryFolderThatCannotBeReadKeepsTheDatabaseAndExits3) {
     EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 6) << list.Out;
 }
 
+// A database that cannot be written (a folder is in its place) is said on
+// standard error with the reason; every command that ran the scan still
+// makes its output from memory and exits 1.
+TEST_F(ScanCommand, ADatabaseThatCannotBeWrittenIsSaidAndExits1) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    fs::create_directories(fs::path("all_fs_airports.dat") / "in the way");
+    struct Case {
+        const char* Command;
+        const char* OutHas;
+    };
+    for (const Case& c : {Case{"scan", "Done\n"}, Case{"list", "KSYR (SYRACUSE)\n"},
+                          Case{"airport 'KSYR (SYRACUSE)'", "\"Ident\":\"KSYR\""}}) {
+        SCOPED_TRACE(c.Command);
+        const Outcome run = Qmr(c.Command);
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_NE(run.Err.find("qmr: The Database File could not be written ("), std::string::npos) << run.Err;
+        EXPECT_NE(run.Out.find(c.OutHas), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Out.find("created successfully"), std::string::npos) << run.Out;
+    }
+}
+
 TEST_F(ScanCommand, RefusesToScanWithoutUsableSettings) {
     const Outcome missing = Qmr("scan");
     EXPECT_EQ(missing.Exit, 2);
