@@ -17,6 +17,10 @@ inline constexpr const char* kDamagedSettingsMessage =
 inline constexpr const char* kChartLoadFailureMessage =
     "Your Microsoft Windows Version doesn't support the current API used by this program. The program will "
     "shutdown.";
+// The about window's licence line (the program is GPL-3.0-or-later).
+inline constexpr const char* kAboutLicence =
+    "Quillmere is free software: you may share and change it under the GNU General Public License, "
+    "version 3 or later. It comes with no warranty.";
 inline constexpr const char* kPleaseWait = "Please wait...";
 inline constexpr const char* kChooserPlaceholder = "[Type and select an airport from the list]";
 

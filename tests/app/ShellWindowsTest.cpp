@@ -358,6 +358,7 @@ TEST_F(ShellWindows, AboutOpensModelessTopmostAtTheTopLeftFromTheChooser) {
     for (const QLabel* label : about->findChildren<QLabel*>()) labels.push_back(label->text().toStdString());
     EXPECT_THAT(labels, ::testing::IsSupersetOf({"QUILLMERE VERSION 1.1", "Author: The Quillmere developers",
                                                  "Contact: see the project's README"}));
+    EXPECT_THAT(labels, ::testing::Contains(HasSubstr("GNU General Public License, version 3 or later")));
     EXPECT_THAT(about->Credits()->toPlainText().toStdString(), HasSubstr("Qt 6"));
     EXPECT_THAT(about->Credits()->toPlainText().toStdString(), HasSubstr("GoogleTest"));
     QTest::mouseClick(about->Command1(), Qt::LeftButton);

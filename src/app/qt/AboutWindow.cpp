@@ -28,6 +28,9 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     author->setObjectName("Label2");
     auto* contact = new QLabel("Contact: see the project's README", this);
     contact->setObjectName("Label3");
+    auto* licence = new QLabel(QString::fromUtf8(kAboutLicence), this);
+    licence->setObjectName("Label5");
+    licence->setWordWrap(true);
 
     auto* frame = new QGroupBox("Credits", this);
     frame->setObjectName("Frame1");
@@ -47,6 +50,7 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     layout->addWidget(name);
     layout->addWidget(author);
     layout->addWidget(contact);
+    layout->addWidget(licence);
     layout->addWidget(frame);
     layout->addWidget(command1_);
     resize(420, 360);
