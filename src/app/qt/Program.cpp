@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt/Program.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "app/qt/AirportChooserWindow.h"
 #include "app/qt/ChartWindow.h"
 #include "app/qt/OptionsWindow.h"
+#include "app/qt/ProgramIcon.h"
 #include "app/qt/SetupWindow.h"
 #include "app/qt/SplashWindow.h"
 #include "platform/FileSystem.h"
@@ -45,6 +47,8 @@ std::vector<QWidget*> Program::Windows() const {
 }
 
 void Program::Start() {
+    // Every window and message box of the program carries its icon.
+    QApplication::setWindowIcon(ProgramIcon());
     splash_ = new SplashWindow(*this, timings_.SplashMs);
     splash_->show();
 }
