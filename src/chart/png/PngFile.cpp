@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/png/PngFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace qmr::chart {
+
+namespace {
+
+constexpr uint32_t kLargestSide = 0x7FFFFFFF;  // PNG's limit for the width and the height
+constexpr size_t kLargestDataChunk = size_t(1) << 20;
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
+}
+
+// Length, type, data and the CRC of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+    PutBigEndian(out, uint32_t(size));
+    const auto* typeBytes = reinterpret_cast<const uint8_t*>(type);
+    out.insert(out.end(), typeBytes, typeBytes + 4);
+    uLong crc = crc32(0L, typeBytes, 4);
+    if (size > 0) {
+        out.insert(out.end(), data, data + size);
+        crc = crc32(crc, data, uInt(size));
+    }
+    PutBigEndian(out, uint32_t(crc));
+}
+
+bool Deflate(z_stream& stream, const uint8_t* data, size_t size, int flush, std::vector<uint8_t>& out) {
+    uint8_t buffer[1 << 16];
+    do {
+        // zlib counts its input in 32 bits: a long row goes in in parts.
+        const size_t part = std::min<size_t>(size, 1u << 30);
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = uInt(part);
+        const int end = part == size ? flush : Z_NO_FLUSH;
+        do {
+            stream.next_out = buffer;
+            stream.avail_out = sizeof buffer;
+            const int result = deflate(&stream, end);
+            if (result == Z_STREAM_ERROR) return false;
+            out.insert(out.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
+        } while (stream.avail_out == 0);
+        data += part;
+        size -= part;
+    } while (size > 0);
+    return true;
+}
+
+}  // namespace
+
+PngImage PngFromRgb(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
+    PngImage image;
+    image.Width = width;
+    image.Height = height;
+    image.Channels = PngChannels::Rgb;
+    image.Pixels.reserve(pixels.size() * 3);
+    for (const uint32_t p : pixels) {
+        image.Pixels.push_back(uint8_t(p >> 16));
+        image.Pixels.push_back(uint8_t(p >> 8));
+        image.Pixels.push_back(uint8_t(p));
+    }
+    return image;
+}
+
+std::vector<uint8_t> EncodePng(const PngImage& image, std::string& error) {
+    if (image.Width == 0 || image.Height == 0 || image.Width > kLargestSide || image.Height > kLargestSide) {
+        error = "a PNG image's width and height are from 1 to 2147483647, not " + std::to_string(image.Width) + " x " +
+                std::to_string(image.Height);
+        return {};
+    }
+    const uint64_t channels = uint64_t(image.Channels);
+    if (channels != 3 && channels != 4) {
+        error = "only RGB and RGBA images are written";
+        return {};
+    }
+    // Both sides are below 2^31, so the product and the row size fit 64 bits.
+    const uint64_t rowBytes = uint64_t(image.Width) * channels;
+    if (rowBytes * image.Height != image.Pixels.size()) {
+        error = "the image has " + std::to_string(image.Pixels.size()) + " bytes of pixels, not " +
+                std::to_string(rowBytes * image.Height);
+        return {};
+    }
+
+    std::vector<uint8_t> header;
+    PutBigEndian(header, image.Width);
+    PutBigEndian(header, image.Height);
+    header.push_back(8);                                   // bits per channel
+    header.push_back(channels == 3 ? 2 : 6);               // colour type: truecolour, with alpha
+    header.insert(header.end(), {0, 0, 0});                // deflate, adaptive filtering, no interlace
+
+    z_stream stream{};
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
+        error = "zlib could not start";
+        return {};
+    }
+    std::vector<uint8_t> deflated;
+    bool ok = true;
+    const uint8_t filterNone = 0;
+    for (uint32_t y = 0; y < image.Height && ok; ++y) {
+        ok = Deflate(stream, &filterNone, 1, Z_NO_FLUSH, deflated) &&
+             Deflate(stream, image.Pixels.data() + y * rowBytes, size_t(rowBytes),
+                     y + 1 == image.Height ? Z_FINISH : Z_NO_FLUSH, deflated);
+    }
+    deflateEnd(&stream);
+    if (!ok) {
+        error = "zlib could not compress the pixels";
+        return {};
+    }
+
+    std::vector<uint8_t> file(std::begin(kSignature), std::end(kSignature));
+    PutChunk(file, "IHDR", header.data(), header.size());
+    for (size_t at = 0; at < deflated.size(); at += kLargestDataChunk)
+        PutChunk(file, "IDAT", deflated.data() + at, std::min(kLargestDataChunk, deflated.size() - at));
+    PutChunk(file, "IEND", nullptr, 0);
+    return file;
+}
+
+bool WritePngFile(const std::filesystem::path& path, const PngImage& image, std::string& reason) {
+    const std::vector<uint8_t> bytes = EncodePng(image, reason);
+    if (bytes.empty()) return false;
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        errno = 0;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (out) out.close();
+        if (!out) {
+            reason = errno != 0 ? std::generic_category().message(errno) : "the file could not be written";
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        reason = error.message();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qmr::chart
