@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/gdi/GdiSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/Numbers.h"
+#include "platform/FileSystem.h"
+
+namespace qmr::chart {
+
+namespace {
+
+using Point = GdiSurface::Point;
+
+COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// Pens wider than this are drawn this wide (GDI's own limits are far above it).
+constexpr int32_t kWidestPen = 1 << 12;
+
+// Liang-Barsky: the part of the segment inside the rectangle, as the
+// parameters t0..t1 along it; false when nothing is inside.
+bool ClipSegment(Point a, Point b, double left, double top, double right, double bottom, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.X - left, right - a.X, a.Y - top, bottom - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+Point Along(Point a, Point b, double t) { return {a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)}; }
+
+// Every coordinate that reaches here has been clipped or clamped to well
+// inside 32 bits.
+POINT Rounded(Point p) { return {LONG(std::llround(p.X)), LONG(std::llround(p.Y))}; }
+
+// Sutherland-Hodgman: the polygon cut to the rectangle.
+std::vector<Point> ClipPolygon(std::vector<Point> polygon, double left, double top, double right, double bottom) {
+    const auto cut = [&](auto inside, auto cross) {
+        std::vector<Point> out;
+        out.reserve(polygon.size() + 4);
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            const bool inA = inside(a), inB = inside(b);
+            if (inA) out.push_back(a);
+            if (inA != inB) out.push_back(cross(a, b));
+        }
+        polygon = std::move(out);
+    };
+    const auto atX = [](Point a, Point b, double x) { return Along(a, b, (x - a.X) / (b.X - a.X)); };
+    const auto atY = [](Point a, Point b, double y) { return Along(a, b, (y - a.Y) / (b.Y - a.Y)); };
+    cut([&](Point p) { return p.X >= left; }, [&](Point a, Point b) { return atX(a, b, left); });
+    cut([&](Point p) { return p.X <= right; }, [&](Point a, Point b) { return atX(a, b, right); });
+    cut([&](Point p) { return p.Y >= top; }, [&](Point a, Point b) { return atY(a, b, top); });
+    cut([&](Point p) { return p.Y <= bottom; }, [&](Point a, Point b) { return atY(a, b, bottom); });
+    return polygon;
+}
+
+// Points along the ellipse inscribed in the box, no farther than a quarter
+// pixel from it between them, from the parameter `startDeg` over `sweepDeg`
+// (the ellipse being (cx + rx cos t, cy - ry sin t), so a positive sweep
+// runs counter-clockwise on the screen).
+std::vector<Point> EllipsePoints(double left, double top, double right, double bottom, double startDeg,
+                                 double sweepDeg) {
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double rx = (right - left) / 2, ry = (bottom - top) / 2;
+    const double radius = std::max(rx, ry);
+    constexpr double kTolerance = 0.25;
+    const double step = radius > kTolerance ? 2 * std::acos(1 - kTolerance / radius) : Pi / 8;
+    const double sweep = sweepDeg * Pi / 180, start = startDeg * Pi / 180;
+    const int n = int(std::clamp(std::ceil(std::abs(sweep) / step), 8.0, double(1 << 17)));
+    std::vector<Point> points;
+    points.reserve(size_t(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double t = start + sweep * i / n;
+        points.push_back({cx + rx * std::cos(t), cy - ry * std::sin(t)});
+    }
+    return points;
+}
+
+// Windows-1252 bytes as UTF-16, through the one conversion table of the program.
+std::wstring WideFromWindows1252(const std::string& text) {
+    const std::string utf8 = platform::Utf8FromWindows1252(text);
+    if (utf8.empty()) return {};
+    const int length = int(std::min<size_t>(utf8.size(), std::numeric_limits<int>::max()));
+    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring wide(size_t(std::max(count, 0)), L'\0');
+    if (count > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, wide.data(), count);
+    return wide;
+}
+
+// The message font of dialogs and message boxes, else the stock GUI font.
+HFONT StandardFont(bool antialias) {
+    LOGFONTW font{};
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        font = metrics.lfMessageFont;
+    } else if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0) {
+        return nullptr;
+    }
+    // Grey smoothing rather than ClearType: the picture may be saved to a file
+    // and shown on another screen.
+    font.lfQuality = antialias ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY;
+    return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+GdiSurface::GdiSurface(int width, int height, bool antialias) {
+    dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ != nullptr) {
+        firstBitmap_ = GetCurrentObject(dc_, OBJ_BITMAP);
+        firstPen_ = GetCurrentObject(dc_, OBJ_PEN);
+        firstBrush_ = GetCurrentObject(dc_, OBJ_BRUSH);
+        firstFont_ = GetCurrentObject(dc_, OBJ_FONT);
+        font_ = StandardFont(antialias);
+        if (font_ != nullptr) SelectObject(dc_, font_);
+        SetBkMode(dc_, TRANSPARENT);
+        SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+        SetArcDirection(dc_, AD_COUNTERCLOCKWISE);
+    }
+    Resize(width, height);
+}
+
+GdiSurface::~GdiSurface() {
+    if (dc_ != nullptr) {
+        SelectObject(dc_, firstBitmap_);
+        SelectObject(dc_, firstPen_);
+        SelectObject(dc_, firstBrush_);
+        SelectObject(dc_, firstFont_);
+        DeleteDC(dc_);
+    }
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (font_ != nullptr) DeleteObject(font_);
+    for (const auto& [key, pen] : pens_) DeleteObject(pen);
+    for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
+}
+
+void GdiSurface::Resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    if (dc_ == nullptr) return;
+    SelectObject(dc_, firstBitmap_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+    bits_ = nullptr;
+    if (int64_t(width_) * height_ > kLargestBitmap) return;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top-down: row 0 is the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap_ == nullptr || bits == nullptr) return;
+    bits_ = static_cast<uint32_t*>(bits);
+    SelectObject(dc_, bitmap_);
+    PaintClear();
+}
+
+Rgb GdiSurface::Pixel(int x, int y) const {
+    if (!Ready() || x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
+    GdiFlush();
+    // A 32-bit BI_RGB pixel is blue, green, red and an unused byte: 0x00RRGGBB.
+    return bits_[size_t(y) * size_t(width_) + size_t(x)] & 0xFFFFFF;
+}
+
+std::vector<Rgb> GdiSurface::Pixels() const {
+    if (!Ready()) return {};
+    GdiFlush();
+    std::vector<Rgb> pixels(bits_, bits_ + size_t(width_) * size_t(height_));
+    for (Rgb& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+void GdiSurface::PaintClear() {
+    if (!Ready()) return;
+    const RECT all{0, 0, width_, height_};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+int32_t GdiSurface::PenWidth() const { return std::clamp(Pen().LineWidth, int32_t(1), kWidestPen); }
+
+void GdiSurface::SelectPen() {
+    const int32_t width = PenWidth();
+    const uint64_t key = (uint64_t(Pen().LineColour) << 32) | uint32_t(width);
+    auto it = pens_.find(key);
+    if (it == pens_.end()) {
+        const COLORREF colour = ToColorRef(Pen().LineColour);
+        HPEN pen;
+        if (width == 1) {
+            pen = CreatePen(PS_SOLID, 1, colour);
+        } else {
+            // Square caps and round joins, as the Qt surface strokes.
+            const LOGBRUSH brush{BS_SOLID, colour, 0};
+            pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_ROUND, DWORD(width), &brush, 0,
+                               nullptr);
+        }
+        if (pen == nullptr) pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
+        else it = pens_.emplace(key, pen).first;
+        SelectObject(dc_, pen);
+        return;
+    }
+    SelectObject(dc_, it->second);
+}
+
+void GdiSurface::SelectFill(bool filled) {
+    if (!filled) {
+        SelectObject(dc_, GetStockObject(NULL_BRUSH));
+        return;
+    }
+    auto it = brushes_.find(Pen().FillColour);
+    if (it == brushes_.end()) {
+        HBRUSH brush = CreateSolidBrush(ToColorRef(Pen().FillColour));
+        if (brush == nullptr) {
+            SelectObject(dc_, GetStockObject(NULL_BRUSH));
+            return;
+        }
+        it = brushes_.emplace(Pen().FillColour, brush).first;
+    }
+    SelectObject(dc_, it->second);
+}
+
+void GdiSurface::PaintLine(PixelPoint from, PixelPoint to) {
+    if (!Ready()) return;
+    SelectPen();
+    StrokePath({{double(from.X), double(from.Y)}, {double(to.X), double(to.Y)}});
+}
+
+void GdiSurface::StrokePath(const std::vector<Point>& points) {
+    if (Pen().Style == LineStyle::Dashed) StrokeDashed(points);
+    else StrokeSolid(points);
+}
+
+void GdiSurface::StrokeSolid(const std::vector<Point>& points) {
+    const double margin = PenWidth() + 4.0;
+    std::vector<POINT> chain;
+    const auto flush = [&] {
+        if (chain.size() >= 2) {
+            Polyline(dc_, chain.data(), int(chain.size()));
+            if (PenWidth() == 1) SetPixelV(dc_, chain.back().x, chain.back().y, ToColorRef(Pen().LineColour));
+        }
+        chain.clear();
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        double t0, t1;
+        if (!ClipSegment(points[i], points[i + 1], -margin, -margin, width_ + margin, height_ + margin, t0, t1)) {
+            flush();
+            continue;
+        }
+        if (t0 > 0) flush();  // the outline comes back into view here
+        if (chain.empty()) chain.push_back(Rounded(Along(points[i], points[i + 1], t0)));
+        chain.push_back(Rounded(Along(points[i], points[i + 1], t1)));
+        if (t1 < 1) flush();
+    }
+    flush();
+}
+
+void GdiSurface::StrokeDashed(const std::vector<Point>& points) {
+    const double width = PenWidth();
+    const double margin = width + 4.0;
+    const double on = kDashOn * width, cycle = (kDashOn + kDashOff) * width;
+    double walked = 0;  // along the outline, from its first point: where the pattern stands
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Point a = points[i], b = points[i + 1];
+        const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+        const bool lastSegment = i + 2 == points.size();
+        double t0, t1;
+        if (length > 0 &&
+            ClipSegment(a, b, -margin, -margin, width_ + margin, height_ + margin, t0, t1)) {
+            // Only the dashes of the visible part are walked through.
+            const double s0 = t0 * length, s1 = t1 * length;
+            for (double k = std::floor((walked + s0) / cycle);; ++k) {
+                const double dashStart = k * cycle - walked, dashEnd = dashStart + on;
+                if (dashStart > s1) break;
+                const double from = std::max(dashStart, s0), to = std::min(dashEnd, s1);
+                // The outline's last point is drawn when the pattern is on there.
+                const bool last = lastSegment && t1 == 1 && dashEnd > length;
+                if (from < to || (last && from == to))
+                    StrokePiece(Along(a, b, from / length), Along(a, b, to / length), last);
+            }
+        }
+        walked += length;
+    }
+}
+
+void GdiSurface::StrokePiece(Point from, Point to, bool last) {
+    const POINT a = Rounded(from), b = Rounded(to);
+    ::MoveToEx(dc_, a.x, a.y, nullptr);
+    ::LineTo(dc_, b.x, b.y);
+    if (last && PenWidth() == 1) SetPixelV(dc_, b.x, b.y, ToColorRef(Pen().LineColour));
+}
+
+void GdiSurface::FillPolygon(const std::vector<Point>& points) {
+    const double margin = 2.0;
+    const std::vector<Point> inside = ClipPolygon(points, -margin, -margin, width_ + margin, height_ + margin);
+    if (inside.size() < 3) return;
+    std::vector<POINT> corners;
+    corners.reserve(inside.size());
+    for (const Point& p : inside) corners.push_back(Rounded(p));
+    SelectObject(dc_, GetStockObject(NULL_PEN));
+    SelectFill(true);
+    Polygon(dc_, corners.data(), int(corners.size()));
+}
+
+bool GdiSurface::VisibleBox(PixelPoint corner1, PixelPoint corner2, Box& box) const {
+    const double margin = PenWidth() + 4.0;
+    const double left = std::min(corner1.X, corner2.X), right = std::max(corner1.X, corner2.X);
+    const double top = std::min(corner1.Y, corner2.Y), bottom = std::max(corner1.Y, corner2.Y);
+    if (right < -margin || bottom < -margin || left > width_ + margin || top > height_ + margin) return false;
+    const auto clamp = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
+    box = {clamp(left), clamp(top), clamp(right), clamp(bottom)};
+    return true;
+}
+
+bool GdiSurface::FitsGdi(const Box& box) const {
+    return Pen().Style == LineStyle::Solid && box.Right - box.Left <= kLargestGdiEllipse &&
+           box.Bottom - box.Top <= kLargestGdiEllipse;
+}
+
+void GdiSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
+    if (!Ready()) return;
+    Box box;
+    if (!VisibleBox(corner1, corner2, box)) return;
+    const bool filled = Pen().Fill == FillStyle::Solid;
+    if (FitsGdi(box)) {
+        SelectPen();
+        SelectFill(filled);
+        // GDI leaves the box's right and bottom edges out; the chart's boxes hold them.
+        ::Ellipse(dc_, int(box.Left), int(box.Top), int(box.Right) + 1, int(box.Bottom) + 1);
+        return;
+    }
+    // Drawn clockwise from the right-hand end, as QPainter traces an ellipse, so
+    // the dashes fall alike.
+    const std::vector<Point> outline = EllipsePoints(box.Left, box.Top, box.Right, box.Bottom, 0, -360);
+    if (filled) FillPolygon(outline);
+    SelectPen();
+    StrokePath(outline);
+}
+
+void GdiSurface::PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint startRay, PixelPoint endRay) {
+    if (!Ready()) return;
+    const ArcSweep arc = ArcParameters(corner1, corner2, startRay, endRay);
+    if (arc.Empty) return;
+    Box box;
+    if (!VisibleBox(corner1, corner2, box)) return;
+    SelectPen();
+    if (!FitsGdi(box)) {
+        StrokePath(EllipsePoints(box.Left, box.Top, box.Right, box.Bottom, arc.StartDeg, arc.SweepDeg));
+        return;
+    }
+    // GDI's arc runs between the rays through two points; points far out along
+    // the directions of the sweep's two ends on GDI's box keep them exact
+    // to a millionth of a radian.
+    const int left = int(box.Left), top = int(box.Top), right = int(box.Right) + 1, bottom = int(box.Bottom) + 1;
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+    const auto rayPoint = [&](double deg) {
+        const double t = deg * Pi / 180;
+        const double dx = rx * std::cos(t), dy = -ry * std::sin(t);
+        const double scale = double(1 << 20) / std::max(std::hypot(dx, dy), 1e-9);
+        return Rounded({cx + dx * scale, cy + dy * scale});
+    };
+    const POINT start = rayPoint(arc.StartDeg), end = rayPoint(arc.StartDeg + arc.SweepDeg);
+    // Equal points would make GDI draw the whole ellipse: right only for a full sweep.
+    if (start.x == end.x && start.y == end.y && arc.SweepDeg < 180) return;
+    ::Arc(dc_, left, top, right, bottom, start.x, start.y, end.x, end.y);
+}
+
+const GdiSurface::Label& GdiSurface::LabelOf(const std::string& text) {
+    auto it = labels_.find(text);
+    if (it == labels_.end()) {
+        Label label{WideFromWindows1252(text), {0, 0}};
+        if (!label.Text.empty()) GetTextExtentPoint32W(dc_, label.Text.data(), int(label.Text.size()), &label.Extent);
+        it = labels_.emplace(text, std::move(label)).first;
+    }
+    return it->second;
+}
+
+void GdiSurface::PaintText(PixelPoint topLeft, const std::string& text) {
+    if (!Ready() || text.empty()) return;
+    if (topLeft.X > width_ || topLeft.Y > height_) return;
+    const Label& label = LabelOf(text);
+    if (label.Text.empty()) return;
+    // Entirely left of or above the bitmap (with room for overhanging glyphs): nothing to draw.
+    constexpr int64_t kOverhang = 4;
+    if (int64_t(topLeft.X) + label.Extent.cx + kOverhang < 0 || int64_t(topLeft.Y) + label.Extent.cy + kOverhang < 0)
+        return;
+    SetTextColor(dc_, ToColorRef(Pen().LineColour));
+    TextOutW(dc_, topLeft.X, topLeft.Y, label.Text.data(), int(label.Text.size()));
+}
+
+}  // namespace qmr::chart

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The chart's drawing surface over GDI: everything is drawn into a
+// persistent 32-bit top-down DIB section of the client area's size, selected
+// into a memory DC, which the window's WM_PAINT only copies with BitBlt.
+//
+// The pixels follow the Qt surface's: the same clipping and clamping of far
+// coordinates, the same long dashes (laid out here along the line, the
+// ellipse or the arc, since GDI's dashed wide pens take time in proportion
+// to the square of a circle's size), boxes that include their right and
+// bottom edges, and lines of width 1 that include their last pixel. Very
+// large ellipses and arcs are flattened here and only their visible part is
+// handed to GDI.
+//
+// Text is drawn in the system's message font (SPI_GETNONCLIENTMETRICS), the
+// font of the user's dialogs and message boxes at the user's size, falling
+// back to DEFAULT_GUI_FONT when the call fails.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "chart/ChartSurface.h"
+
+namespace qmr::chart {
+
+class GdiSurface : public ChartSurface {
+public:
+    // A point in pixels, with fractions.
+    struct Point {
+        double X, Y;
+    };
+
+    // A white bitmap of the client area's size (at least 1 x 1). `antialias`
+    // smooths the text; GDI draws lines and ellipses without smoothing.
+    GdiSurface(int width, int height, bool antialias = false);
+    ~GdiSurface() override;
+    GdiSurface(const GdiSurface&) = delete;
+    GdiSurface& operator=(const GdiSurface&) = delete;
+
+    // A new, white bitmap for a new client size; the drawing state stays.
+    void Resize(int width, int height);
+    // False when the bitmap is larger than kLargestBitmap pixels or the
+    // system could not make it: nothing is drawn and there are no pixels.
+    bool Ready() const { return bits_ != nullptr; }
+    int Width() const { return Ready() ? width_ : 0; }
+    int Height() const { return Ready() ? height_ : 0; }
+
+    // The memory DC that holds the bitmap, for BitBlt.
+    HDC Dc() const { return dc_; }
+    // One pixel as 0xRRGGBB; white outside the bitmap.
+    Rgb Pixel(int x, int y) const;
+    // Every pixel as 0xRRGGBB, rows top to bottom; empty when not ready.
+    std::vector<Rgb> Pixels() const;
+
+    // Long dashes: 18 pixels drawn, 6 left out (in line widths).
+    static constexpr double kDashOn = 18, kDashOff = 6;
+    // Pixel coordinates of ellipses and arcs are clamped to this range.
+    static constexpr double kCoordinateLimit = 1 << 24;
+    // 512 MiB of pixels, twice the largest chart the command line draws.
+    static constexpr int64_t kLargestBitmap = int64_t(1) << 27;
+    // Solid ellipses and arcs up to this size are GDI's own; larger ones,
+    // and every dashed one, are flattened here.
+    static constexpr double kLargestGdiEllipse = 4096;
+
+protected:
+    void PaintClear() override;
+    void PaintLine(PixelPoint from, PixelPoint to) override;
+    void PaintEllipse(PixelPoint corner1, PixelPoint corner2) override;
+    void PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint startRay, PixelPoint endRay) override;
+    void PaintText(PixelPoint topLeft, const std::string& text) override;
+
+private:
+    struct Box {
+        double Left, Top, Right, Bottom;
+    };
+    struct Label {
+        std::wstring Text;
+        SIZE Extent;
+    };
+
+    int32_t PenWidth() const;
+    void SelectPen();
+    void SelectFill(bool filled);
+    // The ellipse's box clamped, or nothing when it cannot touch the bitmap.
+    bool VisibleBox(PixelPoint corner1, PixelPoint corner2, Box& box) const;
+    bool FitsGdi(const Box& box) const;
+    // The outline through `points` in the current pen: solid, or dashed from
+    // the first point on. Only the parts near the bitmap reach GDI.
+    void StrokePath(const std::vector<Point>& points);
+    void StrokeSolid(const std::vector<Point>& points);
+    void StrokeDashed(const std::vector<Point>& points);
+    // A straight piece of the current pen, `last` when it ends the outline
+    // (a 1-pixel pen then draws its end pixel too).
+    void StrokePiece(Point from, Point to, bool last);
+    void FillPolygon(const std::vector<Point>& points);
+    const Label& LabelOf(const std::string& text);
+
+    int width_ = 0, height_ = 0;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ firstBitmap_ = nullptr, firstPen_ = nullptr, firstBrush_ = nullptr, firstFont_ = nullptr;
+    uint32_t* bits_ = nullptr;
+    HFONT font_ = nullptr;
+    // Pens by colour and width, brushes by colour: made once, kept until the end.
+    std::unordered_map<uint64_t, HPEN> pens_;
+    std::unordered_map<Rgb, HBRUSH> brushes_;
+    std::unordered_map<std::string, Label> labels_;
+};
+
+}  // namespace qmr::chart
