@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Demo airports charted on the recording surface give the same primitives
+// on every platform: the demo world is written with the scenery writer,
+// scanned and looked up as the program does it, and the chart's load, zoom
+// and first tick are recorded and compared line by line with the lists in
+// tests/chart/golden/, which were written on Linux. After a deliberate
+// change of the drawing, write them again there with
+//     QMR_WRITE_GOLDEN=1 build/tests/chart/chart_demo_tests
+// and commit them with the change.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../TempFolder.h"
+#include "airspace/GetAirport.h"
+#include "chart/ChartController.h"
+#include "chart/RecordingSurface.h"
+#include "mkscenery/Json.h"
+#include "mkscenery/WorldJson.h"
+#include "scenery/StartupScan.h"
+
+namespace qmr::chart {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps the airport list; every message is answered at once.
+class QuietUi : public ScanUi {
+public:
+    void SetStatus(const std::string&) override {}
+    void SetProgressRange(int32_t, int32_t) override {}
+    void SetProgressValue(int32_t) override {}
+    void ShowMessage(const std::string&, MessageIcon, const std::string&) override {}
+    void SetControlsEnabled(bool) override {}
+    void SetAirportList(std::vector<std::string> items) override { Items = std::move(items); }
+    std::vector<std::string> Items;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", unsigned(value));
+    return text;
+}
+
+// One primitive a line: kind, coordinates, text (bytes outside printable
+// ASCII, quotes and backslashes as \xHH) and the drawing state.
+std::string Describe(const Primitive& p) {
+    std::ostringstream out;
+    const auto point = [&](PixelPoint q) { out << ' ' << q.X << ' ' << q.Y; };
+    switch (p.Kind) {
+        case PrimitiveKind::Clear: out << "Clear"; break;
+        case PrimitiveKind::Move: out << "Move"; point(p.A); break;
+        case PrimitiveKind::Line: out << "Line"; point(p.A); point(p.B); break;
+        case PrimitiveKind::Ellipse: out << "Ellipse"; point(p.A); point(p.B); break;
+        case PrimitiveKind::Arc:
+            out << "Arc";
+            for (PixelPoint q : {p.A, p.B, p.Start, p.End}) point(q);
+            break;
+        case PrimitiveKind::Text:
+            out << "Text";
+            point(p.A);
+            out << " \"";
+            for (const char c : p.Text) {
+                const auto u = static_cast<unsigned char>(c);
+                if (u < 0x20 || u > 0x7E || c == '"' || c == '\\') {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+                    out << escaped;
+                } else {
+                    out << c;
+                }
+            }
+            out << '"';
+            break;
+    }
+    out << " | line " << Hex(p.Pen.LineColour) << ' ' << p.Pen.LineWidth << ' '
+        << (p.Pen.Style == LineStyle::Solid ? "solid" : "dashed") << " fill " << Hex(p.Pen.FillColour) << ' '
+        << (p.Pen.Fill == FillStyle::Solid ? "solid" : "none");
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// An aircraft over the chart, or none (the link then counts as closed).
+struct AircraftAt {
+    double Latitude, Longitude;
+    int16_t Heading;
+};
+
+struct Scene {
+    const char* Ident;
+    int16_t Zoom;
+    std::optional<AircraftAt> Aircraft;
+    const char* Golden;
+};
+
+// The window's load with an 800 x 600 outer size, the zoom buttons pressed
+// up to the zoom, and the first tick, as the chart window does them.
+std::vector<std::string> Chart(AppState& state, const Scene& scene) {
+    ChartView view;
+    view.LinkOpen = scene.Aircraft ? -1 : 0;
+    simlink::LiveAircraft aircraft;
+    if (scene.Aircraft) {
+        aircraft.AircraftLat = scene.Aircraft->Latitude;
+        aircraft.AircraftLon = scene.Aircraft->Longitude;
+        aircraft.AircraftHeading = scene.Aircraft->Heading;
+    }
+    RecordingSurface surface;
+    NoTimer timer;
+    ChartController chart(state, view, surface, aircraft, timer);
+    chart.Load(800, 600);
+    for (int guard = 0; view.ZoomLevel < scene.Zoom && guard < kMaxZoom; ++guard) chart.ZoomInPressed();
+    if (state.FollowAircraft == -1 && view.LinkOpen == -1) chart.Center_Airport(aircraft.AircraftLon, aircraft.AircraftLat);
+    else chart.Redraw();
+    std::vector<std::string> lines;
+    for (const Primitive& p : surface.Drawn) lines.push_back(Describe(p));
+    return lines;
+}
+
+TEST(DemoChart, PrimitivesAreTheOnesRecordedOnLinux) {
+    const Scene scenes[] = {
+        // The taxiways, parking spots, runways, ILS and the aircraft.
+        {"KSYR", 13, AircraftAt{43.1112, -76.1063, 143}, "KSYR-zoom13.txt"},
+        // The class B airspace's circles and arcs.
+        {"KMIA", 10, std::nullopt, "KMIA-zoom10.txt"},
+    };
+    // The inputs are read before the test leaves the build folder.
+    const mk::JsonResult world = mk::ParseJson(ReadText(fs::path(QMR_DEMO_DIR) / "world.json"));
+    const mk::JsonResult grid = mk::ParseJson(ReadText(fs::path(QMR_DEMO_DIR) / "magvar_grid.json"));
+    ASSERT_TRUE(world.Value && grid.Value) << world.Error << grid.Error;
+    std::vector<std::string> golden;
+    for (const Scene& scene : scenes) golden.push_back(ReadText(fs::path(QMR_GOLDEN_DIR) / scene.Golden));
+
+    // The program's files go into the current folder: a folder of our own.
+    qmr::test::TempFolder folder(/*enter=*/true);
+#ifndef _WIN32
+    ::setenv("WINEPREFIX", (folder.Path() / "no-prefix").c_str(), 1);  // no drives but the simulator's folder
+#endif
+    mk::SimFolder sim;
+    std::string error;
+    ASSERT_TRUE(mk::SimFolderFromWorld(*world.Value, &*grid.Value, mk::WorldOptions{}, sim, error)) << error;
+    ASSERT_TRUE(mk::WriteSimFolder(folder.Path() / "FS2002", sim));
+
+    for (size_t i = 0; i < std::size(scenes); ++i) {
+        const Scene& scene = scenes[i];
+        SCOPED_TRACE(scene.Golden);
+        auto state = std::make_unique<AppState>();
+        state->FsVersion = 1;
+        state->FsPath = (folder.Path() / "FS2002").string();
+        QuietUi ui;
+        Run_Startup_Scan(*state, ui);
+        std::optional<std::string> item;
+        for (const std::string& it : ui.Items)
+            if (it.rfind(std::string(scene.Ident) + " (", 0) == 0) item = it;
+        ASSERT_TRUE(item) << "the scan did not list " << scene.Ident;
+        ASSERT_TRUE(Get_Airport(*state, ui, item).Found);
+
+        const std::vector<std::string> drawn = Chart(*state, scene);
+        ASSERT_GT(drawn.size(), 20u);
+#ifndef _WIN32
+        if (const char* write = std::getenv("QMR_WRITE_GOLDEN"); write != nullptr && *write == '1') {
+            std::ofstream out(fs::path(QMR_GOLDEN_DIR) / scene.Golden, std::ios::binary);
+            for (const std::string& line : drawn) out << line << '\n';
+            ASSERT_TRUE(out.good());
+            std::printf("wrote %s (%zu primitives)\n", scene.Golden, drawn.size());
+            continue;
+        }
+#endif
+        const std::vector<std::string> expected = Lines(golden[i]);
+        ASSERT_FALSE(expected.empty()) << "no list in " << QMR_GOLDEN_DIR << "/" << scene.Golden;
+        size_t at = 0;
+        while (at < drawn.size() && at < expected.size() && drawn[at] == expected[at]) ++at;
+        if (at < drawn.size() || at < expected.size()) {
+            ADD_FAILURE() << drawn.size() << " primitives drawn, " << expected.size() << " in the list; the first "
+                          << "difference is at line " << at + 1 << ":\n  drawn: "
+                          << (at < drawn.size() ? drawn[at] : "(nothing)") << "\n  list:  "
+                          << (at < expected.size() ? expected[at] : "(nothing)");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qmr::chart
