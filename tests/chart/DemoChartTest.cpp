@@ -165,7 +165,8 @@ TEST(DemoChart, PrimitivesAreTheOnesRecordedOnLinux) {
         state->FsVersion = 1;
         state->FsPath = (folder.Path() / "FS2002").string();
         QuietUi ui;
-        Run_Startup_Scan(*state, ui);
+        // No settings file here, so the airport count may not be saved: only the scenery must read.
+        ASSERT_NE(Run_Startup_Scan(*state, ui), ScanOutcome::SceneryUnreadable);
         std::optional<std::string> item;
         for (const std::string& it : ui.Items)
             if (it.rfind(std::string(scene.Ident) + " (", 0) == 0) item = it;
