@@ -4,6 +4,7 @@
 // a user's permissions or another program can: on Linux its mode is 000
 // and, since modes do not stop root, a root process reads as the user
 // "nobody" meanwhile; on Windows a handle that shares nothing is held open.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,7 +35,8 @@ public:
 #ifdef _WIN32
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
 #else
-        if (asNobody_) (void)::seteuid(0);
+        // Back to root, or the rest of the test process would run as nobody.
+        if (asNobody_ && ::seteuid(0) != 0) std::abort();
         (void)::chmod(path_.c_str(), 0644);
 #endif
     }
