@@ -128,7 +128,12 @@ int16_t TrueCourse(double lat1, double lon1, double lat2, double lon2) {
     // Counter-clockwise from north here; mirrored into a clockwise course below.
     double tc = 0;
     if (d != 0) {
-        const double q = (std::sin(c) - std::sin(a) * std::cos(d)) / (std::cos(a) * std::sin(d));
+        double q = (std::sin(c) - std::sin(a) * std::cos(d)) / (std::cos(a) * std::sin(d));
+        // Rounding puts the quotient of an exact north or south course just
+        // outside -1..1, where the inverse cosine gives 0: due south would
+        // read north.
+        if (q < -1) q = -1;
+        if (q > 1) q = 1;
         tc = std::sin(d2 - b) < 0 ? ArcCos(q) : TwoPi - ArcCos(q);
     }
     return RoundTo<int16_t>(360 - std::floor(tc * RadToDeg));

@@ -29,7 +29,8 @@ int16_t DistanceNm(double lat1, double lon1, double lat2, double lon2);
 // Distance in whole feet, 0..32767, both intermediate values rounded to 5 places.
 int16_t DistanceFeet(double lat1, double lon1, double lat2, double lon2);
 
-// Initial true course from point 1 to point 2, whole degrees 0..360.
+// Initial true course from point 1 to point 2, whole degrees 0..360 (the
+// cosine quotient is clamped into -1..1, so due south reads 180).
 int16_t TrueCourse(double lat1, double lon1, double lat2, double lon2);
 
 // Destination on the great circle after `distance` whole nautical miles on a

@@ -121,6 +121,29 @@ TEST(DrawTaxiways, LinesAndTaxiwayNamesAtTheGreatCircleMiddle) {
     }
 }
 
+// Segments along a meridian are named at their middle whichever way they
+// run; due south once read as a course of 0 and put the name half a segment
+// beyond the start, off the segment.
+TEST(DrawTaxiways, MeridianSegmentsAreNamedAtTheirMiddle) {
+    const struct {
+        double StartLat, EndLat;
+        double MiddleLat;
+    } cases[] = {{50.004, 49.998, 50.001}, {50.003, 49.997, 50.0}, {49.998, 50.004, 50.001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.StartLat << " to " << c.EndLat);
+        AirportEntry a;
+        a.TaxiPoints = {{0, c.StartLat, 10.005}, {0, c.EndLat, 10.005}};
+        a.TaxiPointCount = 2;
+        a.TaxiPaths = {{0, 0, 1, "S"}};
+        a.TaxiPathCount = 1;
+        RecordingSurface s;
+        DrawTaxiways(a, -1, FineView(), s);
+        const auto texts = s.OfKind(K::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].A, GeoToPixel(FineView(), c.MiddleLat, 10.005));
+    }
+}
+
 TEST(DrawTaxiways, CountsBeyondTheListsAreCut) {
     AirportEntry a;
     a.TaxiPoints = {{0, 50.0, 10.0}, {0, 50.0, 10.01}};

@@ -70,9 +70,12 @@ TEST(GreatCircle, KnownResults) {
         ROW(TrueCourse(50, 0, 51, 1), 33),
         ROW(TrueCourse(50, 10, 50, 10.01), 90),
         ROW(TrueCourse(20, 30, 20, 30), 360),
-        // Due south where the cosine quotient rounds to just below -1: the
-        // inverse cosine gives 0 there, so the course reads north.
-        ROW(TrueCourse(-35.5, 150.25, -43.83333, 150.25), 0),
+        // Due south, also where the cosine quotient rounds to just below -1.
+        ROW(TrueCourse(-35.5, 150.25, -43.83333, 150.25), 180),
+        ROW(TrueCourse(10, 20, 9, 20), 180),
+        ROW(TrueCourse(51.5, -0.5, 51.49, -0.5), 180),
+        ROW(TrueCourse(0.5, 179.9, -20, 179.9), 180),
+        ROW(TrueCourse(89, 0, -89, 0), 180),
 
         // Destination in nautical miles, 5 places.
         ROW(PointAtDistance(0, 0, 90, 60), 0, 1),
@@ -109,13 +112,13 @@ TEST(GreatCircle, KnownResults) {
 // Going out on a course and measuring back gives the distance, and the
 // course again or the next degree up (the mirrored floor rounds upward).
 // Kept short of the poles and of a quarter turn in longitude, where the
-// arcsine longitude step folds back. Due south is left out: it may read 0.
+// arcsine longitude step folds back.
 TEST(GreatCircle, DestinationMeasuresBack) {
     struct Start {
         double lat, lon;
     };
     const Start starts[] = {{10, 20}, {-35.5, 150.25}, {51.5, -0.5}, {0, 179.9}};
-    const int16_t courses[] = {0, 45, 90, 135, 225, 270, 315, 359};
+    const int16_t courses[] = {0, 45, 90, 135, 180, 225, 270, 315, 359};
     const int16_t distances[] = {1, 60, 500, 1500};
     for (const Start& s : starts) {
         for (int16_t course : courses) {
