@@ -9,6 +9,7 @@
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglHeader.h"
 #include "common/Numbers.h"
+#include "platform/FileSystem.h"
 
 namespace qmr::cli {
 
@@ -26,6 +27,9 @@ std::string Hex(int64_t position) {
     return text;
 }
 
+// Texts of the scenery are Windows-1252; the terminal gets UTF-8.
+std::string Shown(const std::string& text1252) { return platform::Utf8FromWindows1252(text1252); }
+
 void PrintFrequency(const char* label, const std::string& mhz, std::ostream& out) {
     if (!mhz.empty()) out << "  " << label << ' ' << mhz << '\n';
 }
@@ -33,7 +37,7 @@ void PrintFrequency(const char* label, const std::string& mhz, std::ostream& out
 }  // namespace
 
 void PrintAirport(const AirportEntry& a, std::ostream& out) {
-    out << a.Ident << " (" << a.Name << ")  " << Degrees(a.Latitude) << ' ' << Degrees(a.Longitude) << '\n';
+    out << Shown(a.Ident) << " (" << Shown(a.Name) << ")  " << Degrees(a.Latitude) << ' ' << Degrees(a.Longitude) << '\n';
     PrintFrequency("ATIS", a.FreqAtis, out);
     PrintFrequency("Clearance", a.FreqClearance, out);
     PrintFrequency("Ground", a.FreqGround, out);
@@ -50,7 +54,7 @@ void PrintAirport(const AirportEntry& a, std::ostream& out) {
     }
     for (int32_t i = 0; i < a.IlsCount; ++i) {
         const IlsRecord& ils = a.IlsList[static_cast<size_t>(i)];
-        out << "  ILS " << ils.Name << ' ' << ils.Frequency << " MHz, course " << ils.MagHeading << " magnetic, at "
+        out << "  ILS " << Shown(ils.Name) << ' ' << ils.Frequency << " MHz, course " << ils.MagHeading << " magnetic, at "
             << Degrees(ils.Latitude) << ' ' << Degrees(ils.Longitude) << '\n';
     }
     if (a.TaxiPointCount || a.ParkingCount || a.TaxiPathCount) {
