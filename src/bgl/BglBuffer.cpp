@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bgl/BglBuffer.h"
 
-#include <fstream>
+#include "platform/RegularFile.h"
 
 namespace qmr {
 
@@ -20,20 +20,9 @@ void ResetReadState(BglBuffer& buffer) {
 }  // namespace
 
 bool Load_Bgl_File(BglBuffer& buffer, const std::string& path) {
-    buffer.Bytes.clear();
     ResetReadState(buffer);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    file.seekg(0, std::ios::end);
-    const std::streamoff length = file.tellg();
-    if (length < 0) return false;
-    file.seekg(0, std::ios::beg);
-    buffer.Bytes.resize(static_cast<size_t>(length) + 1, 0);
-    if (length > 0 && !file.read(reinterpret_cast<char*>(buffer.Bytes.data()), length)) {
-        buffer.Bytes.clear();
-        return false;
-    }
-    return true;
+    return platform::ReadRegularFile(path, platform::kMaxWholeFileLength, buffer.Bytes, 1) ==
+           platform::FileRead::Read;
 }
 
 void Load_Bgl_Bytes(BglBuffer& buffer, const uint8_t* data, size_t size) {

@@ -19,7 +19,9 @@ struct BglBuffer {
 };
 
 // Loads the file at `path` (a host path) into the buffer. Returns false when
-// the file cannot be opened or read; the buffer is then empty.
+// it is no regular file, is longer than 2 GiB (no position reaches past
+// that), or cannot be opened, read or held in memory; the buffer is then
+// empty.
 bool Load_Bgl_File(BglBuffer& buffer, const std::string& path);
 
 // Puts the given bytes into the buffer as a load of a file would.

@@ -44,8 +44,9 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // Whether a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 
-// The whole file, or nothing when it cannot be opened or read; then
-// `reason` is the system's text for the error.
+// The whole file, or nothing when it is no regular file, is longer than
+// 2 GiB, or cannot be opened, read or held in memory; then `reason` is the
+// system's text for the error.
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& reason);
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
 

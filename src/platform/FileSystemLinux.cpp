@@ -7,13 +7,13 @@
 
 #include "common/Text1252.h"
 #include "platform/NameOrder.h"
+#include "platform/RegularFile.h"
 #include "platform/Wildcard.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <new>
 #include <system_error>
 #include <utility>
 
@@ -91,50 +91,17 @@ private:
     int fd_;
 };
 
-// The bytes of a regular file; FIFOs, devices and folders are refused
-// (opened non-blocking, so a FIFO without a writer cannot hang the call).
-// The whole regular file, read straight into its buffer (sized from the
-// file's length, grown if the file grows meanwhile). On failure `error` is
-// the errno value that says why.
-std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host, int& error) {
-    Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    struct stat st;
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = EINVAL;
-        return std::nullopt;
-    }
-    try {
-        std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
-        std::size_t filled = 0;
-        for (;;) {
-            if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-            const ssize_t n = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                error = errno;
-                return std::nullopt;
-            }
-            filled += static_cast<std::size_t>(n);
-        }
-        bytes.resize(filled);
-        return bytes;
-    } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-        return std::nullopt;
-    } catch (const std::length_error&) {
-        error = EFBIG;
-        return std::nullopt;
-    }
+// The bytes of a regular file of at most 2 GiB; FIFOs, devices and folders
+// are refused without waiting on them. On failure `reason` says why.
+std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    if (ReadRegularFile(host, kMaxWholeFileLength, bytes, 0, &reason) != FileRead::Read) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& host) {
-    int error = 0;
-    return ReadRegularFileBytes(host, error);
+    std::string reason;
+    return ReadRegularFileBytes(host, reason);
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& host) {
@@ -395,10 +362,7 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
         reason = Reason(ENOENT);
         return std::nullopt;
     }
-    int error = 0;
-    auto bytes = ReadRegularFileBytes(*host, error);
-    if (!bytes) reason = Reason(error);
-    return bytes;
+    return ReadRegularFileBytes(*host, reason);
 }
 
 std::optional<uint64_t> FileLength(const std::string& path) {

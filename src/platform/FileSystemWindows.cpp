@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/NameOrder.h"
+#include "platform/RegularFile.h"
 #include "platform/Wildcard.h"
 
 #ifndef NOMINMAX
@@ -20,8 +21,6 @@
 #undef ReplaceFile
 
 #include <algorithm>
-#include <exception>
-#include <limits>
 #include <string>
 
 namespace qmr::platform {
@@ -137,45 +136,8 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& reason) {
-    if (!ValidPath(path)) {
-        reason = Reason(ERROR_INVALID_NAME);
-        return std::nullopt;
-    }
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        reason = Reason(GetLastError());
-        return std::nullopt;
-    }
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) {
-        reason = Reason(GetLastError());
-        return std::nullopt;
-    }
-    if (size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
-        reason = Reason(ERROR_FILE_TOO_LARGE);
-        return std::nullopt;
-    }
     std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    } catch (const std::exception&) {
-        reason = Reason(ERROR_NOT_ENOUGH_MEMORY);
-        return std::nullopt;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD got = 0;
-        if (!::ReadFile(file.Get(), bytes.data() + done, want, &got, nullptr)) {
-            reason = Reason(GetLastError());
-            return std::nullopt;
-        }
-        if (got == 0) break;  // the file shrank meanwhile
-        done += got;
-    }
-    bytes.resize(done);
+    if (ReadRegularFile(path, kMaxWholeFileLength, bytes, 0, &reason) != FileRead::Read) return std::nullopt;
     return bytes;
 }
 

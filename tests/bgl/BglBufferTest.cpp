@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../HostileFiles.h"
+#include "../TempFolder.h"
+
 namespace qmr {
 namespace {
 
@@ -83,6 +86,34 @@ TEST(BglBuffer, LoadsFilesWhole) {
     EXPECT_FALSE(Load_Bgl_File(buffer, path.string()));
     EXPECT_TRUE(buffer.Bytes.empty());
     EXPECT_EQ(Read_Int32(buffer, 0), 0);
+}
+
+// A folder, a FIFO nobody writes to or a file longer than any BGL position
+// reaches: the load returns at once with an empty buffer.
+TEST(BglBuffer, LoadsOnlyRegularFilesUpTo2GiB) {
+    test::TempFolder folder;
+    std::vector<std::filesystem::path> paths = {folder.Path()};
+    const std::filesystem::path huge = folder.Path() / "huge.bgl";
+    ASSERT_TRUE(test::MakeSparseFile(huge, uint64_t{64} << 30));
+    paths.push_back(huge);
+    const std::filesystem::path fifo = folder.Path() / "fifo.bgl";
+#ifndef _WIN32
+    ASSERT_TRUE(test::MakeFifo(fifo));
+    paths.push_back(fifo);
+#endif
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.string());
+        BglBuffer buffer;
+        Load_Bgl_Bytes(buffer, std::vector<uint8_t>{1, 2, 3});
+        bool loaded = true;
+#ifdef _WIN32
+        loaded = Load_Bgl_File(buffer, path.string());
+#else
+        EXPECT_TRUE(test::ReturnsWithoutAWriter(fifo, [&] { loaded = Load_Bgl_File(buffer, path.string()); }));
+#endif
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(buffer.Bytes.empty());
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include "../HostileFiles.h"
+#include "../TempFolder.h"
 #include "mkscenery/SceneryWriter.h"
 
 namespace qmr {
@@ -117,6 +119,34 @@ TEST_F(MagdecFile, LeavesTheGridAtZeroWithoutAUsableTable) {
     auto grid = std::make_unique<MagVarGrid>();
     Load_Magdec(buffer_, (path_.string() + ".missing"), *grid);
     EXPECT_TRUE(std::all_of(grid->begin(), grid->end(), [](int16_t v) { return v == 0; }));
+}
+
+// What is no regular file, or longer than any BGL position reaches, is
+// passed over at once and the grid keeps its values.
+TEST(MagdecLoad, PassesOverWhatIsNoMagdecFile) {
+    test::TempFolder folder;
+    std::vector<std::filesystem::path> paths = {folder.Path()};
+    const std::filesystem::path huge = folder.Path() / "magdec.bgl";
+    ASSERT_TRUE(test::MakeSparseFile(huge, uint64_t{64} << 30));
+    paths.push_back(huge);
+    const std::filesystem::path fifo = folder.Path() / "fifo.bgl";
+#ifndef _WIN32
+    ASSERT_TRUE(test::MakeFifo(fifo));
+    paths.push_back(fifo);
+#endif
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.string());
+        BglBuffer buffer;
+        auto grid = GridWith(1000, 10, 20);
+        bool loaded = true;
+#ifdef _WIN32
+        loaded = Load_Magdec(buffer, path.string(), *grid);
+#else
+        EXPECT_TRUE(test::ReturnsWithoutAWriter(fifo, [&] { loaded = Load_Magdec(buffer, path.string(), *grid); }));
+#endif
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(*grid, *GridWith(1000, 10, 20));
+    }
 }
 
 }  // namespace
