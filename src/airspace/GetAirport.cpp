@@ -36,7 +36,7 @@ void CollectFromFile(AppState& state, ScanUi& ui, const std::string& path) {
     Read_Bgl_Header(state.Bgl, walkers);
     // Named as the file system has it: the lower-cased path names no file on Linux.
     if (end == WalkEnd::Damaged) {
-        ui.ReportDamage({platform::HostPathUtf8(path), state.Bgl.FirstBadRead, DamagedPart::Airspace});
+        ui.ReportDamage({platform::HostPathUtf8(path), state.Bgl.FirstDamage, DamagedPart::Airspace});
     }
 }
 

@@ -30,6 +30,22 @@ constexpr double kDegreeToRadian = Pi / 180;
 // A size word that does not move the position forward (next = here + size + 8).
 bool StandsStill(int32_t size) { return int64_t{size} + 8 <= 0; }
 
+bool IsRecordType(int32_t type) {
+    switch (type) {
+        case kReferencePoint: case kRunway: case kSkipped3: case kIls: case kSkipped5:
+        case kName: case kGroundLayout: case kCom:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Damage that ends only the structure it is in: noted, and the walk goes on.
+WalkEnd PassOver(BglBuffer& buffer, int64_t position) {
+    NoteDamage(buffer, position);
+    return WalkEnd::Complete;
+}
+
 // A text whose length comes from the file: it must fit 16 bits and lie
 // inside the buffer. A length of 0 or less is the empty text.
 bool RequireText(BglBuffer& buffer, int64_t position, int64_t length) {
@@ -196,17 +212,12 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
     int64_t off = 0;
     for (;;) {
         const int64_t r = recordsPosition + 16 + off;
-        const int32_t type = Read_Int32(buffer, r);
-        switch (type) {
-            case kReferencePoint: case kRunway: case kSkipped3: case kIls: case kSkipped5:
-            case kName: case kGroundLayout: case kCom:
-                break;
-            default:
-                return WalkEnd::Complete;
-        }
+        // Any other type, or the end of the file, ends the records.
+        const int32_t type = Peek_Int32(buffer, r);
+        if (!IsRecordType(type)) return WalkEnd::Complete;
         if (!RequireBytes(buffer, r, 8)) return WalkEnd::Damaged;
         const int32_t size = Read_Int32(buffer, r + 4);
-        if (StandsStill(size)) return WalkEnd::Complete;
+        if (StandsStill(size)) return PassOver(buffer, r);
 
         switch (type) {
             case kReferencePoint:
@@ -238,10 +249,10 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
                 // The ILS records right after a runway belong to it.
                 for (;;) {
                     const int64_t ilsPosition = recordsPosition + 16 + off;
-                    if (Read_Int32(buffer, ilsPosition) != kIls) break;
+                    if (Peek_Int32(buffer, ilsPosition) != kIls) break;
                     if (!RequireBytes(buffer, ilsPosition, 8)) return WalkEnd::Damaged;
                     const int32_t ilsSize = Read_Int32(buffer, ilsPosition + 4);
-                    if (StandsStill(ilsSize)) return WalkEnd::Complete;
+                    if (StandsStill(ilsSize)) return PassOver(buffer, ilsPosition);
                     if (!DecodeIls(buffer, ilsPosition, ilsSize, entry, grid, geometry)) return WalkEnd::Damaged;
                     off += int64_t{ilsSize} + 8;
                 }
@@ -254,15 +265,23 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
     }
 }
 
-WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, AirportWalkState& state) {
+namespace {
+
+// The section's blocks, as Walk_Airport_Section describes.
+WalkEnd WalkBlocks(BglBuffer& buffer, const SectionStart& section, AirportWalkState& state) {
     const int64_t p = section.Position;
+    // The section must lie inside the file; its end word may be all it holds.
+    if (!RequireBytes(buffer, p, 4)) return WalkEnd::Damaged;
     int64_t off = 0;
     int32_t type = section.Type;
     int32_t size = section.Size;
     while (type == kIndexBlock) {
-        if (StandsStill(size)) return WalkEnd::Damaged;
         const int64_t block = p + off;
         if (!RequireBytes(buffer, block, 24)) return WalkEnd::Damaged;
+        if (StandsStill(size)) {
+            NoteDamage(buffer, block);
+            return WalkEnd::Damaged;
+        }
         const int64_t count = Read_Int32(buffer, block + 20);
         // The count is bounded by the bytes the block holds: entries are
         // examined only up to the block's end.
@@ -273,15 +292,25 @@ WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, Air
             const int64_t x = block + 24 + e;
             // One position past the last counted entry is examined, no further.
             if (x > blockEnd) break;
-            // A file may end right after its last entry: nothing can follow.
-            if (!InBuffer(buffer, x, 4)) return WalkEnd::Complete;
-            if (!RequireBytes(buffer, x, 16)) return WalkEnd::Damaged;
+            // That position holds the next block, the section's end word or
+            // nothing (the file may end there): it is looked at, and read
+            // only when it holds an airport entry.
+            if ((j == count || x == blockEnd) && Peek_Int32(buffer, x) != kAirportEntry) break;
+            if (!RequireBytes(buffer, x, 8)) return WalkEnd::Damaged;
             const int32_t entryType = Read_Int32(buffer, x);
             const int32_t entrySize = Read_Int32(buffer, x + 4);
+            if (StandsStill(entrySize)) {
+                PassOver(buffer, x);  // ends the block
+                break;
+            }
+            if (entryType != kAirportEntry) {
+                e += int64_t{entrySize} + 8;
+                continue;
+            }
+            if (!RequireBytes(buffer, x, 16)) return WalkEnd::Damaged;
             const int32_t kind = Read_Int32(buffer, x + 8);
             const int32_t recordsPosition = Read_Int32(buffer, x + 12);
-            if (StandsStill(entrySize)) break;
-            if (entryType == kAirportEntry && kind == kAddedAirport && recordsPosition > 0) {
+            if (kind == kAddedAirport && recordsPosition > 0) {
                 if (!RequireBytes(buffer, recordsPosition, 12)) return WalkEnd::Damaged;
                 const bool header = Read_Int32(buffer, recordsPosition) == 1 &&
                                     Read_Int32(buffer, int64_t{recordsPosition} + 8) == 1;
@@ -299,10 +328,19 @@ WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, Air
             e += int64_t{entrySize} + 8;
         }
         off += int64_t{size} + 8;
-        type = Read_Int32(buffer, p + off);
-        size = Read_Int32(buffer, p + off + 4);
+        // Any other type, or the end of the file, ends the section.
+        type = Peek_Int32(buffer, p + off);
+        size = Peek_Int32(buffer, p + off + 4);
     }
     return WalkEnd::Complete;
+}
+
+}  // namespace
+
+WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, AirportWalkState& state) {
+    const int64_t damagesBefore = buffer.Damages;
+    const WalkEnd end = WalkBlocks(buffer, section, state);
+    return buffer.Damages > damagesBefore ? WalkEnd::Damaged : end;
 }
 
 }  // namespace qmr

@@ -6,9 +6,13 @@
 //
 // Damage: a structure whose size does not move the position forward ends
 // what it is in (a block ends the section, an entry its block, a record the
-// airport's records). A structure whose own fields run past the end of the
-// buffer, or whose text length does not fit 16 bits, is not applied and ends
-// the walk of the section; what was decoded before it stays.
+// airport's records), and so does a ground layout count outside 0..32767
+// (its block). A structure whose own fields run past the end of the buffer,
+// or whose text length does not fit 16 bits, is not applied and ends the
+// walk of the section; what was decoded before it stays. Either way the
+// damage is noted in the buffer with its position. What follows the last
+// element of a list is only looked at: a file may end right after a list,
+// with or without its end word.
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +33,10 @@ struct AirportWalkState {
     const MagVarGrid& Grid;
 };
 
-// How a walk ended: Complete when its list ended as the file says, Damaged
-// when damage ended it early.
+// How a walk ended. For a section: Damaged when damage was found in it,
+// whether it ended the walk or only what it was in (the buffer's FirstDamage
+// says where). For the parts of a section (an airport's records, a ground
+// layout block): Damaged when damage ends the walk of the section.
 enum class WalkEnd { Complete, Damaged };
 
 WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, AirportWalkState& state);

@@ -7,17 +7,28 @@ namespace qmr {
 
 namespace {
 
-void NoteBadRead(BglBuffer& buffer, int64_t position) {
-    if (buffer.FirstBadRead < 0) buffer.FirstBadRead = position;
-    ++buffer.BadReads;
+void ResetReadState(BglBuffer& buffer) {
+    buffer.FirstDamage = -1;
+    buffer.Damages = 0;
 }
 
-void ResetReadState(BglBuffer& buffer) {
-    buffer.FirstBadRead = -1;
-    buffer.BadReads = 0;
+int32_t WordAt(const BglBuffer& buffer, int64_t position) {
+    const uint8_t* p = buffer.Bytes.data() + position;
+    const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                       (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<int32_t>(v);
 }
 
 }  // namespace
+
+void NoteDamage(BglBuffer& buffer, int64_t position) {
+    if (buffer.FirstDamage < 0) buffer.FirstDamage = position;
+    ++buffer.Damages;
+}
+
+int64_t FileLength(const BglBuffer& buffer) {
+    return buffer.Bytes.empty() ? 0 : static_cast<int64_t>(buffer.Bytes.size()) - 1;
+}
 
 bool Load_Bgl_File(BglBuffer& buffer, const std::string& path) {
     ResetReadState(buffer);
@@ -47,13 +58,13 @@ bool InBuffer(const BglBuffer& buffer, int64_t position, int64_t length) {
 
 bool RequireBytes(BglBuffer& buffer, int64_t position, int64_t length) {
     if (InBuffer(buffer, position, length)) return true;
-    NoteBadRead(buffer, position);
+    NoteDamage(buffer, position);
     return false;
 }
 
 uint8_t Read_Byte(BglBuffer& buffer, int64_t position) {
     if (!InBuffer(buffer, position, 1)) {
-        NoteBadRead(buffer, position);
+        NoteDamage(buffer, position);
         return 0;
     }
     return buffer.Bytes[static_cast<size_t>(position)];
@@ -61,7 +72,7 @@ uint8_t Read_Byte(BglBuffer& buffer, int64_t position) {
 
 int16_t Read_Int16(BglBuffer& buffer, int64_t position) {
     if (!InBuffer(buffer, position, 2)) {
-        NoteBadRead(buffer, position);
+        NoteDamage(buffer, position);
         return 0;
     }
     const uint8_t* p = buffer.Bytes.data() + position;
@@ -70,20 +81,21 @@ int16_t Read_Int16(BglBuffer& buffer, int64_t position) {
 
 int32_t Read_Int32(BglBuffer& buffer, int64_t position) {
     if (!InBuffer(buffer, position, 4)) {
-        NoteBadRead(buffer, position);
+        NoteDamage(buffer, position);
         return 0;
     }
-    const uint8_t* p = buffer.Bytes.data() + position;
-    const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                       (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    return static_cast<int32_t>(v);
+    return WordAt(buffer, position);
+}
+
+int32_t Peek_Int32(const BglBuffer& buffer, int64_t position) {
+    return InBuffer(buffer, position, 4) ? WordAt(buffer, position) : 0;
 }
 
 std::string Read_Text(BglBuffer& buffer, int64_t position, int16_t length) {
     std::string text;
     if (length <= 0) return text;
     if (!InBuffer(buffer, position, length)) {
-        NoteBadRead(buffer, position);
+        NoteDamage(buffer, position);
         return text;
     }
     text.reserve(static_cast<size_t>(length));

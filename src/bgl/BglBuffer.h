@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole BGL file being decoded, read by 0-based position. A read at a
-// position outside the buffer never fails: it gives 0 and is counted, and the
-// first such position is kept so the caller can say where a file broke.
+// position outside the buffer never fails: it gives 0 and counts as damage.
+// Decoders note the damage they find themselves (a count out of range, a
+// size that does not move forward) the same way; the first position is kept
+// so the caller can say where a file broke. A look at what comes next after
+// a list (Peek_Int32) notes nothing: a file may end right there.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,10 +15,11 @@ namespace qmr {
 struct BglBuffer {
     // The file's bytes followed by one zero byte (L + 1 bytes for a file of L).
     std::vector<uint8_t> Bytes;
-    // First position of a read that fell outside Bytes, or -1.
-    int64_t FirstBadRead = -1;
-    // Number of reads that fell outside Bytes since the file was loaded.
-    int64_t BadReads = 0;
+    // Position of the first damage found since the file was loaded, or -1.
+    int64_t FirstDamage = -1;
+    // Damage found since the file was loaded: reads outside Bytes and what
+    // the decoders noted.
+    int64_t Damages = 0;
 };
 
 // Loads the file at `path` (a host path) into the buffer. Returns false when
@@ -37,6 +41,16 @@ int32_t Read_Int32(BglBuffer& buffer, int64_t position);
 // The bytes at position .. position + length - 1 with zero bytes skipped;
 // a length of 0 or less gives the empty text.
 std::string Read_Text(BglBuffer& buffer, int64_t position, int16_t length);
+
+// The 32-bit word at `position`, or 0 when it does not lie inside the
+// buffer; notes nothing either way.
+int32_t Peek_Int32(const BglBuffer& buffer, int64_t position);
+
+// Notes damage that a decoder found at `position`.
+void NoteDamage(BglBuffer& buffer, int64_t position);
+
+// The length of the loaded file (the buffer without its zero byte).
+int64_t FileLength(const BglBuffer& buffer);
 
 // True when the `length` bytes from `position` all lie inside the buffer.
 bool InBuffer(const BglBuffer& buffer, int64_t position, int64_t length);

@@ -10,10 +10,11 @@ constexpr int32_t kFacilityMarker = static_cast<int32_t>(0x87654321u);
 void WalkSection(BglBuffer& buffer, int32_t position,
                  const std::function<void(BglBuffer&, const SectionStart&)>& walker) {
     if (position <= 0 || !walker) return;
+    // The walker checks that the section lies inside the file.
     SectionStart start;
     start.Position = position;
-    start.Type = Read_Int32(buffer, position);
-    start.Size = Read_Int32(buffer, int64_t{position} + 4);
+    start.Type = Peek_Int32(buffer, position);
+    start.Size = Peek_Int32(buffer, int64_t{position} + 4);
     walker(buffer, start);
 }
 

@@ -9,7 +9,8 @@
 
 namespace qmr {
 
-// The start of a section: its position and its first block's type and size.
+// The start of a section: its position and its first block's type and size
+// (0 where they lie outside the file; the walker then reports the section).
 struct SectionStart {
     int32_t Position = 0;
     int32_t Type = 0;

@@ -166,7 +166,10 @@ WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEn
         k += 8;
         if (size != kPointSize && size != kParkingSize && size != kPathSize && size != kNameSize)
             return WalkEnd::Complete;
-        if (count < 0 || count > kMaxCount) return WalkEnd::Complete;
+        if (count < 0 || count > kMaxCount) {
+            NoteDamage(buffer, header);  // ends the block; the airport's records go on
+            return WalkEnd::Complete;
+        }
 
         const int64_t at = blockPosition + k;
         // Elements cut off by the end of the file are not applied.

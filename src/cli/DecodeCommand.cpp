@@ -85,7 +85,7 @@ int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ost
         Read_Bgl_Header(state.Bgl, walkers);
         if (end == WalkEnd::Damaged) {
             err << file << ": damaged";
-            if (state.Bgl.FirstBadRead >= 0) err << " at " << Hex(state.Bgl.FirstBadRead);
+            if (state.Bgl.FirstDamage >= 0) err << " at " << Hex(state.Bgl.FirstDamage);
             err << ", decoded as far as the damage\n";
         }
         out << file << ": " << (state.AirportCount - first) << " airports\n";

@@ -23,7 +23,7 @@ enum class DamagedPart { Airports, Airspace };
 
 struct DamageReport {
     std::string File;       // the file as the file system names it, UTF-8
-    int64_t Position = -1;  // the first read outside the file; -1 when the damage was not one
+    int64_t Position = -1;  // where the first damage was found; -1 when it has no position
     DamagedPart Part = DamagedPart::Airports;
 };
 

@@ -267,17 +267,20 @@ TEST(AirportDecoder, GroundLayoutBeforeTheReferencePointLiesAroundZero) {
 }
 
 // Sizes that do not move forward end what they are in; the rest of the file
-// is still read.
+// is still read, and the file is reported damaged where the size is.
 TEST(AirportDecoder, EndsWhatAStandingSizeIsIn) {
+    mk::FacilityLayout layout;
     {  // a record: that airport's records end, the next airport is decoded
         mk::Airport broken = AirportNamed("KBRK", {mk::RunwayRecord(RunwayAt(0, 0))});
         broken.Records[1].Size = -8;  // the name record
-        const auto d = Decode(FacilityOf({broken, AirportNamed("KNXT")}));
+        const auto d = Decode(FacilityOf({broken, AirportNamed("KNXT")}, &layout));
         EXPECT_EQ(Idents(*d), (std::vector<std::string>{"KBRK", "KNXT"}));
         EXPECT_NEAR(d->Db[0].Latitude, 10, 1e-5);
         EXPECT_EQ(d->Db[0].Name, "");
         EXPECT_EQ(d->Db[0].RunwayCount, 0);
         EXPECT_EQ(d->Db[1].Name, "KNXT FIELD");
+        EXPECT_EQ(d->End, WalkEnd::Damaged);
+        EXPECT_EQ(d->Buffer.FirstDamage, layout.RecordPositions[0][0][1]);
     }
     {  // an entry: its block ends, the next block is walked
         mk::Facility facility;
@@ -285,8 +288,10 @@ TEST(AirportDecoder, EndsWhatAStandingSizeIsIn) {
         facility.Blocks[0].Airports = {AirportNamed("A1"), AirportNamed("A2"), AirportNamed("A3")};
         facility.Blocks[0].Airports[1].EntrySize = -8;
         facility.Blocks[1].Airports = {AirportNamed("B1")};
-        const auto d = Decode(mk::WriteFacility(facility));
+        const auto d = Decode(mk::WriteFacility(facility, &layout));
         EXPECT_EQ(Idents(*d), (std::vector<std::string>{"A1", "B1"}));
+        EXPECT_EQ(d->End, WalkEnd::Damaged);
+        EXPECT_EQ(d->Buffer.FirstDamage, layout.EntryPositions[0][1]);
     }
     {  // a block: the section ends, the blocks before it stay
         mk::Facility facility;
@@ -295,9 +300,69 @@ TEST(AirportDecoder, EndsWhatAStandingSizeIsIn) {
         facility.Blocks[1].Airports = {AirportNamed("B1")};
         facility.Blocks[1].Size = -100;
         facility.Blocks[2].Airports = {AirportNamed("C1")};
-        const auto d = Decode(mk::WriteFacility(facility));
+        const auto d = Decode(mk::WriteFacility(facility, &layout));
         EXPECT_EQ(Idents(*d), std::vector<std::string>{"A1"});
         EXPECT_EQ(d->End, WalkEnd::Damaged);
+        EXPECT_EQ(d->Buffer.FirstDamage, layout.BlockPositions[1]);
+    }
+}
+
+// Damage is reported where it is, not where a look at what comes next
+// after a list found the end of the file. Here the first entry's records
+// are the file's last bytes (their end is looked for past the end) and the
+// second entry's name record runs past the end.
+TEST(AirportDecoder, ReportsDamageWhereItIsNotWhereAListEnded) {
+    mk::Airport cut = AirportNamed("KCUT");
+    cut.Records[1].Size = 1000;  // the name record
+    mk::Airport last = AirportNamed("KEND");
+    last.Terminate = false;
+    mk::FacilityLayout layout;
+    FacilityOf({cut, last}, &layout);
+    // The first entry names the records written last, the second the others.
+    cut.RecordsPosition = layout.RecordsPositions[0][1];
+    last.RecordsPosition = layout.RecordsPositions[0][0];
+    const mk::Bytes file = FacilityOf({cut, last});
+    const auto d = Decode(file);
+    EXPECT_EQ(Idents(*d), (std::vector<std::string>{"KCUT", "KEND"}));
+    EXPECT_EQ(d->Db[0].Name, "KEND FIELD");
+    EXPECT_EQ(d->End, WalkEnd::Damaged);
+    EXPECT_EQ(d->Buffer.FirstDamage, layout.RecordPositions[0][0][1] + 8);  // the name's text
+    EXPECT_LT(d->Buffer.FirstDamage, static_cast<int64_t>(file.size()));
+}
+
+// A file may end right after its airport section: with its 8-byte end
+// word, with half of it, or with none.
+TEST(AirportDecoder, AFileMayEndWithTheSectionsEndWord) {
+    mk::Facility facility;
+    facility.Blocks.resize(2);
+    facility.Blocks[0].Airports = {AirportNamed("A1"), AirportNamed("A2")};
+    facility.Blocks[1].Airports = {AirportNamed("B1")};
+    facility.RecordsBeforeSection = true;
+    const mk::Bytes whole = mk::WriteFacility(facility);
+    for (const size_t endWord : {8, 4, 0}) {
+        SCOPED_TRACE(endWord);
+        const auto d = Decode(mk::Bytes(whole.begin(), whole.end() - static_cast<long>(8 - endWord)));
+        EXPECT_EQ(Idents(*d), (std::vector<std::string>{"A1", "A2", "B1"}));
+        EXPECT_EQ(d->End, WalkEnd::Complete);
+        EXPECT_EQ(d->Buffer.FirstDamage, -1);
+    }
+}
+
+// An airport section said to lie where the file has no bytes is damage at
+// that position.
+TEST(AirportDecoder, ASectionPastTheEndIsDamage) {
+    mk::Facility facility;
+    facility.Blocks.resize(1);
+    facility.Blocks[0].Airports = {AirportNamed("A1")};
+    const int32_t length = static_cast<int32_t>(mk::WriteFacility(facility).size());
+    for (const int32_t position : {length, length + 3, 0x7FFFFFF0}) {
+        SCOPED_TRACE(position);
+        facility.AirportSectionPosition = position;
+        const auto d = Decode(mk::WriteFacility(facility));
+        EXPECT_EQ(d->AirportWalks, 1);
+        EXPECT_EQ(d->Count, 0);
+        EXPECT_EQ(d->End, WalkEnd::Damaged);
+        EXPECT_EQ(d->Buffer.FirstDamage, position);
     }
 }
 
@@ -330,7 +395,7 @@ TEST(AirportDecoder, KeepsWhatCameBeforeTheEndOfACutFile) {
     EXPECT_EQ(d->Db[1].Name, "KCUT FIELD");
     EXPECT_EQ(d->Db[1].RunwayCount, 1);
     EXPECT_EQ(d->Db.size(), 3u);
-    EXPECT_GE(d->Buffer.FirstBadRead, secondRunway);
+    EXPECT_GE(d->Buffer.FirstDamage, secondRunway);
 }
 
 TEST(AirportDecoder, TreatsTextsLongerThan16BitsAsDamage) {

@@ -34,7 +34,7 @@ TEST(BglBuffer, ReadsSignedLittleEndianValues) {
         EXPECT_EQ(Read_Int32(buffer, 0), c.int32);
         EXPECT_EQ(Read_Int16(buffer, 0), c.int16);
         EXPECT_EQ(Read_Byte(buffer, 0), c.byte);
-        EXPECT_EQ(buffer.BadReads, 0);
+        EXPECT_EQ(buffer.Damages, 0);
     }
 }
 
@@ -43,23 +43,42 @@ TEST(BglBuffer, HoldsTheFileAndOneZeroByte) {
     BglBuffer buffer = BufferOf({0x00, 0x21, 0x43, 0x65});
     EXPECT_EQ(buffer.Bytes.size(), 5u);
     EXPECT_EQ(Read_Int32(buffer, 1), 0x00654321);
-    EXPECT_EQ(buffer.BadReads, 0);
+    EXPECT_EQ(buffer.Damages, 0);
 }
 
 TEST(BglBuffer, ReadsOutsideGiveZeroAndRememberTheFirstPosition) {
     BglBuffer buffer = BufferOf({1, 2, 3, 4});
     EXPECT_EQ(Read_Int32(buffer, 2), 0);  // needs bytes 2..5, the buffer has 0..4
-    EXPECT_EQ(buffer.FirstBadRead, 2);
+    EXPECT_EQ(buffer.FirstDamage, 2);
     EXPECT_EQ(Read_Int16(buffer, -1), 0);
     EXPECT_EQ(Read_Byte(buffer, 1000), 0);
     EXPECT_EQ(Read_Int32(buffer, INT64_MAX - 1), 0);
-    EXPECT_EQ(buffer.FirstBadRead, 2);
-    EXPECT_EQ(buffer.BadReads, 4);
+    EXPECT_EQ(buffer.FirstDamage, 2);
+    EXPECT_EQ(buffer.Damages, 4);
     // The reads inside still work, and a new load starts clean.
     EXPECT_EQ(Read_Byte(buffer, 3), 4);
     Load_Bgl_Bytes(buffer, std::vector<uint8_t>{9});
-    EXPECT_EQ(buffer.FirstBadRead, -1);
-    EXPECT_EQ(buffer.BadReads, 0);
+    EXPECT_EQ(buffer.FirstDamage, -1);
+    EXPECT_EQ(buffer.Damages, 0);
+}
+
+// A look at what comes next notes nothing, inside or outside; damage a
+// decoder notes counts as a bad read does and keeps the first position.
+TEST(BglBuffer, PeeksDoNotMarkAndNotedDamageDoes) {
+    BglBuffer buffer = BufferOf({0x21, 0x43, 0x65, 0x87, 0x09});
+    EXPECT_EQ(Peek_Int32(buffer, 0), static_cast<int32_t>(0x87654321u));
+    EXPECT_EQ(Peek_Int32(buffer, 2), 0x00098765);  // the top byte from the extra zero byte
+    for (const int64_t outside : {int64_t{3}, int64_t{5}, int64_t{-1}, INT64_MAX}) {
+        EXPECT_EQ(Peek_Int32(buffer, outside), 0);
+    }
+    EXPECT_EQ(buffer.FirstDamage, -1);
+    EXPECT_EQ(buffer.Damages, 0);
+    EXPECT_EQ(FileLength(buffer), 5);
+    NoteDamage(buffer, 4);
+    Read_Int32(buffer, 3);
+    NoteDamage(buffer, 1);
+    EXPECT_EQ(buffer.FirstDamage, 4);
+    EXPECT_EQ(buffer.Damages, 3);
 }
 
 TEST(BglBuffer, ReadTextSkipsZeroBytes) {
@@ -68,9 +87,9 @@ TEST(BglBuffer, ReadTextSkipsZeroBytes) {
     EXPECT_EQ(Read_Text(buffer, 0, 4), "AB ");  // nothing is trimmed
     EXPECT_EQ(Read_Text(buffer, 0, 0), "");
     EXPECT_EQ(Read_Text(buffer, 0, -5), "");
-    EXPECT_EQ(buffer.BadReads, 0);
+    EXPECT_EQ(buffer.Damages, 0);
     EXPECT_EQ(Read_Text(buffer, 2, 10), "");
-    EXPECT_EQ(buffer.FirstBadRead, 2);
+    EXPECT_EQ(buffer.FirstDamage, 2);
 }
 
 TEST(BglBuffer, LoadsFilesWhole) {

@@ -80,7 +80,7 @@ TEST(BglHeader, WalksTheAirspaceSectionAfterADamagedAirportSection) {
     EXPECT_EQ(d->End, WalkEnd::Damaged);
     EXPECT_EQ(test::Idents(*d), std::vector<std::string>{"KAAA"});
     EXPECT_EQ(d->AirspaceWalks.size(), 1u);
-    EXPECT_EQ(d->Buffer.FirstBadRead, 0x7FFFFFF0);
+    EXPECT_EQ(d->Buffer.FirstDamage, 0x7FFFFFF0);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ constexpr double kRefLon = -76.1063;
 struct Layout {
     AirportEntry Airport;
     WalkEnd End = WalkEnd::Complete;
+    int64_t Block = 0;         // the ground layout block's position
+    int64_t DamageAt = -1;
 };
 
 // One airport with a reference point, optional runways, then the given ground layout lists.
@@ -30,9 +32,11 @@ Layout DecodeLayout(std::vector<mk::GroundList> lists, std::vector<mk::Record> r
     for (auto& r : runways) airport.Records.push_back(std::move(r));
     airport.Records.push_back(mk::GroundLayoutRecord(lists));
     airport.Records.push_back(mk::NameRecord("after the layout"));
-    const auto d = Decode(FacilityOf({airport}));
+    mk::FacilityLayout layout;
+    const auto d = Decode(FacilityOf({airport}, &layout));
     EXPECT_EQ(d->Count, 1);
-    return {d->Count ? d->Db[0] : AirportEntry{}, d->End};
+    return {d->Count ? d->Db[0] : AirportEntry{}, d->End, layout.RecordPositions[0][0][1 + runways.size()],
+            d->Buffer.FirstDamage};
 }
 
 mk::Record Runway(int32_t number, int32_t code) {
@@ -190,10 +194,17 @@ TEST(GroundLayout, HandlesCountsAndListKinds) {
     EXPECT_EQ(replaced.Airport.TaxiPoints[0].Kind, 9);
 
     // Damaged counts and unknown element sizes end the block; earlier lists
-    // stay, and the airport's next records are read.
-    for (const mk::GroundList& bad : {negative, tooMany, unknownSize}) {
-        const Layout l = DecodeLayout({points, bad, mk::TaxiPathList({{0, 0, 1, 0}})});
-        EXPECT_EQ(l.End, WalkEnd::Complete);
+    // stay, and the airport's next records are read. A count outside
+    // 0..32767 is damage, reported at its list's header.
+    const struct {
+        mk::GroundList List;
+        bool Damaged;
+    } bad[] = {{negative, true}, {tooMany, true}, {unknownSize, false}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(testing::Message() << b.List.Count << " of size " << b.List.ElementSize);
+        const Layout l = DecodeLayout({points, b.List, mk::TaxiPathList({{0, 0, 1, 0}})});
+        EXPECT_EQ(l.End, b.Damaged ? WalkEnd::Damaged : WalkEnd::Complete);
+        EXPECT_EQ(l.DamageAt, b.Damaged ? l.Block + 8 + 8 + 24 : -1);
         EXPECT_EQ(l.Airport.TaxiPointCount, 2);
         EXPECT_EQ(l.Airport.ParkingCount, 0);
         EXPECT_EQ(l.Airport.TaxiPathCount, 0);

@@ -355,6 +355,24 @@ TEST(FacilityFile, EndPairsCanBeLeftOut) {
     EXPECT_EQ(b.size(), size_t(last + Word(b, last + 4) + 8));  // no end pair after the last record
 }
 
+TEST(FacilityFile, RecordsCanComeBeforeTheSection) {
+    Facility f = SmallFacility();
+    f.Blocks[0].Airports.push_back(f.Blocks[0].Airports[0]);
+    f.Blocks[0].Airports[1].Ident = "KTS2";
+    f.RecordsBeforeSection = true;
+    FacilityLayout layout;
+    const Bytes b = WriteFacility(f, &layout);
+    EXPECT_EQ(layout.RecordsPositions[0][0], 0xA8);  // right after the header
+    const int32_t second = layout.RecordsPositions[0][1];
+    EXPECT_EQ(Word(b, second), 1);
+    EXPECT_LT(second, layout.AirportSection);
+    EXPECT_EQ(Word(b, 0x9C), layout.AirportSection);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Word(b, layout.EntryPositions[0][i] + 12), layout.RecordsPositions[0][i]);
+    // The file ends with the section's end pair.
+    const int32_t sectionEnd = layout.AirportSection + Word(b, layout.AirportSection + 4) + 8;
+    EXPECT_EQ(b.size(), size_t(sectionEnd + 8));
+}
+
 TEST(FacilityFile, ExtraEntriesFollowTheAirportsAndCount) {
     Facility f = SmallFacility();
     f.Blocks[0].ExtraEntries.push_back({0x00030003, {9, 9, 9, 9}, {}});

@@ -326,6 +326,23 @@ Bytes WriteFacility(const Facility& facility, FacilityLayout* layoutOut) {
     Bytes out;
     PutFacilityHeader(out, facility);
 
+    layout.RecordsPositions.resize(facility.Blocks.size());
+    layout.RecordPositions.resize(facility.Blocks.size());
+    for (size_t b = 0; b < facility.Blocks.size(); ++b) {
+        layout.RecordsPositions[b].resize(facility.Blocks[b].Airports.size());
+        layout.RecordPositions[b].resize(facility.Blocks[b].Airports.size());
+    }
+    // The records areas in block and airport order, before or after the section.
+    const auto putRecordsAreas = [&] {
+        for (size_t b = 0; b < facility.Blocks.size(); ++b) {
+            for (size_t i = 0; i < facility.Blocks[b].Airports.size(); ++i) {
+                const size_t a = PutRecordsArea(out, facility.Blocks[b].Airports[i], layout.RecordPositions[b][i]);
+                layout.RecordsPositions[b][i] = ToWord(a);
+            }
+        }
+    };
+    if (facility.RecordsBeforeSection) putRecordsAreas();
+
     std::vector<PendingPosition> pending;
     if (!facility.Blocks.empty()) {
         layout.AirportSection = ToWord(out.size());
@@ -333,16 +350,11 @@ Bytes WriteFacility(const Facility& facility, FacilityLayout* layoutOut) {
         if (facility.TerminateSection) PutZeros(out, 8);
     }
 
-    layout.RecordsPositions.resize(facility.Blocks.size());
-    layout.RecordPositions.resize(facility.Blocks.size());
-    for (size_t b = 0; b < facility.Blocks.size(); ++b) {
-        layout.RecordsPositions[b].resize(facility.Blocks[b].Airports.size());
-        layout.RecordPositions[b].resize(facility.Blocks[b].Airports.size());
-    }
+    if (!facility.RecordsBeforeSection) putRecordsAreas();
     for (const PendingPosition& p : pending) {
-        const size_t a = PutRecordsArea(out, *p.Owner, layout.RecordPositions[p.Block][p.Index]);
-        layout.RecordsPositions[p.Block][p.Index] = ToWord(a);
-        if (!p.Owner->RecordsPosition) Patch32(out, p.PatchAt, static_cast<uint32_t>(ToWord(a)));
+        if (!p.Owner->RecordsPosition) {
+            Patch32(out, p.PatchAt, static_cast<uint32_t>(layout.RecordsPositions[p.Block][p.Index]));
+        }
     }
 
     if (facility.AirspaceSection) {

@@ -158,6 +158,7 @@ AirspaceNode BoundaryNode(std::vector<Record> records);
 struct Facility {
     std::vector<IndexBlock> Blocks;
     bool TerminateSection = true;        // a zero word pair after the last block
+    bool RecordsBeforeSection = false;   // the records areas right after the header, before the blocks
     std::optional<Bytes> AirspaceSection;  // raw bytes; its position goes to 0xA4
     uint32_t Marker = 0x87654321;        // at 0x76
     int32_t Word90 = 1;                  // at 0x90
