@@ -2,7 +2,10 @@
 // GET AIRPORT over an airspace folder of 50 facility files, each with 60
 // airspaces of 40 boundary records (polygons with arcs, circles and
 // frequencies), about 3 MB in all; the chosen airport lies in a few boxes.
-// Reports the median of repeated runs. `--smoke` runs 3 small files once.
+// Reports the median of repeated runs. A second folder holds one 1 MB file
+// of empty group containers followed by a boundary node, the shape whose
+// cost would grow with the square of its size if a group were walked past
+// its container. `--smoke` runs 3 small files and a small such file once.
 #include <benchmark/benchmark.h>
 
 #include "SmokeArgs.h"
@@ -62,24 +65,40 @@ Bytes AirspaceFile(int file, int airspaces, int records) {
     return WriteFacility(f);
 }
 
+// Empty group containers (16 bytes each) filling about `bytes`, then one
+// boundary node around the airport at the top level, outside every group.
+Bytes GroupsOutsideFile(size_t bytes) {
+    AirspaceSection s;
+    for (size_t i = 0; i < bytes / 16; ++i) s.Nodes.push_back(AirspaceGroup({}));
+    s.Nodes.push_back(Boundary(10, 20, 4));
+    Facility f;
+    f.AirspaceSection = WriteAirspaceSection(s);
+    return WriteFacility(f);
+}
+
 struct Folder {
     qmr::test::TempFolder Root;
     std::string Atc;
     size_t Bytes = 0;
 };
 
-std::unique_ptr<Folder> MakeFolder(int files, int airspaces, int records) {
+std::unique_ptr<Folder> FolderOf(const std::vector<Bytes>& files) {
     auto folder = std::make_unique<Folder>();
     const std::filesystem::path atc = folder->Root.Path() / "Afd" / "scenery";
     std::filesystem::create_directories(atc);
-    for (int i = 0; i < files; ++i) {
-        const Bytes b = AirspaceFile(i, airspaces, records);
-        folder->Bytes += b.size();
+    for (size_t i = 0; i < files.size(); ++i) {
+        folder->Bytes += files[i].size();
         std::ofstream(atc / ("AFD" + std::to_string(i) + ".BGL"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+            .write(reinterpret_cast<const char*>(files[i].data()), static_cast<std::streamsize>(files[i].size()));
     }
     folder->Atc = atc.string();
     return folder;
+}
+
+std::unique_ptr<Folder> MakeFolder(int files, int airspaces, int records) {
+    std::vector<Bytes> contents;
+    for (int i = 0; i < files; ++i) contents.push_back(AirspaceFile(i, airspaces, records));
+    return FolderOf(contents);
 }
 
 void GetAirport(benchmark::State& bench, const Folder* folder) {
@@ -107,11 +126,15 @@ int main(int argc, char** argv) {
     BenchArgs args = SplitBenchArgs(argc, argv);
     const bool smoke = args.Smoke;
     static const auto folder = smoke ? MakeFolder(3, 5, 4) : MakeFolder(50, 60, 40);
+    static const auto groupsOutside = FolderOf({GroupsOutsideFile(smoke ? 1600 : 1 << 20)});
     auto* b = benchmark::RegisterBenchmark("GetAirport/50files", GetAirport, folder.get());
-    b->Unit(benchmark::kMillisecond);
-    if (smoke) b->Iterations(1);
-    else b->Repetitions(9)->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    })->ReportAggregatesOnly(true);
+    auto* g = benchmark::RegisterBenchmark("GetAirport/groupsOutside1MB", GetAirport, groupsOutside.get());
+    for (auto* bench : {b, g}) {
+        bench->Unit(benchmark::kMillisecond);
+        if (smoke) bench->Iterations(1);
+        else bench->Repetitions(9)->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+        })->ReportAggregatesOnly(true);
+    }
     return RunBenchmarks(args);
 }

@@ -2,7 +2,8 @@
 // Fuzzes a whole facility file: header, airport section, airport records,
 // ground layout and airspace section. Beyond the sanitizers' checks, the
 // decoded database must keep the list invariants the database file relies
-// on, and the airspace list its counts. The airspace is collected around
+// on, the airspace list its counts, and a walk that says the file is
+// damaged must say where. The airspace is collected around
 // the first airport decoded (or 0, 0), as GET AIRPORT does for the
 // current airport.
 #include <cstdlib>
@@ -41,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<qmr::AirspaceRecord> airspaces;
     int32_t airspaceCount = 0;
     qmr::SectionWalkers walkers;
-    walkers.Airport = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) { qmr::Walk_Airport_Section(b, s, state); };
+    walkers.Airport = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) {
+        if (qmr::Walk_Airport_Section(b, s, state) == qmr::WalkEnd::Damaged) Check(b.FirstDamage >= 0);
+    };
     walkers.Airspace = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) {
         qmr::AirspaceWalkState walk{db[0].Latitude, db[0].Longitude, airspaces, airspaceCount};
-        qmr::Walk_Airspace_Section(b, s, walk);
+        if (qmr::Walk_Airspace_Section(b, s, walk) == qmr::WalkEnd::Damaged) Check(b.FirstDamage >= 0);
     };
     qmr::Read_Bgl_Header(buffer, walkers);
 

@@ -35,19 +35,41 @@ bool IsRecordType(int32_t t) {
     }
 }
 
-// How the header at `position` reads: the file ends exactly there (Ended:
-// a file may end right after its section), it is cut or lies past the end
-// (Cut: a read outside the file), or both words are inside (Read).
-enum class Header { Read, Ended, Cut };
+bool IsNodeType(int32_t t) { return t == kContainer || t == kSteppedOver; }
 
-Header ReadHeader(BglBuffer& buffer, int64_t position, int32_t& type, int32_t& size) {
-    const auto fileLength = static_cast<int64_t>(buffer.Bytes.empty() ? 0 : buffer.Bytes.size() - 1);
-    if (position == fileLength) return Header::Ended;
-    if (!RequireBytes(buffer, position, 8)) return Header::Cut;
+// How the header at `position` of a list that ends at `end` at the latest
+// (the end of the node the list is in) reads: an element follows (Read:
+// `isElement` holds for its type), the list ends (End: `end` is reached,
+// another type follows, or the file ends right there), or the header is
+// cut or lies past the end of the file (Cut: damage, noted in the buffer;
+// also where `end` lies before it, since a size pointed there).
+enum class Header { Read, End, Cut };
+
+Header ReadHeader(BglBuffer& buffer, int64_t position, int64_t end, bool (*isElement)(int32_t), int32_t& type,
+                  int32_t& size) {
+    const int64_t fileLength = FileLength(buffer);
+    if (position >= end || position == fileLength) {
+        if (position <= fileLength) return Header::End;
+        NoteDamage(buffer, position);
+        return Header::Cut;
+    }
+    if (!RequireBytes(buffer, position, 4)) return Header::Cut;
     type = Read_Int32(buffer, position);
+    if (!isElement(type)) return Header::End;
+    if (!RequireBytes(buffer, position, 8)) return Header::Cut;
     size = Read_Int32(buffer, position + 4);
     return Header::Read;
 }
+
+// Where the contents of a node of `size` at `position` end: at its own end,
+// or, when the size does not move forward, at the end of what it is in
+// (which that damage then ends too).
+int64_t EndOf(int64_t position, int32_t size, int64_t parentEnd) {
+    return StandsStill(size) ? parentEnd : position + size + 8;
+}
+
+// The top level has no end of its own: it runs until a type ends it.
+constexpr int64_t kNoEnd = INT64_MAX;
 
 void AddPoint(AirspaceRecord& airspace, const BoundaryPoint& point) {
     ++airspace.PointCount;
@@ -111,69 +133,66 @@ double AirspaceLatitude(int32_t word) { return RoundToPlaces(word * 90.0 / 10001
 
 double AirspaceLongitude(int32_t word) { return RoundToPlaces(word * 360.0 / 4294967296.0, 4); }
 
-WalkEnd Walk_Airspace_Section(BglBuffer& buffer, const SectionStart& section, AirspaceWalkState& state) {
-    const int64_t q = section.Position;
-    int64_t off = 0;
-    int32_t type = section.Type;
-    int32_t size = section.Size;
-    // The header step read the first header with plain reads: it is checked
-    // here as every later one is.
-    const Header first = ReadHeader(buffer, q, type, size);
-    if (first == Header::Ended) return WalkEnd::Complete;
-    if (first == Header::Cut) return WalkEnd::Damaged;
-    for (;;) {
-        const int64_t node = q + off;
+namespace {
+
+WalkEnd WalkSection(BglBuffer& buffer, int64_t q, AirspaceWalkState& state) {
+    // The section must lie inside the file; its end word may be all it holds.
+    if (!RequireBytes(buffer, q, 4)) return WalkEnd::Damaged;
+    for (int64_t node = q;;) {
+        int32_t type = 0, size = 0;
+        const Header header = ReadHeader(buffer, node, kNoEnd, IsNodeType, type, size);
+        if (header == Header::End) return WalkEnd::Complete;
+        if (header == Header::Cut) return WalkEnd::Damaged;
         if (type == kContainer) {
             if (!RequireBytes(buffer, node, 12)) return WalkEnd::Damaged;
-            if (Read_Int32(buffer, node + 8) == kHoldsGroup) {
-                int32_t innerType = 0, innerSize = 0;
-                const Header inner = ReadHeader(buffer, node + 16, innerType, innerSize);
-                if (inner == Header::Cut) return WalkEnd::Damaged;
-                if (inner == Header::Read &&
-                    Walk_Airspace_Group(buffer, node + 16, innerType, innerSize, state) == WalkEnd::Damaged)
-                    return WalkEnd::Damaged;
-            }
-        } else if (type != kSteppedOver) {
+            if (Read_Int32(buffer, node + 8) == kHoldsGroup &&
+                Walk_Airspace_Group(buffer, node + 16, EndOf(node, size, kNoEnd), state) == WalkEnd::Damaged)
+                return WalkEnd::Damaged;
+        }
+        if (StandsStill(size)) {
+            NoteDamage(buffer, node);
             return WalkEnd::Complete;
         }
-        if (StandsStill(size)) return WalkEnd::Complete;
-        off += int64_t{size} + 8;
-        const Header next = ReadHeader(buffer, q + off, type, size);
-        if (next == Header::Ended) return WalkEnd::Complete;
-        if (next == Header::Cut) return WalkEnd::Damaged;
+        node += int64_t{size} + 8;
     }
 }
 
-WalkEnd Walk_Airspace_Group(BglBuffer& buffer, int64_t group, int32_t type, int32_t size, AirspaceWalkState& state) {
-    int64_t off = 0;
-    for (;;) {
-        const int64_t node = group + off;
+}  // namespace
+
+WalkEnd Walk_Airspace_Section(BglBuffer& buffer, const SectionStart& section, AirspaceWalkState& state) {
+    // The header step's words are read again here, checked as every later header is.
+    const int64_t damagesBefore = buffer.Damages;
+    const WalkEnd end = WalkSection(buffer, section.Position, state);
+    return buffer.Damages > damagesBefore ? WalkEnd::Damaged : end;
+}
+
+WalkEnd Walk_Airspace_Group(BglBuffer& buffer, int64_t group, int64_t groupEnd, AirspaceWalkState& state) {
+    for (int64_t node = group;;) {
+        int32_t type = 0, size = 0;
+        const Header header = ReadHeader(buffer, node, groupEnd, IsNodeType, type, size);
+        if (header == Header::End) return WalkEnd::Complete;
+        if (header == Header::Cut) return WalkEnd::Damaged;
         if (type == kContainer) {
             if (!RequireBytes(buffer, node, 12)) return WalkEnd::Damaged;
             if (Read_Int32(buffer, node + 8) == kHoldsBoundary &&
-                Decode_Airspace_Node(buffer, node, state) == WalkEnd::Damaged)
+                Decode_Airspace_Node(buffer, node, EndOf(node, size, groupEnd), state) == WalkEnd::Damaged)
                 return WalkEnd::Damaged;
-        } else if (type != kSteppedOver) {
+        }
+        if (StandsStill(size)) {
+            NoteDamage(buffer, node);
             return WalkEnd::Complete;
         }
-        if (StandsStill(size)) return WalkEnd::Complete;
-        off += int64_t{size} + 8;
-        const Header next = ReadHeader(buffer, group + off, type, size);
-        if (next == Header::Ended) return WalkEnd::Complete;
-        if (next == Header::Cut) return WalkEnd::Damaged;
+        node += int64_t{size} + 8;
     }
 }
 
-WalkEnd Decode_Airspace_Node(BglBuffer& buffer, int64_t node, AirspaceWalkState& state) {
+WalkEnd Decode_Airspace_Node(BglBuffer& buffer, int64_t node, int64_t nodeEnd, AirspaceWalkState& state) {
     bool inRange = false;
-    int64_t off = 0;
-    for (;;) {
-        const int64_t r = node + 16 + off;
+    for (int64_t r = node + 16;;) {
         int32_t t = 0, s = 0;
-        const Header header = ReadHeader(buffer, r, t, s);
-        if (header == Header::Ended) return WalkEnd::Complete;
+        const Header header = ReadHeader(buffer, r, nodeEnd, IsRecordType, t, s);
+        if (header == Header::End) return WalkEnd::Complete;
         if (header == Header::Cut) return WalkEnd::Damaged;
-        if (!IsRecordType(t)) return WalkEnd::Complete;
         if (t == kBox) {
             if (!RequireBytes(buffer, r, 24)) return WalkEnd::Damaged;
             const double south = AirspaceLatitude(Read_Int32(buffer, r + 8));
@@ -189,8 +208,11 @@ WalkEnd Decode_Airspace_Node(BglBuffer& buffer, int64_t node, AirspaceWalkState&
         } else if (inRange) {
             if (!ApplyRecord(buffer, r, t, s, state.Airspaces.back())) return WalkEnd::Damaged;
         }
-        if (StandsStill(s)) return WalkEnd::Complete;
-        off += int64_t{s} + 8;
+        if (StandsStill(s)) {
+            NoteDamage(buffer, r);
+            return WalkEnd::Complete;
+        }
+        r += int64_t{s} + 8;
     }
 }
 

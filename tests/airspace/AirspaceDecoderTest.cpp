@@ -17,6 +17,7 @@ struct Collected {
     int32_t Count = 0;
     WalkEnd End = WalkEnd::Complete;
     int Walks = 0;
+    int64_t DamageAt = -1;
 };
 
 Collected CollectBytes(const mk::Bytes& bytes, double lat, double lon) {
@@ -30,6 +31,7 @@ Collected CollectBytes(const mk::Bytes& bytes, double lat, double lon) {
         c.End = Walk_Airspace_Section(b, s, state);
     };
     Read_Bgl_Header(buffer, walkers);
+    c.DamageAt = buffer.FirstDamage;
     EXPECT_EQ(c.Airspaces.size(), static_cast<size_t>(c.Count));
     for (const AirspaceRecord& a : c.Airspaces) EXPECT_EQ(a.Points.size(), static_cast<size_t>(a.PointCount));
     return c;
@@ -40,6 +42,9 @@ mk::Bytes FileWith(const mk::AirspaceSection& section) {
     f.AirspaceSection = mk::WriteAirspaceSection(section);
     return mk::WriteFacility(f);
 }
+
+// Where FileWith puts the section: right after the header.
+constexpr int64_t kSection = 0xA8;
 
 mk::AirspaceSection OneGroup(std::vector<mk::AirspaceNode> boundaries) {
     mk::AirspaceSection s;
@@ -213,9 +218,35 @@ TEST(AirspaceDecoder, WalksGroupsAndStepsOverOtherNodes) {
     EXPECT_EQ(CollectBytes(FileWith(first), 10.5, 20.5).Count, 0);
 }
 
+// A group is walked within its container only: what follows the container
+// is the section's, however many groups come before it. (Walked to its
+// list's end instead, each group would also take in every later top-level
+// boundary node, and a file of empty containers followed by boundary nodes
+// would cost the square of its size.)
+TEST(AirspaceDecoder, WalksAGroupOnlyInsideItsContainer) {
+    mk::AirspaceSection groups;
+    for (int i = 0; i < 3; ++i) groups.Nodes.push_back(mk::AirspaceGroup({mk::BoundaryNode({Box()})}));
+    groups.Nodes.push_back(mk::BoundaryNode({Box()}));  // a boundary node at the top level: not in any group
+    EXPECT_EQ(CollectBytes(FileWith(groups), 10.5, 20.5).Count, 3);
+
+    mk::AirspaceSection empty;
+    for (int i = 0; i < 4; ++i) {
+        empty.Nodes.push_back(mk::AirspaceGroup({}));  // holds nothing: the next node follows it
+    }
+    empty.Nodes.push_back(mk::BoundaryNode({Box()}));
+    empty.Nodes.push_back(mk::BoundaryNode({Box()}));
+    const Collected c = CollectBytes(FileWith(empty), 10.5, 20.5);
+    EXPECT_EQ(c.Count, 0);
+    EXPECT_EQ(c.End, WalkEnd::Complete);
+}
+
+// Each is damage, reported at the structure whose size it is; what was
+// collected stays, and the walk goes on after what the size ended.
 TEST(AirspaceDecoder, SizesThatDoNotMoveForwardEndWhatTheyAreIn) {
     const Record centre = mk::AirspacePointRecord(mk::kAirspaceCentre, 1, 2);
+    // A group node and a boundary node take 16 bytes before their contents; a box 24.
     for (const int32_t size : {-8, -9, INT32_MIN}) {
+        SCOPED_TRACE(size);
         // A record: ends its node, which still gave its entry.
         Record standing = centre;
         standing.Size = size;
@@ -223,12 +254,17 @@ TEST(AirspaceDecoder, SizesThatDoNotMoveForwardEndWhatTheyAreIn) {
         Collected c = CollectBytes(FileWith(rec), 10.5, 20.5);
         ASSERT_EQ(c.Count, 2);
         EXPECT_EQ(c.Airspaces[0].PointCount, 1);
+        EXPECT_EQ(c.End, WalkEnd::Damaged);
+        EXPECT_EQ(c.DamageAt, kSection + 16 + 16 + 24);
 
         // An inner node: ends its group; the next group is walked.
         mk::AirspaceSection inner = OneGroup({mk::BoundaryNode({Box()}), mk::BoundaryNode({Box()})});
         inner.Nodes[0].Nodes[0].Size = size;
         inner.Nodes.push_back(mk::AirspaceGroup({mk::BoundaryNode({Box()})}));
-        EXPECT_EQ(CollectBytes(FileWith(inner), 10.5, 20.5).Count, 2);
+        const Collected i = CollectBytes(FileWith(inner), 10.5, 20.5);
+        EXPECT_EQ(i.Count, 2);
+        EXPECT_EQ(i.End, WalkEnd::Damaged);
+        EXPECT_EQ(i.DamageAt, kSection + 16);
 
         // A group: ends the section.
         mk::AirspaceSection group = OneGroup({mk::BoundaryNode({Box()})});
@@ -236,7 +272,23 @@ TEST(AirspaceDecoder, SizesThatDoNotMoveForwardEndWhatTheyAreIn) {
         group.Nodes.push_back(mk::AirspaceGroup({mk::BoundaryNode({Box()})}));
         const Collected g = CollectBytes(FileWith(group), 10.5, 20.5);
         EXPECT_EQ(g.Count, 1);
-        EXPECT_EQ(g.End, WalkEnd::Complete);
+        EXPECT_EQ(g.End, WalkEnd::Damaged);
+        EXPECT_EQ(g.DamageAt, kSection);
+    }
+}
+
+// A file may end right after its airspace section: with its 8-byte end
+// word, with half of it, or with none.
+TEST(AirspaceDecoder, AFileMayEndWithTheSectionsEndWord) {
+    const Record centre = mk::AirspacePointRecord(mk::kAirspaceCentre, 1, 2);
+    const mk::Bytes whole = FileWith(OneGroup({mk::BoundaryNode({Box(), centre}), mk::BoundaryNode({Box()})}));
+    for (const size_t endWord : {8, 4, 0}) {
+        SCOPED_TRACE(endWord);
+        const mk::Bytes file(whole.begin(), whole.end() - static_cast<long>(8 - endWord));
+        const Collected c = CollectBytes(file, 10.5, 20.5);
+        EXPECT_EQ(c.Count, 2);
+        EXPECT_EQ(c.End, WalkEnd::Complete);
+        EXPECT_EQ(c.DamageAt, -1);
     }
 }
 
@@ -279,12 +331,17 @@ TEST(AirspaceDecoder, ReadsOutsideTheFileEndTheWalk) {
     const Collected g = CollectBytes(FileWith(farGroup), 10.5, 20.5);
     EXPECT_EQ(g.Count, 1);
     EXPECT_EQ(g.End, WalkEnd::Damaged);
-    mk::Facility beyond;
-    beyond.AirspaceSectionPosition = 0x10000;
-    const Collected b = CollectBytes(mk::WriteFacility(beyond), 10.5, 20.5);
-    EXPECT_EQ(b.Walks, 1);
-    EXPECT_EQ(b.Count, 0);
-    EXPECT_EQ(b.End, WalkEnd::Damaged);
+    // A section said to lie where the file has no bytes: damage there.
+    for (const int32_t position : {0xA8, 0xAB, 0x10000}) {
+        SCOPED_TRACE(position);
+        mk::Facility beyond;
+        beyond.AirspaceSectionPosition = position;
+        const Collected b = CollectBytes(mk::WriteFacility(beyond), 10.5, 20.5);
+        EXPECT_EQ(b.Walks, 1);
+        EXPECT_EQ(b.Count, 0);
+        EXPECT_EQ(b.End, WalkEnd::Damaged);
+        EXPECT_EQ(b.DamageAt, position);
+    }
 
     // A facility-name length that does not fit 16 bits is damage.
     Record longName = mk::AirspaceFrequencyRecord(0x01183000, std::string(40000, 'N'));

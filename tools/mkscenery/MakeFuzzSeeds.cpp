@@ -79,6 +79,22 @@ Bytes AirspaceAroundSyr() {
     return WriteAirspaceSection(s);
 }
 
+// Group containers that hold nothing, each followed by the next, then
+// boundary nodes around the first airport at the top level, outside every
+// group; and one group whose container's size leaves its last node out.
+Bytes GroupsOutsideContainers() {
+    AirspaceSection s;
+    for (int i = 0; i < 200; ++i) s.Nodes.push_back(AirspaceGroup({}));
+    const AirspaceNode around = BoundaryNode({AirspaceBoxRecord(42.9, -76.4, 43.3, -75.8),
+                                              AirspacePointRecord(kAirspaceCentre, 43.1112, -76.1063),
+                                              AirspaceCircleRecord(5, 0, 4000)});
+    for (int i = 0; i < 3; ++i) s.Nodes.push_back(around);
+    AirspaceNode shortGroup = AirspaceGroup({around, around});
+    shortGroup.Size = 8 + 88;  // its kind and zero words and the first node (16 + 3 * 24 bytes)
+    s.Nodes.push_back(shortGroup);
+    return WriteAirspaceSection(s);
+}
+
 Facility TwoBlocks() {
     Facility f;
     f.Blocks.resize(2);
@@ -117,6 +133,15 @@ int main(int argc, char** argv) {
     Facility withAirspace = TwoBlocks();
     withAirspace.AirspaceSection = AirspaceAroundSyr();
     ok &= Save(root / "facility" / "airspace.bgl", WriteFacility(withAirspace));
+
+    Facility outside = TwoBlocks();
+    outside.AirspaceSection = GroupsOutsideContainers();
+    ok &= Save(root / "facility" / "groups_outside.bgl", WriteFacility(outside));
+
+    Facility recordsFirst = TwoBlocks();
+    recordsFirst.RecordsBeforeSection = true;
+    recordsFirst.AirspaceSection.reset();
+    ok &= Save(root / "facility" / "records_first.bgl", WriteFacility(recordsFirst));
 
     Facility empty;
     ok &= Save(root / "facility" / "empty.bgl", WriteFacility(empty));
