@@ -11,7 +11,16 @@
 #include <future>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +31,24 @@ namespace qmr::test {
 // A file of `length` bytes that takes no room on a disk that keeps holes;
 // false when it cannot be made.
 inline bool MakeSparseFile(const std::filesystem::path& path, uint64_t length) {
+#ifdef _WIN32
+    // The runtime's resize_file does not reach that far; the system's calls do.
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(length);
+    const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return made;
+#else
     std::ofstream(path, std::ios::binary).put('\0');
     std::error_code error;
     std::filesystem::resize_file(path, length, error);
     return !error;
+#endif
 }
 
 #ifndef _WIN32

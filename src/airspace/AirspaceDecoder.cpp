@@ -114,7 +114,11 @@ bool ApplyRecord(BglBuffer& buffer, int64_t r, int32_t t, int32_t s, AirspaceRec
         }
         case kFrequency: {
             const int64_t nameLength = int64_t{s} - 8;
-            if (!RequireBytes(buffer, r, 12) || nameLength > INT16_MAX) return false;
+            if (!RequireBytes(buffer, r, 12)) return false;
+            if (nameLength > INT16_MAX) {
+                NoteDamage(buffer, r + 16);
+                return false;
+            }
             if (nameLength > 0 && !RequireBytes(buffer, r + 16, nameLength)) return false;
             // A word with hexadecimal letters is no frequency: nothing is
             // appended, but the record still names the facility.

@@ -47,9 +47,14 @@ WalkEnd PassOver(BglBuffer& buffer, int64_t position) {
 }
 
 // A text whose length comes from the file: it must fit 16 bits and lie
-// inside the buffer. A length of 0 or less is the empty text.
+// inside the buffer; either failure is damage at the text. A length of 0 or
+// less is the empty text.
 bool RequireText(BglBuffer& buffer, int64_t position, int64_t length) {
-    return length <= INT16_MAX && RequireBytes(buffer, position, length > 0 ? length : 0);
+    if (length > INT16_MAX) {
+        NoteDamage(buffer, position);
+        return false;
+    }
+    return RequireBytes(buffer, position, length > 0 ? length : 0);
 }
 
 // Text of a length taken from the file, checked with RequireText.
@@ -187,9 +192,6 @@ bool DecodeIls(BglBuffer& buffer, int64_t r, int32_t size, AirportEntry& entry, 
     entry.IlsList[static_cast<size_t>(entry.IlsCount) - 1] = std::move(ils);
     return true;
 }
-
-// Result of decoding one record: where the next one starts, or how the records end.
-enum class RecordStep { Next, End, Damaged };
 
 }  // namespace
 

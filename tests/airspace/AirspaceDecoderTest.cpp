@@ -347,6 +347,7 @@ TEST(AirspaceDecoder, ReadsOutsideTheFileEndTheWalk) {
     Record longName = mk::AirspaceFrequencyRecord(0x01183000, std::string(40000, 'N'));
     const Collected l = Collect({Box(), longName});
     EXPECT_EQ(l.End, WalkEnd::Damaged);
+    EXPECT_EQ(l.DamageAt, kSection + 16 + 16 + 24 + 16);  // the name's text, after the box
     EXPECT_EQ(l.Airspaces[0].FacilityName, "");
 }
 

@@ -402,8 +402,10 @@ TEST(AirportDecoder, TreatsTextsLongerThan16BitsAsDamage) {
     mk::Airport airport = AirportNamed("KAAA");
     airport.Records[1].Size = 40000;
     airport.Records[1].Body.resize(40000, 'x');
-    const auto d = Decode(FacilityOf({airport, AirportNamed("KBBB")}));
+    mk::FacilityLayout layout;
+    const auto d = Decode(FacilityOf({airport, AirportNamed("KBBB")}, &layout));
     EXPECT_EQ(d->End, WalkEnd::Damaged);
+    EXPECT_EQ(d->Buffer.FirstDamage, layout.RecordPositions[0][0][1] + 8);  // the text
     EXPECT_EQ(Idents(*d), std::vector<std::string>{"KAAA"});
     EXPECT_EQ(d->Db[0].Name, "");
 }
