@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The server side on Linux: a sequenced-packet socket named after the
-// window class in the folder. Only clients of this server's own user are
-// served (the socket's peer credentials); each message names the client's
-// block, which is opened only when its name has the protocol's form and
-// the object belongs to that user.
+// The server side on Linux (the wire: LinuxIpcWire.h): a sequenced-packet
+// socket named after the window class in the folder. Only clients of this
+// server's own user are served (the socket's peer credentials); each link
+// message brings the client's block as a descriptor, which is mapped only
+// when it is sealed against shrinking, so the client cannot cut it short
+// under the server's view either.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -43,12 +44,8 @@ public:
 
     ServerStart Start(std::string& error) override {
         if (mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return Fail(error, "cannot create " + folder_);
-        // The folder must be this user's alone (mode 0700): nobody else may
-        // put a socket there or reach ours.
-        struct stat info {};
-        if (lstat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
-            (info.st_mode & 077) != 0)
-            return Fail(error, folder_ + " is not a folder of this user alone");
+        // Nobody else may put a socket there or reach ours.
+        if (!FolderIsOurs(folder_)) return Fail(error, folder_ + " is not a folder of this user alone (mode 0700)");
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         if (path_.size() >= sizeof address.sun_path) return Fail(error, "socket path too long: " + path_);
@@ -112,8 +109,6 @@ public:
 private:
     struct Client {
         int Fd;
-        pid_t Pid;
-        uid_t Uid;
     };
 
     static ServerStart Fail(std::string& error, const std::string& why) {
@@ -130,50 +125,68 @@ private:
             close(fd);  // other users' programs are not served
             return;
         }
-        clients_.push_back({fd, peer.pid, peer.uid});
+        clients_.push_back({fd});
     }
+
+    // The descriptors that came with one packet; they close with it.
+    struct Received {
+        std::vector<int> Fds;
+        bool Cut = false;  // more came than there was room for
+        Received() = default;
+        Received(const Received&) = delete;
+        Received& operator=(const Received&) = delete;
+        ~Received() {
+            for (int fd : Fds) close(fd);
+        }
+    };
 
     // False when the client has gone.
     bool Answer(const Client& client, const BlockHandler& handler, bool& stop) {
         WireMessage message{};
-        const ssize_t got = recv(client.Fd, &message, sizeof message, MSG_DONTWAIT);
+        iovec data{&message, sizeof message};
+        // Room for a few descriptors, so that a message with more than one is seen as such.
+        alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
+        msghdr header{};
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        const ssize_t got = recvmsg(client.Fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
         if (got == 0) return false;
         if (got < 0) return errno == EAGAIN || errno == EINTR;
-        if (got != ssize_t(sizeof message)) return true;  // not a message: no answer
+        Received received;
+        received.Cut = (header.msg_flags & MSG_CTRUNC) != 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+            for (size_t i = 0; i < (c->cmsg_len - CMSG_LEN(0)) / sizeof(int); ++i) {
+                int fd;
+                std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+                received.Fds.push_back(fd);
+            }
+        }
+        if (got != ssize_t(sizeof message) || (header.msg_flags & MSG_TRUNC)) return true;  // not a message: no answer
         // Any other message gets what a window's default handling gives: 0.
         BlockAnswer answer{true, 0, false};
-        if (message.Message == MessageNumber(simlink::kIpcMessageName)) answer = AnswerBlock(client, message, handler);
+        if (message.Message == MessageNumber(simlink::kIpcMessageName) && received.Fds.size() == 1 && !received.Cut)
+            answer = AnswerBlock(received.Fds[0], handler);
         stop = answer.StopAfterwards;
         if (!answer.Answers) return true;
         const WireAnswer wire{message.Serial, answer.Result};
         return send(client.Fd, &wire, sizeof wire, MSG_NOSIGNAL) == ssize_t(sizeof wire);
     }
 
-    // The name must be the protocol's, NUL-terminated in its field, so it
-    // cannot name another user's object or a path.
-    static bool BlockNameIsOurs(const WireMessage& message) {
-        const char* end = static_cast<const char*>(std::memchr(message.BlockName, 0, sizeof message.BlockName));
-        if (!end) return false;
-        const std::string name(message.BlockName, end);
-        const std::string prefix = std::string(simlink::kIpcMessageName) + ":";
-        return name.rfind(prefix, 0) == 0 && name.find('/') == std::string::npos;
-    }
-
-    static BlockAnswer AnswerBlock(const Client& client, const WireMessage& message, const BlockHandler& handler) {
-        if (!BlockNameIsOurs(message)) return {true, 0, false};
-        const std::string name = SharedMemoryName(message.BlockName);
-        const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
-        if (fd < 0) return {true, 0, false};
+    // Only a memory file sealed against shrinking is mapped: a file the
+    // client could cut short would fault this process at its next access.
+    static BlockAnswer AnswerBlock(int fd, const BlockHandler& handler) {
+        const int seals = fcntl(fd, F_GET_SEALS);
         struct stat info {};
-        BlockAnswer answer{true, 0, false};
-        if (fstat(fd, &info) == 0 && info.st_uid == client.Uid && info.st_size >= off_t(simlink::kBlockSize)) {
-            void* view = mmap(nullptr, simlink::kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-            if (view != MAP_FAILED) {
-                answer = handler(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
-                munmap(view, simlink::kBlockSize);
-            }
-        }
-        close(fd);
+        if (seals < 0 || !(seals & F_SEAL_SHRINK) || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size < off_t(simlink::kBlockSize))
+            return {true, 0, false};
+        void* view = mmap(nullptr, simlink::kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (view == MAP_FAILED) return {true, 0, false};
+        const BlockAnswer answer = handler(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
+        munmap(view, simlink::kBlockSize);
         return answer;
     }
 

@@ -1,9 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the Linux client and server send over the local socket: one
-// sequenced packet per window message, carrying the shared block's name,
-// and one per answer with the server's 32-bit result. The serial number
-// lets a client drop an answer that came after its time-out.
+// The link's wire on Linux: everything a server (the stand-in, or a bridge
+// to a simulator under Wine) must do to be found and to answer.
+//
+// Where: a sequenced-packet local socket (SOCK_SEQPACKET) named after the
+// window class ("UIPCMAIN" or "FS98MAIN") in the rendezvous folder:
+// $XDG_RUNTIME_DIR when it is an absolute path, else quillmere-UID under the
+// temporary folder. Both sides use the folder only when it is a folder (not
+// a link) of the user's own with no permission for group or others (mode
+// 0700); a server creates it so when it is missing. Both sides talk only to
+// a peer of their own user (the socket's peer credentials).
+//
+// A window message: one packet of a WireMessage. For the link's message
+// ("FSASMLIB:IPC") the shared block travels with it as exactly one
+// descriptor (SCM_RIGHTS): an anonymous memory file (memfd) of at least
+// 32768 bytes, sealed against shrinking. The server maps its first 32768
+// bytes shared, read and write, works on them, unmaps them and closes the
+// descriptor before it answers. A message whose block is missing, is not
+// sealed against shrinking, is shorter or comes with more descriptors than
+// one is answered 0 and left alone; so is every other message number. The
+// block name is the atom's name (FSASMLIB:IPC:PID:1): a bridge names its
+// Windows section after it; the block itself is never looked up by name.
+//
+// An answer: one packet of a WireAnswer with the message's serial number
+// and the 32-bit result (1 = the requests were carried out). A client drops
+// an answer whose serial is not that of the message it waits for (the late
+// answer to a message it gave up on). Fields are in the machine's order.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 
@@ -36,7 +61,12 @@ inline uint32_t MessageNumber(const std::string& name) {
     return 0xC000u + h % 0x4000u;
 }
 
-// POSIX shared memory names start with a slash.
-inline std::string SharedMemoryName(const std::string& blockName) { return "/" + blockName; }
+// The rendezvous folder is usable: a folder, not a link, of this user
+// alone. Nobody else can then put a socket there or replace ours.
+inline bool FolderIsOurs(const std::string& folder) {
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
 
 }  // namespace qmr::platform::linux_ipc

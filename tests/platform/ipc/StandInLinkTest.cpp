@@ -303,13 +303,18 @@ constexpr unsigned kNobody = 65534;
 
 TEST_F(StandInTest, StandInOfAnotherUserIsNoWindow) {
     if (geteuid() != 0) GTEST_SKIP() << "needs to run a process as another user";
-    ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
-    StandInProcess other(QMR_SIMULATOR, {"--pattern", "0,0"}, folder, kNobody);
+    // The other user's stand-in serves from a folder of its own; its socket
+    // is then moved into ours, so that only the peer check stands in the way.
+    const std::string theirs = NewFolder();
+    ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+    StandInProcess other(QMR_SIMULATOR, {"--pattern", "0,0"}, theirs, kNobody);
     ASSERT_TRUE(other.Ready()) << other.Output();
-    EXPECT_TRUE(SocketExists(folder, kServerClass));
+    const std::string socket = folder + "/" + kServerClass;
+    ASSERT_EQ(rename((theirs + "/" + kServerClass).c_str(), socket.c_str()), 0);
     EXPECT_FALSE(Open_Link(link, *system, 6, code));
     EXPECT_EQ(code, LinkResult::NoSimulatorWindow);
     EXPECT_EQ(other.Stop(), 0);
+    std::filesystem::remove_all(theirs);
 }
 
 TEST_F(StandInTest, ClientOfAnotherUserIsNotServed) {

@@ -108,6 +108,16 @@ public:
 #endif
     }
 
+#ifndef _WIN32
+    pid_t Pid() const { return pid_; }
+
+    // Sends it `signal` and returns its exit status.
+    int EndWith(int signal) {
+        if (pid_ > 0 && !exited_) kill(pid_, signal);
+        return Wait();
+    }
+#endif
+
     // Ends it at once (a server stuck in an answer never takes a stop).
     int Kill() {
 #ifdef _WIN32
