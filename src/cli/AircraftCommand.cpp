@@ -59,14 +59,16 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 #else
-// Ticks once a second from the first. SIGINT and SIGTERM are blocked and
-// taken here, between ticks, so a tick under way always ends cleanly.
+// Ticks once a second from the first. SIGINT, SIGTERM and SIGHUP (its
+// terminal gone) are blocked and taken here, between ticks, so a tick under
+// way always ends cleanly and the link is closed.
 class SecondClock final : public TickClock {
 public:
     SecondClock() {
         sigemptyset(&set_);
         sigaddset(&set_, SIGINT);
         sigaddset(&set_, SIGTERM);
+        sigaddset(&set_, SIGHUP);
         sigprocmask(SIG_BLOCK, &set_, nullptr);
     }
     bool WaitForNextTick() override {

@@ -15,7 +15,12 @@
 #include "simlink/LiveAircraft.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 #endif
 
 namespace qmr::cli {
@@ -239,6 +244,23 @@ TEST_F(StandInWatchTest, TheProgramAgainstTheStandIn) {
     EXPECT_EQ(watching.Output().rfind("lat=", 0), 0u) << watching.Output();
     EXPECT_EQ(watching.Stop(), 0);
     EXPECT_EQ(standIn->Stop(simlink::kSimulatorClass), 0);
+}
+
+TEST_F(StandInWatchTest, EndingSignalsCloseTheLinkAndExit0) {
+    auto standIn = Start({});
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        test::StandInProcess watching(QMR_BINARY, {"aircraft"}, folder);
+        EXPECT_EQ(watching.Output().rfind("lat=", 0), 0u) << watching.Output();
+        const std::string block = "/" + simlink::BlockName(uint32_t(watching.Pid()));
+        EXPECT_EQ(watching.EndWith(signal), 0) << strsignal(signal);
+        const int left = shm_open(block.c_str(), O_RDONLY, 0);
+        EXPECT_LT(left, 0) << strsignal(signal) << " left " << block;
+        if (left >= 0) {
+            close(left);
+            shm_unlink(block.c_str());
+        }
+    }
+    EXPECT_EQ(standIn->Stop(), 0);
 }
 #endif
 
