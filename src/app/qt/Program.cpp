@@ -57,7 +57,7 @@ void Program::Choose_Start_Window() {
     if (ended_) return;
     const StartChoice choice = qmr::Choose_Start_Window(state_);
     if (splash_) HandOver(splash_);
-    if (choice.Message) messages_.Show(nullptr, kMessageTitle, MessageIcon::Information, *choice.Message);
+    if (choice.Message) Messages().Show(nullptr, kMessageTitle, MessageIcon::Information, *choice.Message);
     switch (choice.Window) {
         case StartWindow::Setup: ShowSetup(); break;
         case StartWindow::Chooser: ShowChooser(); break;

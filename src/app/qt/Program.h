@@ -71,7 +71,9 @@ public:
     void UserClosed(const QWidget* window);
 
     AppState& State() { return state_; }
-    MessageSink& Messages() { return messages_; }
+    // Nothing is shown once the program has ended (a signal can end it
+    // while a box is up): a box would wait for a user who has gone.
+    MessageSink& Messages() { return ended_ ? silent_ : messages_; }
     simlink::LiveAircraft& Aircraft() { return state_.Aircraft; }
     const ProgramTimings& Timings() const { return timings_; }
     std::unique_ptr<simlink::IpcSystem> MakeIpc() { return ipc_(); }
@@ -90,8 +92,13 @@ private:
     void HandOver(QWidget* window);  // closes it without its close rule
     std::vector<QWidget*> Windows() const;
 
+    struct SilentSink final : MessageSink {
+        void Show(QWidget*, const std::string&, MessageIcon, const std::string&) override {}
+    };
+
     AppState& state_;
     MessageSink& messages_;
+    SilentSink silent_;
     IpcFactory ipc_;
     ProgramTimings timings_;
     // The aircraft's last values outlive each chart window.

@@ -12,6 +12,10 @@
 #include "app/qt/UserFolder.h"
 #include "platform/ipc/Ipc.h"
 
+#ifndef _WIN32
+#include "app/qt/EndSignals.h"
+#endif
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Quillmere");
@@ -39,6 +43,12 @@ int main(int argc, char** argv) {
         return qmr::platform::MakeSystemIpc(place);
     });
     program.OnEnd = [] { QCoreApplication::exit(0); };
+#ifndef _WIN32
+    // Asked to end by the system (kill, logout, Ctrl+C): the program's own end, the link closed.
+    qmr::app::EndSignals ending([&program] { program.End(); });
+#endif
     program.Start();
-    return QApplication::exec();
+    // Showing the first window can run the notifier before the event loop
+    // exists, and an end asked for then has no loop to leave.
+    return program.Ended() ? 0 : QApplication::exec();
 }
