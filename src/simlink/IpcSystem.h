@@ -4,7 +4,7 @@
 // window, a registered window message, a global atom, a named shared
 // section and a blocking send with a time-out. On Windows they are the
 // system's own calls (platform/ipc/WindowsIpc); on Linux a local socket
-// stands for the window and POSIX shared memory for the section
+// stands for the window and a sealed anonymous memory file for the section
 // (platform/ipc/LinuxIpc). Tests use a fake.
 #include <cstdint>
 #include <string>

@@ -4,8 +4,9 @@
 // the stand-in simulator uses. Windows: the window, atom, section and
 // SendMessageTimeout calls themselves. Linux: a local socket named after
 // each server window's class in a folder of the user's own stands for the
-// window, POSIX shared memory for the section, and the peer credentials of
-// the socket tell client and server who is on the other end.
+// window, a sealed anonymous memory file handed over with each message for
+// the section (LinuxIpcWire.h), and the peer credentials of the socket tell
+// client and server who is on the other end.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link over this platform's real calls, against a server in this
-// process: sockets and shared memory on Linux, windows and sections under
+// process: sockets and memory files on Linux, windows and sections under
 // Windows. Each test has its own socket folder; under Wine the window
 // classes are shared, so these tests take a lock there.
 #include "platform/ipc/Ipc.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link over this platform's real calls against qmr-simulator running
-// as a separate process: real sockets and shared memory on Linux, real
+// as a separate process: real sockets and memory files on Linux, real
 // windows, atoms and sections under Windows, real time-outs (shortened).
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ TEST_F(StandInTest, FaultsGiveTheirCodes) {
 #ifndef _WIN32
         const std::string name = "/" + BlockName(uint32_t(getpid()));
         const int fd = shm_open(name.c_str(), O_RDONLY, 0);
-        EXPECT_LT(fd, 0) << "the block is removed at closing";
+        EXPECT_LT(fd, 0) << "no block is left under its name";
         if (fd >= 0) close(fd);
 #endif
         // A stand-in stuck in a silent answer under Windows takes no stop.
