@@ -38,14 +38,20 @@ TEST(EndSignals, EachEndsTheProgramAndClosesTheLink) {
         fixture.WriteDemoSettings();
         fixture.OpenChart("KSYR");
         ASSERT_FALSE(fixture.Ipc->HoldsNothing());
+        // Looked at as the end is made: the windows, and the fake link with
+        // the chart, are deleted by the event loop afterwards.
+        bool linkClosed = false;
         {
-            EndSignals ending([&] { fixture.Shell->End(); });
+            EndSignals ending([&] {
+                fixture.Shell->End();
+                linkClosed = fixture.Ipc->HoldsNothing();
+            });
             ASSERT_TRUE(ending.Installed());
             ASSERT_EQ(raise(signal), 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.Shell->Ended(); }, 5000));
         }
         EXPECT_TRUE(fixture.EndCalled);
-        EXPECT_TRUE(fixture.Ipc->HoldsNothing());
+        EXPECT_TRUE(linkClosed);
     }
 }
 
