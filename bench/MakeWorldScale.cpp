@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "mkscenery/SceneryWriter.h"
 
 using namespace qmr::mk;
@@ -68,27 +69,26 @@ Airport MakeAirport(int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: qmr-make-world DIR [AIRPORTS [FILES [AREAS]]]\n";
-        return 2;
-    }
-    const int airports = argc > 2 ? std::atoi(argv[2]) : 25000;
-    const int files = argc > 3 ? std::atoi(argv[3]) : 300;
-    const int areas = argc > 4 ? std::atoi(argv[4]) : 8;
-    if (airports < 0 || files < 1 || areas < 1) {
-        std::cerr << "qmr-make-world: counts must be positive\n";
-        return 2;
-    }
-    SimFolder folder;
+    CLI::App app("", "qmr-make-world");
+    qmr::cli::SetUpProgram(app, "Writes a world-scale simulator folder for the scan benchmark: AIRPORTS airports in "
+                                "FILES BGL files over AREAS areas.");
+    std::string folder;
+    int airports = 25000, files = 300, areas = 8;
+    app.add_option("DIR", folder, "the simulator folder to write")->required();
+    app.add_option("AIRPORTS", airports, "airports (default 25000)")->check(CLI::NonNegativeNumber);
+    app.add_option("FILES", files, "BGL files (default 300)")->check(CLI::PositiveNumber);
+    app.add_option("AREAS", areas, "scenery areas (default 8)")->check(CLI::PositiveNumber);
+    if (const auto end = qmr::cli::ParseCommandLine(app, argc, argv)) return *end;
+    SimFolder world;
     Area terrain;
     terrain.Title = "Default Terrain";
     terrain.Local = "Scenery\\World";
-    folder.Areas.push_back(terrain);
+    world.Areas.push_back(terrain);
     for (int a = 0; a < areas; ++a) {
         Area area;
         area.Title = "Airport and Facilities Data";
         area.Local = "Scenery\\Region" + std::to_string(a);
-        folder.Areas.push_back(area);
+        world.Areas.push_back(area);
     }
     int next = 0;
     for (int f = 0; f < files; ++f) {
@@ -98,13 +98,14 @@ int main(int argc, char** argv) {
             if (i % 64 == 0) facility.Blocks.push_back({});
             facility.Blocks.back().Airports.push_back(MakeAirport(next));
         }
-        folder.Areas[1 + static_cast<size_t>(f % areas)].Files.push_back({"AP" + std::to_string(f) + ".BGL", WriteFacility(facility)});
+        world.Areas[1 + static_cast<size_t>(f % areas)].Files.push_back({"AP" + std::to_string(f) + ".BGL", WriteFacility(facility)});
     }
-    folder.Magdec = WriteMagdec(std::vector<int16_t>(65160, 0));
-    if (!WriteSimFolder(argv[1], folder)) {
-        std::cerr << "qmr-make-world: cannot write " << argv[1] << "\n";
+    world.Magdec = WriteMagdec(std::vector<int16_t>(65160, 0));
+    std::string reason;
+    if (!WriteSimFolder(folder, world, reason)) {
+        std::cerr << "qmr-make-world: " << folder << " could not be written: " << reason << "\n";
         return 1;
     }
-    std::cout << "wrote " << argv[1] << ": " << airports << " airports in " << files << " files, " << areas << " areas\n";
+    std::cout << "wrote " << folder << ": " << airports << " airports in " << files << " files, " << areas << " areas\n";
     return 0;
 }

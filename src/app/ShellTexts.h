@@ -4,9 +4,12 @@
 // shown with the title "Quillmere Message" (kMessageTitle of common/MessageTitle.h).
 #include <string>
 
+#include "common/Version.h"
+
 namespace qmr {
 
-inline constexpr const char* kSplashText = "QUILLMERE VERSION 1.1";
+// "QUILLMERE VERSION 1.1", the splash's and the about window's name line.
+inline const std::string kSplashText = std::string("QUILLMERE VERSION ") + kVersionShort;
 inline constexpr const char* kEmptyFolderMessage = "Please enter the your fs directory";
 inline constexpr const char* kSettingsCreatedMessage = "Settings file created successfully!";
 inline constexpr const char* kSetupNotFinishedMessage = "You didn't finish setup process, program will end";

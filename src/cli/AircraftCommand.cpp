@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "platform/ipc/Ipc.h"
 #include "simlink/LiveAircraft.h"
@@ -28,8 +29,6 @@ bool Whole(const std::string& text, T low, T& value) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && value >= low;
 }
-
-constexpr const char* kUsage = "usage: qmr aircraft [--count N] [--version V]\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,26 +92,47 @@ private:
 
 }  // namespace
 
-bool ParseAircraftArgs(const std::vector<std::string>& args, AircraftArgs& parsed, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg != "--count" && arg != "--version") {
-            error = arg.rfind("--", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected '" + arg + "'";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = "missing value for '" + arg + "'";
-            return false;
-        }
-        const std::string& value = args[++i];
-        const bool ok = arg == "--count" ? Whole<int64_t>(value, 0, parsed.Count)
-                                         : Whole<int32_t>(value, INT32_MIN, parsed.Version);
-        if (!ok) {
-            error = "bad value '" + value + "' for '" + arg + "'";
-            return false;
-        }
+namespace {
+
+// The command's words as typed; the values are checked after the parse.
+struct AircraftTexts {
+    std::string Count, Version;
+    CLI::Option *CountOption = nullptr, *VersionOption = nullptr;
+};
+
+void DeclareAircraft(CLI::App& app, AircraftTexts& t) {
+    t.CountOption = app.add_option("--count", t.Count, "ticks to run, then close the link (0: only open and close; "
+                                                       "default: until SIGINT or SIGTERM)")
+                        ->type_name("N");
+    t.VersionOption = app.add_option("--version", t.Version, "the simulator version asked for (default 6, FS2002; "
+                                                             "0 = any)")
+                          ->type_name("V");
+}
+
+bool CheckAircraft(const AircraftTexts& t, AircraftArgs& parsed, std::string& error) {
+    if (t.CountOption->count() && !Whole<int64_t>(t.Count, 0, parsed.Count)) {
+        error = "bad value '" + t.Count + "' for '--count'";
+        return false;
+    }
+    if (t.VersionOption->count() && !Whole<int32_t>(t.Version, INT32_MIN, parsed.Version)) {
+        error = "bad value '" + t.Version + "' for '--version'";
+        return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ParseAircraftArgs(const std::vector<std::string>& args, AircraftArgs& parsed, std::string& error) {
+    CLI::App app("", "aircraft");
+    AircraftTexts texts;
+    DeclareAircraft(app, texts);
+    const ParseOutcome outcome = ParseArguments(app, args);
+    if (outcome.End != ParseEnd::Go) {
+        error = outcome.End == ParseEnd::Mistake ? outcome.Text : "help asked for";
+        return false;
+    }
+    return CheckAircraft(texts, parsed, error);
 }
 
 std::string AircraftLine(uint32_t latWord, uint32_t lonWord, uint32_t headingWord, uint16_t pressureWord) {
@@ -155,17 +175,23 @@ int WatchAircraft(const AircraftArgs& args, IpcSystem& system, TickClock& clock,
     return 0;
 }
 
-int RunAircraft(const std::vector<std::string>& args) {
-    AircraftArgs parsed;
-    std::string error;
-    if (!ParseAircraftArgs(args, parsed, error)) {
-        std::cerr << "qmr aircraft: " << error << '\n' << kUsage;
-        return 2;
-    }
+int RunAircraft(const AircraftArgs& args) {
     SecondClock clock;
     const platform::IpcPlace place{platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
     const auto system = platform::MakeSystemIpc(place);
-    return WatchAircraft(parsed, *system, clock, std::cout, std::cerr);
+    return WatchAircraft(args, *system, clock, std::cout, std::cerr);
+}
+
+Command AddAircraftCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("aircraft", "Open the link as the chart window does and print the simulator's "
+                                                   "aircraft at once and then once a second");
+    auto texts = std::make_shared<AircraftTexts>();
+    DeclareAircraft(*app, *texts);
+    return {app, [app, texts] {
+                AircraftArgs args;
+                std::string error;
+                return CheckAircraft(*texts, args, error) ? RunAircraft(args) : TellMistake(*app, error, std::cerr);
+            }};
 }
 
 }  // namespace qmr::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/IpcSystem.h"
 
@@ -40,7 +41,9 @@ std::string AircraftLine(uint32_t latWord, uint32_t lonWord, uint32_t headingWor
 int WatchAircraft(const AircraftArgs& args, simlink::IpcSystem& system, TickClock& clock, std::ostream& out,
                   std::ostream& err, const simlink::LinkTimings& timings = {});
 
-// qmr aircraft [--count N] [--version V]
-int RunAircraft(const std::vector<std::string>& args);
+// qmr aircraft [--count N] [--version V] (its --version is the simulator's
+// version asked for, as it has always been; qmr's own is `qmr --version`).
+int RunAircraft(const AircraftArgs& args);
+Command AddAircraftCommand(CLI::App& qmr);
 
 }  // namespace qmr::cli

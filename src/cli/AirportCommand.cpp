@@ -201,16 +201,20 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCo
     return 0;
 }
 
-int RunAirport(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::cerr << "usage: qmr airport \"IDENT (NAME)\"\n";
-        return 2;
-    }
+int RunAirport(const std::string& itemUtf8) {
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
-    if (const int code = MakeAirportCurrent(args[0], *state, scanCode)) return code;
+    if (const int code = MakeAirportCurrent(itemUtf8, *state, scanCode)) return code;
     WriteAirportJson(*state, std::cout);
     return std::cout.good() ? scanCode : 1;
+}
+
+Command AddAirportCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("airport", "Make an airport list item current as GET AIRPORT does and print "
+                                                  "it and its airspace as JSON");
+    auto item = std::make_shared<std::string>();
+    app->add_option("ITEM", *item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\"")->required();
+    return {app, [item] { return RunAirport(*item); }};
 }
 
 }  // namespace qmr::cli

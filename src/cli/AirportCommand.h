@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "cli/CommandLine.h"
 
 namespace qmr::cli {
 
@@ -25,6 +26,7 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCo
 void WriteAirportJson(const AppState& state, std::ostream& out);
 
 // qmr airport "IDENT (NAME)": the JSON of the airport made current.
-int RunAirport(const std::vector<std::string>& args);
+int RunAirport(const std::string& itemUtf8);
+Command AddAirportCommand(CLI::App& qmr);
 
 }  // namespace qmr::cli

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ChartCommand.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "app/AppState.h"
 #include "chart/ChartView.h"
@@ -13,11 +18,9 @@
 
 namespace qmr::cli {
 
-namespace {
+namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: qmr chart \"IDENT (NAME)\" --out FILE.png [--zoom N] [--size WxH] [--aircraft LAT,LON,HEADING]\n"
-    "                 [--hide airspace,parkings,taxiways,taxiwayids,ils,follow] [--antialias]\n";
+namespace {
 
 // A whole number in [low, high], the whole text and nothing else.
 bool ParseWhole(const std::string& text, long low, long high, long& value) {
@@ -79,86 +82,153 @@ bool ParseHide(const std::string& text, chart::ChartImageOptions& options) {
     return true;
 }
 
-}  // namespace
+// The command's words as typed; the values are checked after the parse.
+struct ChartTexts {
+    std::string Item, Out, Zoom, Size, Aircraft, Hide;
+    CLI::Option *ItemOption = nullptr, *OutOption = nullptr, *ZoomOption = nullptr, *SizeOption = nullptr,
+                *AircraftOption = nullptr, *HideOption = nullptr;
+    bool Antialias = false;
+};
 
-std::optional<ChartArguments> ParseChartArguments(const std::vector<std::string>& args, std::string& error) {
+void DeclareChart(CLI::App& app, ChartTexts& t) {
+    t.ItemOption = app.add_option("ITEM", t.Item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\"");
+    t.OutOption = app.add_option("--out", t.Out, "the PNG file to write (replaced whole, or left as it was)")
+                      ->type_name("FILE.png");
+    t.ZoomOption = app.add_option("--zoom", t.Zoom, "the zoom level, 1 to 20 (default 9)")->type_name("N");
+    t.SizeOption =
+        app.add_option("--size", t.Size, "the window's outer size and the image's, each 100 to 8000 (default 800x600)")
+            ->type_name("WxH");
+    t.AircraftOption = app.add_option("--aircraft", t.Aircraft,
+                                      "the aircraft at LAT,LON (degrees) heading HEADING (whole degrees true); "
+                                      "without it the link counts as closed")
+                           ->type_name("LAT,LON,HEADING");
+    t.HideOption = app.add_option("--hide", t.Hide, "layers and modes turned off after the load: a list of "
+                                                    "airspace,parkings,taxiways,taxiwayids,ils,follow")
+                       ->type_name("LIST");
+    app.add_flag("--antialias", t.Antialias, "smooth lines and text (the window draws without)");
+}
+
+std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error) {
     ChartArguments out;
-    bool haveItem = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool takesValue = a == "--out" || a == "--zoom" || a == "--size" || a == "--aircraft" || a == "--hide";
-        if (takesValue && i + 1 >= args.size()) {
-            error = a + " needs a value";
+    if (t.ZoomOption->count()) {
+        long zoom = 0;
+        if (!ParseWhole(t.Zoom, chart::kMinZoom, chart::kMaxZoom, zoom)) {
+            error = "the zoom level '" + t.Zoom + "' is not a whole number from 1 to 20";
             return std::nullopt;
         }
-        if (a == "--out") {
-            out.OutFile = args[++i];
-        } else if (a == "--zoom") {
-            long zoom = 0;
-            if (!ParseWhole(args[++i], chart::kMinZoom, chart::kMaxZoom, zoom)) {
-                error = "the zoom level '" + args[i] + "' is not a whole number from 1 to 20";
-                return std::nullopt;
-            }
-            out.Options.ZoomLevel = int16_t(zoom);
-        } else if (a == "--size") {
-            if (!ParseSize(args[++i], out.Options.WidthPx, out.Options.HeightPx)) {
-                error = "the size '" + args[i] + "' is not WxH with each from 100 to 8000";
-                return std::nullopt;
-            }
-        } else if (a == "--aircraft") {
-            chart::AircraftAt at;
-            if (!ParseAircraft(args[++i], at)) {
-                error = "the aircraft '" + args[i] + "' is not LAT,LON,HEADING (degrees, a whole heading)";
-                return std::nullopt;
-            }
-            out.Options.Aircraft = at;
-        } else if (a == "--hide") {
-            if (!ParseHide(args[++i], out.Options)) {
-                error = "--hide takes a list of airspace,parkings,taxiways,taxiwayids,ils,follow, not '" + args[i] + "'";
-                return std::nullopt;
-            }
-        } else if (a == "--antialias") {
-            out.Options.Antialias = true;
-        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-            error = "unknown option '" + a + "'";
-            return std::nullopt;
-        } else if (!haveItem) {
-            out.Item = a;
-            haveItem = true;
-        } else {
-            error = "only one airport item is taken";
-            return std::nullopt;
-        }
+        out.Options.ZoomLevel = int16_t(zoom);
     }
-    if (!haveItem) {
+    if (t.SizeOption->count() && !ParseSize(t.Size, out.Options.WidthPx, out.Options.HeightPx)) {
+        error = "the size '" + t.Size + "' is not WxH with each from 100 to 8000";
+        return std::nullopt;
+    }
+    if (t.AircraftOption->count()) {
+        chart::AircraftAt at;
+        if (!ParseAircraft(t.Aircraft, at)) {
+            error = "the aircraft '" + t.Aircraft + "' is not LAT,LON,HEADING (degrees, a whole heading)";
+            return std::nullopt;
+        }
+        out.Options.Aircraft = at;
+    }
+    if (t.HideOption->count() && !ParseHide(t.Hide, out.Options)) {
+        error = "--hide takes a list of airspace,parkings,taxiways,taxiwayids,ils,follow, not '" + t.Hide + "'";
+        return std::nullopt;
+    }
+    out.Options.Antialias = t.Antialias;
+    if (!t.ItemOption->count()) {
         error = "which airport? give its item text, such as \"KSYR (SYRACUSE HANCOCK INTL)\"";
         return std::nullopt;
     }
-    if (out.OutFile.empty()) {
+    out.Item = t.Item;
+    if (t.Out.empty()) {
         error = "--out FILE.png is needed";
         return std::nullopt;
     }
+    out.OutFile = t.Out;
     return out;
 }
 
-int RunChart(const std::vector<std::string>& args) {
-    std::string error;
-    const auto parsed = ParseChartArguments(args, error);
-    if (!parsed) {
-        std::cerr << "qmr chart: " << error << '\n' << kUsage;
-        return 2;
+}  // namespace
+
+std::optional<ChartArguments> ParseChartArguments(const std::vector<std::string>& args, std::string& error) {
+    CLI::App app("", "chart");
+    ChartTexts texts;
+    DeclareChart(app, texts);
+    const ParseOutcome parsed = ParseArguments(app, args);
+    if (parsed.End != ParseEnd::Go) {
+        error = parsed.End == ParseEnd::Mistake ? parsed.Text : "help asked for";
+        return std::nullopt;
     }
+    return CheckChart(texts, error);
+}
+
+bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::string& reason) {
+    const QString target = QString::fromStdString(path);
+    // Only a regular file is replaced; a link is replaced itself, not followed.
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(fs::path(path), ec);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
+        reason = "not a regular file";
+        return false;
+    }
+    // A staging file of our own beside it: created new, never an entry that is there already.
+    QFile staging;
+    for (int attempt = 0; attempt < 100 && !staging.isOpen(); ++attempt) {
+        staging.setFileName(target + QString(".%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(attempt));
+        if (staging.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (staging.exists()) continue;
+        reason = staging.errorString().toStdString();
+        return false;
+    }
+    if (!staging.isOpen()) {
+        reason = "no staging name is free";
+        return false;
+    }
+    const bool written = staging.write(bytes) == bytes.size() && staging.flush();
+    staging.close();
+    if (!written || staging.error() != QFileDevice::NoError) {
+        reason = staging.errorString().toStdString();
+        staging.remove();
+        return false;
+    }
+    fs::rename(fs::path(staging.fileName().toStdString()), fs::path(path), ec);
+    if (ec) {
+        reason = ec.message();
+        staging.remove();
+        return false;
+    }
+    return true;
+}
+
+int RunChart(const CLI::App& command, const ChartArguments& args) {
     // Text needs a Qt application; the offscreen platform needs no display.
     chart::OffscreenGui gui;
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
-    if (const int code = MakeAirportCurrent(parsed->Item, *state, scanCode)) return code;
-    const QImage image = chart::RenderChartImage(*state, parsed->Options);
-    if (!image.save(QString::fromStdString(parsed->OutFile), "PNG")) {
-        std::cerr << "qmr chart: the image could not be written to " << parsed->OutFile << '\n';
+    if (const int code = MakeAirportCurrent(args.Item, *state, scanCode)) return code;
+    const QImage image = chart::RenderChartImage(*state, args.Options);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::string reason = "the image could not be encoded";
+    if (!image.save(&buffer, "PNG") || !WriteWholeFile(args.OutFile, png, reason)) {
+        std::cerr << command.get_parent()->get_name() << ' ' << command.get_name() << ": " << args.OutFile
+                  << " could not be written: " << reason << '\n';
         return 1;
     }
     return scanCode;
+}
+
+Command AddChartCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("chart", "Draw an airport's chart exactly as the chart window shows it after "
+                                                "its load and first tick, into a PNG file (needs no display)");
+    auto texts = std::make_shared<ChartTexts>();
+    DeclareChart(*app, *texts);
+    return {app, [app, texts] {
+                std::string error;
+                const auto args = CheckChart(*texts, error);
+                return args ? RunChart(*app, *args) : TellMistake(*app, error, std::cerr);
+            }};
 }
 
 }  // namespace qmr::cli

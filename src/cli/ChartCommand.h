@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/qt/ChartImage.h"
+#include "cli/CommandLine.h"
 
 namespace qmr::cli {
 
@@ -18,10 +19,19 @@ struct ChartArguments {
 // when they are not valid.
 std::optional<ChartArguments> ParseChartArguments(const std::vector<std::string>& args, std::string& error);
 
+// Writes `bytes` as the file at `path` (a host path): into a staging file
+// of its own beside it, checked when closed, then renamed over the path in
+// one step, so the path holds the whole new file or what it held before.
+// A path that is there but no regular file is refused; a link there is
+// replaced, not followed. False with the system's reason on a failure.
+bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::string& reason);
+
 // qmr chart "IDENT (NAME)" --out FILE.png [--zoom N] [--size WxH]
 //   [--aircraft LAT,LON,HEADING] [--hide LIST] [--antialias]:
 // the chart of the airport made current, as the window shows it after its
-// load and first tick, written as a PNG file.
-int RunChart(const std::vector<std::string>& args);
+// load and first tick, written as a PNG file; exit code 1 when it could not
+// be written in full.
+int RunChart(const CLI::App& command, const ChartArguments& args);
+Command AddChartCommand(CLI::App& qmr);
 
 }  // namespace qmr::cli

@@ -94,24 +94,26 @@ int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ost
     return status;
 }
 
-int RunDecode(const std::vector<std::string>& args) {
+int RunDecode(const std::string& magdec, const std::vector<std::string>& files) {
     // The state is large (the variation grid and the database): keep it off the stack.
     auto state = std::make_unique<AppState>();
-    std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--magdec") {
-            if (++i >= args.size()) break;
-            if (!Load_Magdec(state->Bgl, args[i], state->MagVarGrid))
-                std::cerr << args[i] << ": no variation table read; headings are not corrected for variation\n";
-            continue;
-        }
-        files.push_back(args[i]);
-    }
-    if (files.empty()) {
-        std::cerr << "usage: qmr decode [--magdec MAGDEC.BGL] FILE.BGL...\n";
-        return 2;
-    }
+    if (!magdec.empty() && !Load_Magdec(state->Bgl, magdec, state->MagVarGrid))
+        std::cerr << magdec << ": no variation table read; headings are not corrected for variation\n";
     return DecodeFiles(*state, files, std::cout, std::cerr);
+}
+
+Command AddDecodeCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("decode", "Print the airports of facility BGL files; a damaged file is decoded "
+                                                 "up to the damage");
+    struct Arguments {
+        std::string Magdec;
+        std::vector<std::string> Files;
+    };
+    auto args = std::make_shared<Arguments>();
+    app->add_option("--magdec", args->Magdec, "the magnetic variation file, for the magnetic headings")
+        ->type_name("MAGDEC.BGL");
+    app->add_option("FILE", args->Files, "facility BGL files")->type_name("FILE.BGL")->required();
+    return {app, [args] { return RunDecode(args->Magdec, args->Files); }};
 }
 
 }  // namespace qmr::cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "cli/CommandLine.h"
 
 namespace qmr::cli {
 
@@ -14,8 +15,10 @@ namespace qmr::cli {
 // file could not be opened.
 int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 
-// qmr decode [--magdec MAGDEC.BGL] FILE.BGL...
-int RunDecode(const std::vector<std::string>& args);
+// qmr decode [--magdec MAGDEC.BGL] FILE.BGL...: the variation table first
+// (when given), then the files.
+int RunDecode(const std::string& magdec, const std::vector<std::string>& files);
+Command AddDecodeCommand(CLI::App& qmr);
 
 // Prints one airport entry in full.
 void PrintAirport(const AirportEntry& airport, std::ostream& out);

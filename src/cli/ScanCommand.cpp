@@ -3,15 +3,20 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "airportdb/AirportList.h"
 #include "app/AppState.h"
+#include "app/ShellTexts.h"
 #include "platform/FileSystem.h"
 #include "scenery/StartupScan.h"
 
 namespace qmr::cli {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -104,17 +109,40 @@ int ScanExitCode(ScanOutcome outcome) {
     return 1;
 }
 
-int RunSetup(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::cerr << "usage: qmr setup FOLDER\n";
-        return 2;
+namespace {
+
+// The folder as the setup would store it: not empty, and a folder that
+// exists (a Wine drive's path looked up through the drive). Gives the
+// reason when it is not.
+bool CheckFolder(const std::string& folderUtf8, const std::string& folder1252, std::string& reason) {
+    if (folderUtf8.empty()) {
+        reason = kEmptyFolderMessage;
+        return false;
     }
-    const auto folder = platform::Windows1252FromUtf8(args[0]);
+    const std::string host = platform::HostPath(folder1252);
+    std::error_code error;
+    const auto status = host.empty() ? fs::file_status(fs::file_type::not_found) : fs::status(host, error);
+    if (!fs::exists(status)) {
+        reason = folderUtf8 + " does not exist";
+        return false;
+    }
+    if (!fs::is_directory(status)) {
+        reason = folderUtf8 + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunSetup(const CLI::App& command, const std::string& folderUtf8) {
+    const auto folder = platform::Windows1252FromUtf8(folderUtf8);
     if (!folder) {
         std::cerr << "qmr: this folder's name cannot be stored in the settings file; please choose another folder\n";
         return 2;
     }
     std::string reason;
+    if (!CheckFolder(folderUtf8, *folder, reason)) return TellMistake(command, reason, std::cerr);
     if (!WriteSettingsFile(kSettingsFileName, NewSettings(1, *folder), reason)) {
         std::cerr << "qmr: the settings file could not be written (" << reason << ")\n";
         return 1;
@@ -123,22 +151,14 @@ int RunSetup(const std::vector<std::string>& args) {
     return 0;
 }
 
-int RunScan(const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        std::cerr << "usage: qmr scan\n";
-        return 2;
-    }
+int RunScan() {
     auto state = std::make_unique<AppState>();
     if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, IsTerminal(2));
     return ScanExitCode(Run_Startup_Scan(*state, ui));
 }
 
-int RunList(const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        std::cerr << "usage: qmr list\n";
-        return 2;
-    }
+int RunList() {
     auto state = std::make_unique<AppState>();
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
     ScanOutcome outcome = ScanOutcome::Done;
@@ -147,6 +167,28 @@ int RunList(const std::vector<std::string>& args) {
     for (const std::string& item : ui.Items) std::cout << Display(item) << '\n';
     // The items are those the chooser would show, even when the scan failed.
     return ScanExitCode(outcome);
+}
+
+Command AddSetupCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("setup", "Write qmr_config.cfg here for the simulator in FOLDER, as the setup "
+                                                "window does");
+    auto folder = std::make_shared<std::string>();
+    app->add_option("FOLDER", *folder, "the simulator's main folder (a Wine drive's path such as C:\\FS2002, or a "
+                                       "folder of this machine)")
+        ->required();
+    return {app, [app, folder] { return RunSetup(*app, *folder); }};
+}
+
+Command AddScanCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("scan", "Run the start-up scan here: read scenery.cfg, build or read the "
+                                               "database, printing the status and message texts");
+    return {app, [] { return RunScan(); }};
+}
+
+Command AddListCommand(CLI::App& qmr) {
+    CLI::App* app = qmr.add_subcommand("list", "Run the scan quietly, then print the airport list's items in the "
+                                               "list's order");
+    return {app, [] { return RunList(); }};
 }
 
 }  // namespace qmr::cli

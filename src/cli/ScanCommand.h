@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "cli/CommandLine.h"
 #include "scenery/ScanUi.h"
 #include "scenery/StartupScan.h"
 
@@ -50,11 +51,18 @@ int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome
 // written, 3 scenery.cfg could not be read.
 int ScanExitCode(ScanOutcome outcome);
 
-// qmr setup FOLDER: writes qmr_config.cfg for the simulator folder, as the setup window does.
-int RunSetup(const std::vector<std::string>& args);
+// qmr setup FOLDER: writes qmr_config.cfg for the simulator folder, as the
+// setup window does, once the folder is known to exist (exit code 2 with
+// the reason when it does not, or is empty; nothing is written then).
+int RunSetup(const CLI::App& command, const std::string& folderUtf8);
 // qmr scan: the start-up scan in the current folder.
-int RunScan(const std::vector<std::string>& args);
+int RunScan();
 // qmr list: the scan, quietly, then the airport list's items in the list's order.
-int RunList(const std::vector<std::string>& args);
+int RunList();
+
+// The three commands' command lines.
+Command AddSetupCommand(CLI::App& qmr);
+Command AddScanCommand(CLI::App& qmr);
+Command AddListCommand(CLI::App& qmr);
 
 }  // namespace qmr::cli

@@ -3,8 +3,10 @@
 // simulator folder, run as the user runs it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -173,6 +175,58 @@ TEST_F(ChartCommand, DrawsTheRunwayAndTheAircraftWhereTheWindowWould) {
     QImage wide("wide.png");
     EXPECT_FALSE(GreenNear(wide, 200, 150));
     EXPECT_FALSE(GreenNear(wide, 201, 150));
+}
+
+// The names in the current folder but the runner's err.txt.
+std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        if (entry.path().filename() != "err.txt") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A chart that cannot be written in full leaves the older chart as it was,
+// no staging file behind, and exits 1 with the reason.
+TEST_F(ChartCommand, AChartNotWrittenInFullLeavesTheOlderOneAndExitsOne) {
+    const std::string chart = "chart " + std::string(kItem) + " --zoom 13 --size 800x600 --antialias --out ";
+    ASSERT_EQ(Qmr(chart + "old.png").Exit, 0);
+    const auto old = test::ReadBytes("old.png");
+    ASSERT_GT(old.size(), 2048u);  // more than the limit below lets through
+    const auto names = FolderNames();
+
+    // A disk that fills up after 1 KiB: the size limit's error is a failed write.
+    const Outcome full = test::RunProgram("sh -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$0\" \"$@\"' " + std::string(QMR_BINARY),
+                                   chart + "old.png");
+    EXPECT_EQ(full.Exit, 1) << full.Err;
+    EXPECT_NE(full.Err.find("old.png could not be written: File too large"), std::string::npos) << full.Err;
+    EXPECT_EQ(test::ReadBytes("old.png"), old);
+    EXPECT_EQ(FolderNames(), names);
+
+    const struct {
+        std::string Out;
+        const char* Reason;
+    } refused[] = {
+        {"/dev/full", "not a regular file"},
+        {".", "not a regular file"},
+        {"no-such-folder/a.png", "No such file or directory"},
+    };
+    for (const auto& c : refused) {
+        const Outcome run = Qmr(chart + c.Out);
+        EXPECT_EQ(run.Exit, 1) << c.Out;
+        EXPECT_NE(run.Err.find(c.Out + " could not be written: " + c.Reason), std::string::npos) << run.Err;
+        EXPECT_EQ(FolderNames(), names) << c.Out;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    // A link planted at the path is replaced, its target left alone.
+    fs::create_symlink("old.png", "link.png");
+    ASSERT_EQ(Qmr(chart + "link.png").Exit, 0);
+    EXPECT_FALSE(fs::is_symlink("link.png"));
+    EXPECT_EQ(test::ReadBytes("old.png"), old);
+    EXPECT_FALSE(QImage("link.png").isNull());
 }
 
 TEST_F(ChartCommand, UnknownItemsAndBadArgumentsExitTwo) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Runs the qmr binary as the user does: a process of its own in the current
-// folder, standard output captured, standard error kept in err.txt there.
+// Runs the qmr binary (or another program) as the user does: a process of
+// its own in the current folder, standard output captured, standard error
+// kept in err.txt there.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -23,9 +24,11 @@ inline std::string ErrText() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-inline Outcome Qmr(const std::string& arguments) {
+// Any program with `arguments` (as a shell reads them), stopped after 60 s
+// so that a program that should have ended cannot hang the test.
+inline Outcome RunProgram(const std::string& program, const std::string& arguments) {
     Outcome run;
-    const std::string command = std::string(QMR_BINARY) + " " + arguments + " 2>err.txt";
+    const std::string command = "timeout 60 " + program + " " + arguments + " 2>err.txt </dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char chunk[4096];
@@ -35,5 +38,7 @@ inline Outcome Qmr(const std::string& arguments) {
     run.Err = ErrText();
     return run;
 }
+
+inline Outcome Qmr(const std::string& arguments) { return RunProgram(QMR_BINARY, arguments); }
 
 }  // namespace qmr::test

@@ -98,6 +98,8 @@ TEST_F(ScanCommand, ASceneryFolderThatCannotBeReadKeepsTheDatabaseAndExits3) {
     ASSERT_EQ(Qmr("scan").Exit, 0);
     const auto database = test::ReadBytes("all_fs_airports.dat");
 
+    // A folder that is there (setup takes no other) but holds no scenery.cfg.
+    fs::create_directory(cwd_->Path() / "NOWHERE");
     ASSERT_EQ(Qmr("setup '" + (cwd_->Path() / "NOWHERE").string() + "'").Exit, 0);
     for (const char* command : {"scan", "list", "airport 'KSYR (SYRACUSE)'"}) {
         SCOPED_TRACE(command);
@@ -137,6 +139,47 @@ TEST_F(ScanCommand, ADatabaseThatCannotBeWrittenIsSaidAndExits1) {
         EXPECT_NE(run.Out.find(c.OutHas), std::string::npos) << run.Out;
         EXPECT_EQ(run.Out.find("created successfully"), std::string::npos) << run.Out;
     }
+}
+
+// Only a folder that exists is stored; anything else is refused with exit
+// code 2 and leaves the settings file as it was.
+TEST_F(ScanCommand, SetupStoresOnlyAFolderThatExists) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    const auto before = test::ReadBytes("qmr_config.cfg");
+    test::WriteText("plain.txt", "not a folder");
+    const struct {
+        std::string Arguments;
+        const char* InErr;
+    } refused[] = {
+        {"setup ''", "Please enter the your fs directory"},
+        {"setup --help-me", "unknown option '--help-me'"},
+        {"setup -x", "unknown option '-x'"},
+        {"setup", "FOLDER"},
+        {"setup '" + sim_.string() + "' again", "unexpected 'again'"},
+        {"setup NOWHERE", "NOWHERE does not exist"},
+        {"setup -- --help", "--help does not exist"},
+        {"setup '" + (sim_ / "missing").string() + "'", "missing does not exist"},
+        {"setup plain.txt", "plain.txt is not a folder"},
+        {"setup 'Q:\\FS2002'", "does not exist"},  // no such drive
+    };
+    for (const auto& c : refused) {
+        const Outcome run = Qmr(c.Arguments);
+        EXPECT_EQ(run.Exit, 2) << c.Arguments;
+        EXPECT_NE(run.Err.find(c.InErr), std::string::npos) << c.Arguments << ": " << run.Err;
+        EXPECT_EQ(run.Out, "") << c.Arguments;
+        EXPECT_EQ(test::ReadBytes("qmr_config.cfg"), before) << c.Arguments;
+    }
+    EXPECT_FALSE(fs::exists("--help"));
+
+    // A Wine drive's path is looked up through the drive, and stored as written.
+    const fs::path prefix = cwd_->Path() / "no-prefix";
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink(cwd_->Path(), prefix / "dosdevices" / "c:");
+    const Outcome drive = Qmr("setup 'C:\\FS2002'");
+    EXPECT_EQ(drive.Exit, 0) << drive.Err;
+    EXPECT_EQ(drive.Out, "Settings file created successfully!\n");
+    const auto after = test::ReadBytes("qmr_config.cfg");
+    EXPECT_EQ(std::string(after.begin() + 20, after.end() - 4), "C:\\FS2002");
 }
 
 TEST_F(ScanCommand, RefusesToScanWithoutUsableSettings) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/CommandLine.h"
 #include "mkscenery/SceneryWriter.h"
 
 namespace fs = std::filesystem;
@@ -107,11 +108,13 @@ Facility TwoBlocks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: qmr-fuzz-seeds DIR\n";
-        return 2;
-    }
-    const fs::path root = argv[1];
+    CLI::App app("", "qmr-fuzz-seeds");
+    qmr::cli::SetUpProgram(app, "Writes the seed corpora of the decoders' fuzz targets: DIR/facility/* and "
+                                "DIR/magdec/*.");
+    std::string folder;
+    app.add_option("DIR", folder, "the fuzz corpus folder")->required();
+    if (const auto end = qmr::cli::ParseCommandLine(app, argc, argv)) return *end;
+    const fs::path root = folder;
     fs::create_directories(root / "facility");
     fs::create_directories(root / "magdec");
     bool ok = true;

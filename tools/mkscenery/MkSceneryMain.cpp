@@ -5,16 +5,19 @@
 // Exit status: 0 written, 1 a file could not be written, 2 a mistake in the
 // command line or the input files.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/SceneryWriter.h"
 #include "mkscenery/WorldJson.h"
@@ -28,18 +31,8 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr std::uintmax_t kMaxInputBytes = 256u << 20;
 
-constexpr const char* kUsage =
-    "usage: qmr-mkscenery --world WORLD.json [--magvar GRID.json] --out DIR\n"
-    "       qmr-mkscenery --world WORLD.json --facility FILE.bgl\n"
-    "Writes FS2002 scenery from a world description. With --out, a whole\n"
-    "simulator folder: scenery.cfg, Scenery/Demo/scenery/AP_DEMO.BGL,\n"
-    "Scenery/Afd/scenery/AFD_DEMO.BGL (the airspace, when the world has any) and\n"
-    "Scenery/magdec.bgl (all zero without --magvar). With --facility, only the\n"
-    "facility BGL file, the airspace in its airspace section.\n";
-
 struct Options {
     std::string World, Magvar, Out, Facility;
-    bool Help = false;
 };
 
 int Fail(int status, const std::string& message) {
@@ -47,25 +40,26 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
-// Fills `options` from the arguments; a message on a mistake.
-std::optional<std::string> ParseArguments(const std::vector<std::string_view>& args, Options& options) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.Help = true;
-            continue;
-        }
-        std::string* target = arg == "--world"      ? &options.World
-                              : arg == "--magvar"   ? &options.Magvar
-                              : arg == "--out"      ? &options.Out
-                              : arg == "--facility" ? &options.Facility
-                                                    : nullptr;
-        if (!target) return "unknown argument \"" + std::string(arg) + "\"";
-        if (i + 1 >= args.size() || args[i + 1].empty()) return std::string(arg) + " needs a value";
-        if (!target->empty()) return std::string(arg) + " given twice";
-        *target = args[++i];
+void Declare(CLI::App& app, Options& options) {
+    app.add_option("--world", options.World, "the world description (see data/demo/world.json)")
+        ->type_name("WORLD.json");
+    app.add_option("--magvar", options.Magvar, "the magnetic variation grid (with --out; all zero without it)")
+        ->type_name("GRID.json");
+    app.add_option("--out", options.Out,
+                   "write a whole simulator folder: scenery.cfg, Scenery/Demo/scenery/AP_DEMO.BGL, "
+                   "Scenery/Afd/scenery/AFD_DEMO.BGL (the airspace, when the world has any) and Scenery/magdec.bgl")
+        ->type_name("DIR");
+    app.add_option("--facility", options.Facility, "write only the facility BGL file, the airspace in its airspace "
+                                                   "section")
+        ->type_name("FILE.bgl");
+}
+
+// The rules between the options, once they are parsed; a message on a mistake.
+std::optional<std::string> CheckOptions(const CLI::App& app, const Options& options) {
+    for (const char* name : {"--world", "--magvar", "--out", "--facility"}) {
+        const CLI::Option* option = app.get_option(name);
+        if (option->count() && option->as<std::string>().empty()) return std::string(name) + " needs a value";
     }
-    if (options.Help) return std::nullopt;
     if (options.World.empty()) return "--world is required";
     if (options.Out.empty() == options.Facility.empty()) return "give exactly one of --out and --facility";
     if (!options.Facility.empty() && !options.Magvar.empty()) return "--magvar is used only with --out";
@@ -105,16 +99,27 @@ std::string FacilitySummary(const Facility& facility, size_t bytes) {
            " index blocks, " + std::to_string(bytes) + " bytes";
 }
 
-bool WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return file.good();
+// stdio, for errno on every system: the reason of a failed open, write or close.
+bool WriteBytes(const std::string& path, const Bytes& bytes, std::string& reason) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    reason = std::strerror(!written ? writeError : errno);
+    return false;
 }
 
 int WriteFacilityOnly(const Options& options, const Facility& facility) {
     const Bytes bytes = WriteFacility(facility);
-    if (!WriteBytes(options.Facility, bytes)) return Fail(kExitWriteFailed, "cannot write " + options.Facility);
+    std::string reason;
+    if (!WriteBytes(options.Facility, bytes, reason))
+        return Fail(kExitWriteFailed, options.Facility + " could not be written: " + reason);
     std::printf("wrote %s: %s\n", options.Facility.c_str(), FacilitySummary(facility, bytes.size()).c_str());
     return kExitWritten;
 }
@@ -130,7 +135,9 @@ int WriteFolder(const Options& options, const Facility& facility, const Airspace
     const WorldOptions world;
     const SimFolder folder =
         SimFolderFromFacility(facility, variation, world, airspace.Nodes.empty() ? nullptr : &airspace);
-    if (!WriteSimFolder(options.Out, folder)) return Fail(kExitWriteFailed, "cannot write the folder " + options.Out);
+    std::string reason;
+    if (!WriteSimFolder(options.Out, folder, reason))
+        return Fail(kExitWriteFailed, "the folder " + options.Out + " could not be written: " + reason);
     const size_t facilityBytes = folder.Areas.back().Files.front().Content.size();
     std::string areaFolder = world.AirportAreaLocal;
     std::replace(areaFolder.begin(), areaFolder.end(), '\\', '/');
@@ -146,16 +153,16 @@ int WriteFolder(const Options& options, const Facility& facility, const Airspace
     return kExitWritten;
 }
 
-int Run(const std::vector<std::string_view>& args) {
+int Run(int argc, char** argv) {
+    CLI::App app("", "qmr-mkscenery");
+    qmr::cli::SetUpProgram(app, "Writes FS2002 scenery from a world description: with --out a whole simulator "
+                                "folder, with --facility only the facility BGL file.");
+    app.footer("usage: qmr-mkscenery --world WORLD.json [--magvar GRID.json] --out DIR\n"
+               "       qmr-mkscenery --world WORLD.json --facility FILE.bgl");
     Options options;
-    if (auto error = ParseArguments(args, options)) {
-        std::fprintf(stderr, "qmr-mkscenery: %s\n%s", error->c_str(), kUsage);
-        return kExitUsage;
-    }
-    if (options.Help) {
-        std::fputs(kUsage, stdout);
-        return kExitWritten;
-    }
+    Declare(app, options);
+    if (const auto end = qmr::cli::ParseCommandLine(app, argc, argv)) return *end;
+    if (auto error = CheckOptions(app, options)) return qmr::cli::TellMistake(app, *error, std::cerr);
     JsonValue world;
     if (auto error = LoadJson(options.World, world)) return Fail(kExitUsage, *error);
     Facility facility;
@@ -171,8 +178,4 @@ int Run(const std::vector<std::string_view>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string_view> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return Run(args);
-}
+int main(int argc, char** argv) { return Run(argc, argv); }

@@ -2,10 +2,10 @@
 #include "mkscenery/SceneryWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -517,28 +517,49 @@ std::optional<std::filesystem::path> LocalFolder(const std::filesystem::path& ro
     return folder;
 }
 
-bool WriteFile(const std::filesystem::path& path, const void* data, size_t size) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    file.close();
-    return !file.fail();
+// "PATH: the system's reason", for a file or folder that could not be written.
+std::string Why(const std::filesystem::path& path, const std::string& reason) { return path.string() + ": " + reason; }
+
+bool WriteFile(const std::filesystem::path& path, const void* data, size_t size, std::string& reason) {
+    // stdio, for errno on every system: the reason of a failed open, write or close.
+    errno = 0;
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) {
+        reason = Why(path, std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        reason = Why(path, std::strerror(!written ? writeError : errno));
+        return false;
+    }
+    return true;
 }
 
-bool MakeFolder(const std::filesystem::path& folder) {
+bool MakeFolder(const std::filesystem::path& folder, std::string& reason) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
+    if (std::filesystem::is_directory(folder)) return true;
+    reason = Why(folder, ec ? ec.message() : "not a folder");
+    return false;
 }
 
-bool WriteAreaFiles(const std::filesystem::path& root, const Area& area) {
+bool WriteAreaFiles(const std::filesystem::path& root, const Area& area, std::string& reason) {
     const auto local = LocalFolder(root, area.Local);
-    if (!local) return false;
+    if (!local) {
+        reason = "the area folder " + area.Local + " leaves the simulator folder";
+        return false;
+    }
     const std::filesystem::path folder = *local / "scenery";
-    if (!MakeFolder(folder)) return false;
+    if (!MakeFolder(folder, reason)) return false;
     for (const AreaFile& file : area.Files) {
-        if (file.Name.empty() || file.Name.find_first_of("/\\") != std::string::npos) return false;
-        if (!WriteFile(folder / file.Name, file.Content.data(), file.Content.size())) return false;
+        if (file.Name.empty() || file.Name.find_first_of("/\\") != std::string::npos) {
+            reason = "the file name '" + file.Name + "' is not a plain name";
+            return false;
+        }
+        if (!WriteFile(folder / file.Name, file.Content.data(), file.Content.size(), reason)) return false;
     }
     return true;
 }
@@ -562,18 +583,24 @@ std::string SceneryCfgText(const std::vector<Area>& areas) {
     return text;
 }
 
-bool WriteSimFolder(const std::filesystem::path& root, const SimFolder& folder) {
-    if (!MakeFolder(root)) return false;
+bool WriteSimFolder(const std::filesystem::path& root, const SimFolder& folder, std::string& reason) {
+    if (!MakeFolder(root, reason)) return false;
     const std::string cfg = SceneryCfgText(folder.Areas);
-    if (!WriteFile(root / "scenery.cfg", cfg.data(), cfg.size())) return false;
+    if (!WriteFile(root / "scenery.cfg", cfg.data(), cfg.size(), reason)) return false;
     for (const Area& area : folder.Areas) {
-        if (!WriteAreaFiles(root, area)) return false;
+        if (!WriteAreaFiles(root, area, reason)) return false;
     }
     if (folder.Magdec) {
-        if (!MakeFolder(root / "Scenery")) return false;
-        if (!WriteFile(root / "Scenery" / "magdec.bgl", folder.Magdec->data(), folder.Magdec->size())) return false;
+        if (!MakeFolder(root / "Scenery", reason)) return false;
+        if (!WriteFile(root / "Scenery" / "magdec.bgl", folder.Magdec->data(), folder.Magdec->size(), reason))
+            return false;
     }
     return true;
+}
+
+bool WriteSimFolder(const std::filesystem::path& root, const SimFolder& folder) {
+    std::string reason;
+    return WriteSimFolder(root, folder, reason);
 }
 
 }  // namespace qmr::mk

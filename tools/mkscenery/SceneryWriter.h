@@ -206,7 +206,9 @@ struct SimFolder {
     std::optional<Bytes> Magdec;         // written to <root>/Scenery/magdec.bgl
 };
 // Writes the folder under `root` (created when missing). Backslashes in Local
-// become folder separators. Returns false when a file cannot be written.
+// become folder separators. Returns false when a file cannot be written,
+// with `reason` naming it and saying why.
+bool WriteSimFolder(const std::filesystem::path& root, const SimFolder& folder, std::string& reason);
 bool WriteSimFolder(const std::filesystem::path& root, const SimFolder& folder);
 // The text of scenery.cfg for the areas: a [General] section, then one
 // [Area.NNN] section per area, CR LF line ends.

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/CommandLine.h"
 #include "platform/ipc/Ipc.h"
 #include "simulator/SimulatorServer.h"
 
@@ -70,17 +71,16 @@ struct EndWait {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << qmr::simulator::kStandInUsage;
-        return 0;
-    }
+    CLI::App app("", "qmr-simulator");
+    qmr::cli::SetUpProgram(app, "Stands in for the simulator and its interface module: flies a rectangle 3 nm "
+                                "north-south by 1 nm east-west centred on LAT,LON and serves the aircraft's "
+                                "position, heading and pressure until SIGTERM or SIGINT.");
+    qmr::simulator::DeclareStandInOptions(app);
+    if (const auto end = qmr::cli::ParseCommandLine(app, argc, argv)) return *end;
     qmr::simulator::SimulatorServer simulator;
     std::string error;
-    if (!qmr::simulator::ParseStandInArgs(args, simulator.Options, error)) {
-        std::cerr << "qmr-simulator: " << error << '\n' << qmr::simulator::kStandInUsage;
-        return 2;
-    }
+    if (!qmr::simulator::TakeStandInOptions(app, simulator.Options, error))
+        return qmr::cli::TellMistake(app, error, std::cerr);
 
     EndWait end;
     const qmr::platform::IpcPlace place{qmr::platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};

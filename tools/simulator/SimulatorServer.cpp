@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
+#include "cli/CommandLine.h"
 #include "common/Numbers.h"
 #include "simlink/LinkProtocol.h"
 
@@ -30,7 +32,13 @@ bool Whole(const std::string& text, uint64_t high, uint64_t& value) {
 
 }  // namespace
 
-bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& options, std::string& error) {
+namespace {
+
+constexpr const char* kStandInOptions[] = {"--pattern",     "--speed", "--pressure",    "--class",
+                                           "--sim-version", "--fault", "--step-seconds"};
+
+// Each option once as "--name", value (the last one given counts), checked as given.
+bool SetStandInOptions(const std::vector<std::string>& args, StandInOptions& options, std::string& error) {
     bool pattern = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -91,6 +99,50 @@ bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& opti
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+void DeclareStandInOptions(CLI::App& app) {
+    const struct {
+        const char* Name;
+        const char* Value;
+        const char* Help;
+    } options[] = {
+        {"--pattern", "LAT,LON", "the centre of the rectangle flown (required)"},
+        {"--speed", "KTS", "the ground speed (default 90)"},
+        {"--pressure", "MB", "the pressure setting served (default 1013.25)"},
+        {"--class", "FS98MAIN|UIPCMAIN", "the window class served (default UIPCMAIN)"},
+        {"--sim-version", "N", "the simulator version served (default 6, FS2002)"},
+        {"--fault", "none|silent|zero|scramble|version|exit-after=N", "a fault to serve (the last one given counts)"},
+        {"--step-seconds", "S", "the flight's clock moves S seconds per request instead of with the wall clock"},
+    };
+    static_assert(std::size(options) == std::size(kStandInOptions));
+    for (const auto& o : options)
+        app.add_option(o.Name)->description(o.Help)->type_name(o.Value)->multi_option_policy(
+            CLI::MultiOptionPolicy::TakeLast);
+}
+
+bool TakeStandInOptions(const CLI::App& app, StandInOptions& options, std::string& error) {
+    std::vector<std::string> given;
+    for (const char* name : kStandInOptions) {
+        const CLI::Option* option = app.get_option(name);
+        if (option->count() == 0 || option->results().empty()) continue;
+        given.push_back(name);
+        given.push_back(option->results().back());
+    }
+    return SetStandInOptions(given, options, error);
+}
+
+bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& options, std::string& error) {
+    CLI::App app("", "qmr-simulator");
+    DeclareStandInOptions(app);
+    const cli::ParseOutcome parsed = cli::ParseArguments(app, args);
+    if (parsed.End != cli::ParseEnd::Go) {
+        error = parsed.End == cli::ParseEnd::Mistake ? parsed.Text : "help asked for";
+        return false;
+    }
+    return TakeStandInOptions(app, options, error);
 }
 
 FlightPoint FlightAt(const StandInOptions& o, double seconds) {

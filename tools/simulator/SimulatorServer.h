@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace qmr::simulator {
 
 enum class Fault { None, Silent, Zero, Scramble, Version, ExitAfter };
@@ -31,12 +35,12 @@ struct StandInOptions {
     double StepSeconds = 0;
 };
 
-inline constexpr const char* kStandInUsage =
-    "usage: qmr-simulator --pattern LAT,LON [--speed KTS] [--pressure MB] [--class FS98MAIN|UIPCMAIN]\n"
-    "                     [--sim-version N] [--fault none|silent|zero|scramble|version|exit-after=N]\n"
-    "                     [--step-seconds S]\n";
+// The command line's options, declared on the program's parser; then
+// taken from it into `options`, each value checked (false with a reason).
+void DeclareStandInOptions(CLI::App& app);
+bool TakeStandInOptions(const CLI::App& app, StandInOptions& options, std::string& error);
 
-// The command line; false with a reason for anything it does not take.
+// The command line parsed and taken; false with a reason for anything it does not take.
 bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& options, std::string& error);
 
 // Where the flight is: a rectangle centred on the pattern's centre, 3 nm

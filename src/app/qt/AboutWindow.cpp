@@ -18,7 +18,7 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     setWindowTitle("About Quillmere v1.1");
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* name = new QLabel(QString::fromUtf8(kSplashText), this);
+    auto* name = new QLabel(QString::fromUtf8(kSplashText.c_str()), this);
     name->setObjectName("Label1");
     QFont big = name->font();
     big.setBold(true);

@@ -23,7 +23,7 @@ SplashWindow::SplashWindow(Program& program, int intervalMs)
     look.setColor(QPalette::WindowText, QColor(0, 192, 0));
     setPalette(look);
 
-    label1_ = new QLabel(QString::fromUtf8(kSplashText), this);
+    label1_ = new QLabel(QString::fromUtf8(kSplashText.c_str()), this);
     label1_->setObjectName("Label1");
     label1_->setAlignment(Qt::AlignCenter);
     QFont big = label1_->font();
