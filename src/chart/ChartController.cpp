@@ -29,6 +29,9 @@ void ChartController::Load(int32_t outerWidthPx, int32_t outerHeightPx) {
     Center_Airport(state_.CurrentAirport.Longitude, state_.CurrentAirport.Latitude);
     for (int i = 0; i < kLoadZoom - 1; ++i) ZoomIn(view_);
     ResetDisplayOptions(state_);
+    // The centring above drew at zoom level 1, unseen while the window was
+    // not shown; none of it may show before the first tick draws the chart.
+    surface_.Clear();
     timer_.SetTimerEnabled(true);
 }
 

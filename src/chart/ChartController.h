@@ -38,7 +38,8 @@ public:
 
     // The load after the link step: clear, the outer size, the whole-world
     // view, centred on the airport, eight zoom steps to level 9, the six
-    // display options on and inches of mercury, the timer on.
+    // display options on and inches of mercury, the surface cleared of the
+    // centring's drawing, the timer on.
     void Load(int32_t outerWidthPx, int32_t outerHeightPx);
 
     // Clear, recentre on (x longitude, y latitude) at the same zoom, redraw,

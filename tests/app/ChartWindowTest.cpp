@@ -295,6 +295,49 @@ TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
     EXPECT_FALSE(options->Option2()->isChecked());
 }
 
+// The load draws invisibly at zoom level 1 (the aircraft at 0,0 among it):
+// none of it shows before the first tick draws the chart.
+TEST_F(ChartWindowTest, NothingOfTheLoadsDrawingShowsBeforeTheFirstTick) {
+    State.ShowAirspace = -1;
+    ChartWindow& chart = OpenChart("KSYR");
+    ASSERT_EQ(chart.View().LinkOpen, -1);
+    const QImage& image = chart.Image();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) drawn += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(drawn, 0);
+    chart.Timer1Tick();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) == kGreen;
+    EXPECT_GT(drawn, 0);
+}
+
+// An options window left open while another chart loads shows what the
+// load set: every box checked and inches of mercury.
+TEST_F(ChartWindowTest, AnOptionsWindowLeftOpenShowsTheOptionsTheNextLoadSets) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.PreferencesItem()->trigger();
+    OptionsWindow* options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    for (const int number : {6, 1, 2, 3, 4, 5}) QTest::mouseClick(options->Check(number), Qt::LeftButton);
+    QTest::mouseClick(options->Option1(), Qt::LeftButton, {}, QPoint(8, options->Option1()->height() / 2));
+    ASSERT_EQ(State.ShowAirspace, 0);
+    ASSERT_EQ(State.AltimeterUnits, 0);
+
+    chart.AirportItem()->trigger();
+    AirportChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Read_Sceneries_Paths_Tick();
+    chooser->Combo1()->setCurrentIndex(1);
+    chooser->Command3Click();
+    ASSERT_NE(Shell->Chart(), nullptr);
+    ASSERT_EQ(Shell->Options(), options);  // the same window, still open
+    EXPECT_TRUE(options->isVisible());
+    for (const int number : {6, 1, 2, 3, 4, 5}) EXPECT_TRUE(options->Check(number)->isChecked()) << number;
+    EXPECT_TRUE(options->Option2()->isChecked());
+    EXPECT_FALSE(options->Option1()->isChecked());
+}
+
 TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
     ChartWindow& chart = OpenChart("KSYR");
     State.ShowAirspace = 0;

@@ -178,6 +178,7 @@ bool ChartWindow::Load() {
         show();
         const QSize outer = OuterSize();
         controller_.Load(outer.width(), outer.height());
+        program_.DisplayOptionsChanged();  // the load set them all on
         loaded_ = true;
         Shown();
         return true;

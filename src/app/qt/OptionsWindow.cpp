@@ -69,12 +69,9 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
     layout->addWidget(frame2);
     layout->addWidget(command1_);
 
-    // Load: placed, and each control from the state (a flag is on only at -1).
+    // Load: placed, and each control from the state.
     PlaceTopmostTopLeft(this);
-    AppState& state = program_.State();
-    for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(FlagOf(state, number) == -1);
-    option2_->setChecked(state.AltimeterUnits != 0);
-    option1_->setChecked(state.AltimeterUnits == 0);
+    Reload();
 
     for (int number = 1; number <= 6; ++number) {
         connect(checks_[number - 1], &QCheckBox::clicked, this, [this, number](bool checked) {
@@ -90,6 +87,14 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
         program_.State().AltimeterUnits = 1;
     });
     connect(command1_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void OptionsWindow::Reload() {
+    // A flag is on only at -1.
+    AppState& state = program_.State();
+    for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(FlagOf(state, number) == -1);
+    option2_->setChecked(state.AltimeterUnits != 0);
+    option1_->setChecked(state.AltimeterUnits == 0);
 }
 
 QCheckBox* OptionsWindow::Check(int number) const {

@@ -17,6 +17,9 @@ class OptionsWindow : public QWidget {
 public:
     explicit OptionsWindow(Program& program);
 
+    // Each control from the state's options again (a chart's load resets them).
+    void Reload();
+
     QCheckBox* Check(int number) const;  // Check1 .. Check6
     QRadioButton* Option1() const { return option1_; }  // "Millibars"
     QRadioButton* Option2() const { return option2_; }  // "Inches of Mercury"

@@ -115,6 +115,10 @@ void Program::ShowOptions() {
     options_->show();
 }
 
+void Program::DisplayOptionsChanged() {
+    if (options_) options_->Reload();
+}
+
 void Program::ShowAbout() {
     if (ended_) return;
     if (about_) {

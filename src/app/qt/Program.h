@@ -58,6 +58,9 @@ public:
     void ChartToChooser();
     void ShowOptions();
     void ShowAbout();
+    // The display options were set outside the options window (a chart's
+    // load): an open options window shows them again.
+    void DisplayOptionsChanged();
 
     // Ends the program at once: every window hidden, its timers stopped, the
     // chart's link closed; then OnEnd (the real program leaves its event loop).
