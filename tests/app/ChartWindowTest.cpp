@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
@@ -15,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 #include "WindowTestSupport.h"
 #include "app/ShellTexts.h"
@@ -381,6 +385,55 @@ TEST_F(ChartWindowTest, ClosingTheChartEndsTheProgramOnlyWhenNoOtherWindowIsOpen
         left->close();
         EXPECT_TRUE(fixture.Shell->Ended());
     }
+}
+
+// A window manager frames a window some time after it is shown (as X11's
+// do): these run under tests/app/xvfb-window-frames on such a display and
+// are skipped on the offscreen platform, which frames windows at once.
+class FramedWindows : public ChartWindowTest {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display with a window manager";
+        ChartWindowTest::SetUp();
+    }
+    // Events handled until `done`, for at most five seconds.
+    static bool WaitFor(const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > 5000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    static bool Framed(const QWidget& window) { return window.frameGeometry().size() != window.size(); }
+    // What the window manager sends after the frame: handled for a moment.
+    static void Settle() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+TEST_F(FramedWindows, TheChartTakesItsOuterSizeAgainOnceItIsFramed) {
+    ChartWindow& chart = OpenChart("KSYR");
+    ASSERT_TRUE(WaitFor([&] { return Framed(chart); })) << "no frame from the window manager";
+    Settle();
+    EXPECT_EQ(chart.View().WindowWidthPx, chart.frameGeometry().width());
+    EXPECT_EQ(chart.View().WindowHeightPx, chart.frameGeometry().height());
+    EXPECT_EQ(chart.frameGeometry().topLeft(), QPoint(0, 0));
+}
+
+TEST_F(FramedWindows, TheOptionsWindowOpensWithItsTitleBarOnTheScreen) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.PreferencesItem()->trigger();
+    OptionsWindow* options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Framed(*options); })) << "no frame from the window manager";
+    Settle();
+    EXPECT_EQ(options->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_GT(options->geometry().top(), 0);  // the title bar above the client area, on the screen
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ QApplication& TestApplication() {
     static char name[] = "app_window_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform, unless a run on a real display asks for it
+        // (tests/app/xvfb-window-frames, with a window manager).
+        if (qEnvironmentVariableIsEmpty("QMR_TEST_ON_DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* made = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         return made;

@@ -250,6 +250,16 @@ void ChartWindow::resizeEvent(QResizeEvent* event) {
     controller_.Resized(state, outer.width(), outer.height());
 }
 
+void ChartWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window after it is shown, which moves the
+    // client area: the outer size the load took had no frame yet.
+    if (!loaded_ || isMinimized()) return;
+    const QSize outer = OuterSize();
+    if (outer.width() != view_.WindowWidthPx || outer.height() != view_.WindowHeightPx)
+        controller_.Resized(chart::WindowShowState::Normal, outer.width(), outer.height());
+}
+
 void ChartWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !loaded_) return;

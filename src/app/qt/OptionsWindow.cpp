@@ -69,7 +69,9 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
     layout->addWidget(frame2);
     layout->addWidget(command1_);
 
-    // Load: placed, and each control from the state.
+    // Load: placed once it has its size (a window placed before it has one
+    // opens with its title bar above the screen), each control from the state.
+    adjustSize();
     PlaceTopmostTopLeft(this);
     Reload();
 
