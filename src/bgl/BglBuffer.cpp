@@ -30,9 +30,9 @@ int64_t FileLength(const BglBuffer& buffer) {
     return buffer.Bytes.empty() ? 0 : static_cast<int64_t>(buffer.Bytes.size()) - 1;
 }
 
-bool Load_Bgl_File(BglBuffer& buffer, const std::string& path) {
+bool Load_Bgl_File(BglBuffer& buffer, const std::string& path, std::string* reason) {
     ResetReadState(buffer);
-    return platform::ReadRegularFile(path, platform::kMaxWholeFileLength, buffer.Bytes, 1) ==
+    return platform::ReadRegularFile(path, platform::kMaxWholeFileLength, buffer.Bytes, 1, reason) ==
            platform::FileRead::Read;
 }
 

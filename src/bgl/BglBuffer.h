@@ -25,8 +25,8 @@ struct BglBuffer {
 // Loads the file at `path` (a host path) into the buffer. Returns false when
 // it is no regular file, is longer than 2 GiB (no position reaches past
 // that), or cannot be opened, read or held in memory; the buffer is then
-// empty.
-bool Load_Bgl_File(BglBuffer& buffer, const std::string& path);
+// empty and `reason`, when given, the system's text for it.
+bool Load_Bgl_File(BglBuffer& buffer, const std::string& path, std::string* reason = nullptr);
 
 // Puts the given bytes into the buffer as a load of a file would.
 void Load_Bgl_Bytes(BglBuffer& buffer, const uint8_t* data, size_t size);

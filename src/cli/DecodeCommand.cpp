@@ -66,8 +66,9 @@ void PrintAirport(const AirportEntry& a, std::ostream& out) {
 int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
     int status = 0;
     for (const std::string& file : files) {
-        if (!Load_Bgl_File(state.Bgl, file)) {
-            err << file << ": cannot be opened\n";
+        std::string reason;
+        if (!Load_Bgl_File(state.Bgl, file, &reason)) {
+            err << file << ": cannot be opened: " << reason << '\n';
             status = 1;
             continue;
         }

@@ -2,6 +2,7 @@
 // qmr decode, run as the user runs it, on writer-made facility files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "../TempFolder.h"
@@ -69,6 +70,27 @@ TEST(DecodeCommand, WritesNamesAsUtf8) {
     EXPECT_TRUE(IsUtf8(run.Out)) << run.Out;
     EXPECT_NE(run.Out.find("K\xc3\x85X (Z\xc3\x9cRICH \xe2\x82\xac)"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("ILS ILS \xc3\xa9st 110.3 MHz"), std::string::npos) << run.Out;
+}
+
+// A file that cannot be read is named with the reason, and the others are
+// decoded all the same; the exit code is 1.
+TEST(DecodeCommand, AFileThatCannotBeReadIsNamedWithTheReason) {
+    test::TempFolder folder(/*enter=*/true);
+    mk::Facility facility;
+    facility.Blocks.push_back({});
+    mk::Airport airport;
+    airport.Ident = "KAAA";
+    airport.Records.push_back(mk::ReferencePointRecord(10, 20));
+    facility.Blocks[0].Airports = {airport};
+    test::WriteBytes("ap.bgl", mk::WriteFacility(facility));
+    std::filesystem::create_directory("folder.bgl");
+
+    const Outcome run = Qmr("decode missing.bgl folder.bgl ap.bgl");
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("missing.bgl: cannot be opened: No such file or directory\n"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("folder.bgl: cannot be opened: Is a directory\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("ap.bgl: 1 airports\nKAAA"), std::string::npos) << run.Out;
 }
 
 }  // namespace
