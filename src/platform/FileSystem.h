@@ -66,7 +66,9 @@ bool RemoveFile(const std::string& path);
 // The host path the program would open for a Windows path (for messages and
 // for libraries that take host paths). On Linux: the mapped and
 // case-resolved POSIX path, UTF-8; components that do not exist are kept as
-// written. Empty when a drive letter is not in the drive list.
+// written. Empty when a drive letter is not in the drive list, and on Linux
+// for a path longer than the system takes (4095 bytes, as written or as
+// mapped: such a path is found by none of these calls).
 std::string HostPath(const std::string& path);
 // The same path as UTF-8 text, for messages (on Windows the host path is in
 // the ANSI code page).

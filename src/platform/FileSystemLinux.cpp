@@ -227,30 +227,50 @@ std::optional<std::string> FindWithoutCase(const std::string& dir, const std::st
     return best;
 }
 
+// The longest path the system takes: PATH_MAX less its terminating zero.
+constexpr std::size_t kMaxPathLength = PATH_MAX - 1;
+
 // The host path for a Windows-1252 path: "X:" through the drive list, "/..."
 // as it is, anything else from the current directory. "\" and "/" separate,
 // empty components and "." vanish, ".." goes up but never above a root.
 // Each component that exists is taken with its case on the disk (an exact
-// match first); one that does not is kept as written.
-std::optional<std::string> Resolve(const std::string& path) {
+// match first); one that does not is kept as written, and so is everything
+// after it (nothing can exist below it). A path longer than the system
+// takes, as written or as mapped, is refused (ENAMETOOLONG); so is one
+// whose drive is not in the list, and an empty one (ENOENT). The path is
+// built once, component by component: its cost grows with its length.
+std::optional<std::string> Resolve(const std::string& path, int& error) {
+    error = ENOENT;
     if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-    std::string root;
+    if (path.size() > kMaxPathLength) {
+        error = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    std::string current;
     std::size_t begin = 0;
     if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
         auto drive = DriveRoot(path[0]);
         if (!drive) return std::nullopt;
-        root = *drive;
+        current = *drive;
         begin = 2;
     } else if (path[0] == '/' || path[0] == '\\') {
-        root = "/";
+        current = "/";
     }
-    const bool relative = root.empty();
+    const bool relative = current.empty();
 
-    std::vector<std::string> parts;  // host names below the root
-    const auto joined = [&] {
-        std::string current = root;
-        for (const auto& part : parts) current = Child(current, part);
-        return current;
+    // Below the root: where each component began in `current`, whether the
+    // ones before it were all found, and whether it is a kept "..".
+    struct Level {
+        std::size_t Start;
+        bool MissingBefore;
+        bool Up;
+    };
+    std::vector<Level> levels;
+    bool missing = false;
+    const auto append = [&](const std::string& name, bool up) {
+        levels.push_back({current.size(), missing, up});
+        if (!current.empty() && current.back() != '/') current += '/';
+        current += name;
     };
     while (begin <= path.size()) {
         auto end = path.find_first_of("\\/", begin);
@@ -259,22 +279,35 @@ std::optional<std::string> Resolve(const std::string& path) {
         begin = end + 1;
         if (component.empty() || component == ".") continue;
         if (component == "..") {
-            if (!parts.empty() && parts.back() != "..") {
-                parts.pop_back();
+            if (!levels.empty() && !levels.back().Up) {
+                current.resize(levels.back().Start);
+                missing = levels.back().MissingBefore;
+                levels.pop_back();
             } else if (relative) {
-                parts.push_back("..");
+                append("..", true);
             }
             continue;
         }
-        const std::string current = joined();
         std::string name = Utf8FromWindows1252(component);
-        if (!Exists(Child(current, name))) {
-            if (auto found = FindWithoutCase(current, component)) name = std::move(*found);
+        if (!missing && !Exists(Child(current, name))) {
+            if (auto found = FindWithoutCase(current, component)) {
+                name = std::move(*found);
+            } else {
+                missing = true;
+            }
         }
-        parts.push_back(std::move(name));
+        append(name, false);
+        if (current.size() > kMaxPathLength) {
+            error = ENAMETOOLONG;
+            return std::nullopt;
+        }
     }
-    const std::string current = joined();
     return current.empty() ? std::string(".") : current;
+}
+
+std::optional<std::string> Resolve(const std::string& path) {
+    int error = 0;
+    return Resolve(path, error);
 }
 
 bool StatRegular(const std::string& path, struct stat& st) {
@@ -376,9 +409,10 @@ std::optional<uint64_t> FileLength(const std::string& path) {
 // file elsewhere. A missing name is created as written with O_EXCL, so a
 // link or file that appears meanwhile is never written through.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
-    const auto host = Resolve(path);
+    int resolveError = 0;
+    const auto host = Resolve(path, resolveError);
     if (!host) {
-        reason = Reason(ENOENT);
+        reason = Reason(resolveError);
         return false;
     }
     struct stat st;
@@ -417,10 +451,11 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason) {
-    const auto source = Resolve(from);
-    const auto target = Resolve(to);
+    int error = 0;
+    const auto source = Resolve(from, error);
+    const auto target = source ? Resolve(to, error) : std::nullopt;
     if (!source || !target) {
-        reason = Reason(ENOENT);
+        reason = Reason(error);
         return false;
     }
     if (::rename(source->c_str(), target->c_str()) != 0) {

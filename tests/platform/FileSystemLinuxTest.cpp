@@ -245,6 +245,42 @@ TEST_F(FakePrefix, PathsNotFound) {
     }
 }
 
+// The system takes paths of up to 4095 bytes: a longer path, as written or
+// once mapped to the disk's names, is refused at once, however many
+// components it has; a path within the limit is found as ever.
+TEST_F(FakePrefix, PathsPastTheSystemsLimitAreRefused) {
+    std::string manyComponents = "C:\\FS2002";
+    for (int i = 0; i < 50000; ++i) manyComponents += "\\a";
+    std::string upAndDown = "C:\\FS2002";  // names a short path, but is written long
+    for (int i = 0; i < 1000; ++i) upAndDown += "\\x\\..";
+    std::string dots = "C:\\FS2002";
+    for (int i = 0; i < 2000; ++i) dots += "\\.";
+    const std::string accents = "C:\\FS2002\\" + std::string(3000, '\xE9');  // twice as long in UTF-8
+    struct Case {
+        std::string path;
+        bool found;
+    };
+    const Case cases[] = {
+        {manyComponents, false},
+        {manyComponents.substr(0, 4095 - 12) + "\\scenery.cfg", false},  // 4095 characters, longer on the disk
+        {upAndDown + "\\scenery.cfg", false},
+        {accents, false},
+        {dots + "\\scenery.cfg", true},  // 4023 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        EXPECT_EQ(FileExists(c.path), c.found);
+        EXPECT_EQ(ReadFile(c.path).has_value(), c.found);
+        EXPECT_EQ(HostPath(c.path).empty(), !c.found);
+        EXPECT_THAT(ListFiles(c.path, "*"), IsEmpty());
+    }
+    std::string reason;
+    EXPECT_FALSE(WriteFile(manyComponents, Bytes("x"), reason));
+    EXPECT_EQ(reason, "File name too long");
+    EXPECT_FALSE(WriteFile(accents, Bytes("x"), reason));
+    EXPECT_EQ(reason, "File name too long");
+}
+
 TEST_F(FakePrefix, HostPaths) {
     struct Case {
         std::string path, host;
