@@ -117,12 +117,7 @@ bool WriteAirportDbFile(const AppState& state, std::string& reason) {
         reason = "an airport's data is too large for the file";
         return false;
     }
-    const std::string temporary = std::string(kAirportDbFileName) + ".tmp";
-    if (!platform::WriteFile(temporary, bytes, reason) || !platform::ReplaceFile(temporary, kAirportDbFileName, reason)) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomically(kAirportDbFileName, bytes, reason);
 }
 
 bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged) {

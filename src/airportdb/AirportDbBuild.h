@@ -33,8 +33,8 @@ void Read_Airport_Db_Only(AppState& state, ScanUi& ui);
 // `damaged` says the file was there but could not be read.
 bool Build_Airport_Db_Branch(AppState& state, ScanUi& ui, bool damaged = false);
 
-// Writes entries 0 .. AirportCount to the database file (through a .tmp file
-// renamed into place).
+// Writes entries 0 .. AirportCount to the database file (through a staging
+// file of its own renamed into place: platform::WriteFileAtomically).
 bool WriteAirportDbFile(const AppState& state, std::string& reason);
 
 }  // namespace qmr

@@ -6,7 +6,6 @@
 
 namespace qmr {
 
-
 std::optional<std::vector<uint8_t>> EncodeSettings(const SettingsRecord& record) {
     std::vector<uint8_t> out;
     ByteWriter w{out};
@@ -52,16 +51,7 @@ bool WriteSettingsFile(const std::string& fileName, const SettingsRecord& record
         reason = "a text is too long";
         return false;
     }
-    const std::string temporary = fileName + ".tmp";
-    if (!platform::WriteFile(temporary, *bytes, reason)) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    if (!platform::ReplaceFile(temporary, fileName, reason)) {
-        platform::RemoveFile(temporary);
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomically(fileName, *bytes, reason);
 }
 
 SettingsRecord NewSettings(uint8_t fsVersion, const std::string& fsPath) {

@@ -41,8 +41,9 @@ enum class SettingsLoad { Loaded, Missing, Damaged, Unreadable };
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record, std::string& reason);
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record);
 
-// Writes the record: to fileName + ".tmp" first, then renamed over the
-// file, so an interrupted write never leaves a cut-off settings file. On
+// Writes the record through a staging file of its own renamed over the
+// file (platform::WriteFileAtomically), so an interrupted write never leaves
+// a cut-off settings file and two writers never share a staging file. On
 // failure `reason` says why.
 bool WriteSettingsFile(const std::string& fileName, const SettingsRecord& record, std::string& reason);
 

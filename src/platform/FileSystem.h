@@ -13,6 +13,7 @@
 // finds Scenery/World/scenery. Names on a Linux disk are UTF-8; they are
 // converted to and from Windows-1252 here.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,46 @@ std::optional<uint64_t> FileLength(const std::string& path);
 // Writes the whole file, replacing it. On failure returns false and sets
 // `reason` to the system's text for the error.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
+
+// A new file beside `target` that the whole target is written to before it
+// replaces the target in one step. Its name is a fresh staging name
+// (platform/StagingName.h); it is created new and exclusive, never through
+// a link (an entry already there is never opened: another name is drawn).
+// The file is held while this object lives, so RemoveStaleStagingFiles
+// passes it over. Commit closes it, checking the close, and renames it over
+// the target; a staging file that is not committed is removed.
+class StagingFile {
+public:
+    StagingFile();
+    ~StagingFile();
+    StagingFile(const StagingFile&) = delete;
+    StagingFile& operator=(const StagingFile&) = delete;
+
+    // On failure (as for the calls below) returns false and sets `reason`
+    // to the system's text for the error.
+    bool Create(const std::string& target, std::string& reason);
+    bool Write(const std::vector<uint8_t>& bytes, std::string& reason);
+    bool Commit(std::string& reason);
+
+    // The staging file's host path (see HostPath); empty before Create.
+    const std::string& StagingHostPath() const;
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
+
+// Writes the whole file through a StagingFile: a reader finds the old file
+// or the new one, never a part, and an existing file at the path (or a
+// link there) is replaced, never written through. On failure the file is
+// left as it was.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
+
+// Removes the staging files of `target` (its new and its old staging
+// names) that no StagingFile holds: those left by a write that was ended
+// before it finished. A link or another entry that is not a folder is
+// removed itself; folders are left alone.
+void RemoveStaleStagingFiles(const std::string& target);
 
 // Replaces `to` with `from` in one step (rename over an existing file).
 bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason);

@@ -7,6 +7,7 @@
 
 #include "platform/NameOrder.h"
 #include "platform/RegularFile.h"
+#include "platform/StagingName.h"
 #include "platform/Wildcard.h"
 
 #ifndef NOMINMAX
@@ -21,7 +22,9 @@
 #undef ReplaceFile
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace qmr::platform {
 
@@ -80,7 +83,188 @@ bool Attributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
 
 bool ValidPath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
+// A path cut after its last separator: the folder part (with its
+// separator, or a drive's "X:", or empty) and the name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    auto cut = path.find_last_of("\\/");
+    if (cut == std::string::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+    if (cut == std::string::npos) return {std::string(), path};
+    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
+std::wstring Wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+// The NT form of a path ("\??\C:\...", "\??\UNC\server\..."), which the
+// rename of an open file takes; empty when the path cannot be made absolute.
+std::wstring NtPath(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return {};
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return {};
+    full.resize(written);
+    if (full.rfind(L"\\\\?\\", 0) == 0) return L"\\??\\" + full.substr(4);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\??\\UNC\\" + full.substr(2);
+    return L"\\??\\" + full;
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsShareError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED; }
+
 }  // namespace
+
+// A staging file is held by its handle, opened with no sharing: nobody else
+// can open it, and so nobody can delete it, until the writer has renamed it
+// through that same handle and closed it. RemoveStaleStagingFiles's delete
+// fails on a held file.
+struct StagingFile::Held {
+    std::string Staging, Target;
+    HANDLE File = INVALID_HANDLE_VALUE;
+    bool Committed = false;
+};
+
+StagingFile::StagingFile() = default;
+
+StagingFile::~StagingFile() {
+    if (!held_ || held_->File == INVALID_HANDLE_VALUE) return;
+    if (!held_->Committed) {
+        FILE_DISPOSITION_INFO remove{};
+        remove.DeleteFile = TRUE;
+        SetFileInformationByHandle(held_->File, FileDispositionInfo, &remove, sizeof remove);
+    }
+    CloseHandle(held_->File);
+}
+
+bool StagingFile::Create(const std::string& target, std::string& reason) {
+    if (held_) {
+        reason = Reason(ERROR_INVALID_FUNCTION);
+        return false;
+    }
+    if (!ValidPath(target)) {
+        reason = Reason(ERROR_INVALID_NAME);
+        return false;
+    }
+    const auto [folder, name] = SplitPath(target);
+    if (name.empty() || name == "." || name == "..") {
+        reason = Reason(ERROR_DIRECTORY);
+        return false;
+    }
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        const std::string staging = folder + StagingName(name, RandomStagingNumber());
+        HANDLE file = CreateFileA(staging.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            reason = Reason(error);
+            return false;
+        }
+        held_ = std::make_unique<Held>();
+        held_->Staging = staging;
+        held_->Target = target;
+        held_->File = file;
+        return true;
+    }
+    reason = Reason(ERROR_FILE_EXISTS);
+    return false;
+}
+
+bool StagingFile::Write(const std::vector<uint8_t>& bytes, std::string& reason) {
+    if (!held_ || held_->Committed) {
+        reason = Reason(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD wrote = 0;
+        if (!::WriteFile(held_->File, bytes.data() + done, want, &wrote, nullptr)) {
+            reason = Reason(GetLastError());
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+bool StagingFile::Commit(std::string& reason) {
+    if (!held_ || held_->Committed) {
+        reason = Reason(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    // What the close would report (a network drive's deferred write) is
+    // reported here, before the file replaces the target.
+    if (!FlushFileBuffers(held_->File)) {
+        reason = Reason(GetLastError());
+        return false;
+    }
+    const std::wstring to = NtPath(held_->Target);
+    if (to.empty()) {
+        reason = Reason(GetLastError());
+        return false;
+    }
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + (to.size() + 1) * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(to.size() * sizeof(wchar_t));
+    std::memcpy(rename->FileName, to.c_str(), (to.size() + 1) * sizeof(wchar_t));
+    // A reader that has the target open keeps it from being replaced for
+    // the moment of its read: wait for it, a bounded while.
+    for (int attempt = 0;; ++attempt) {
+        if (SetFileInformationByHandle(held_->File, FileRenameInfo, buffer.data(), static_cast<DWORD>(buffer.size()))) break;
+        const DWORD error = GetLastError();
+        if (!IsShareError(error) || attempt == 50 || IsFolder(held_->Target)) {
+            reason = Reason(error);
+            return false;
+        }
+        Sleep(20);
+    }
+    held_->Committed = true;
+    if (!CloseHandle(std::exchange(held_->File, INVALID_HANDLE_VALUE))) {
+        reason = Reason(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+const std::string& StagingFile::StagingHostPath() const {
+    static const std::string kNone;
+    return held_ ? held_->Staging : kNone;
+}
+
+void RemoveStaleStagingFiles(const std::string& target) {
+    if (!ValidPath(target)) return;
+    const auto [folder, name] = SplitPath(target);
+    const std::string query = folder + name + ".*";
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(query.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> stale;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        if (IsStagingName(found.cFileName, name)) stale.push_back(folder + found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    // The delete of a file its writer holds fails (a sharing violation); a
+    // link is deleted itself, not its target.
+    for (const std::string& path : stale) DeleteFileA(path.c_str());
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
+    StagingFile staging;
+    return staging.Create(path, reason) && staging.Write(bytes, reason) && staging.Commit(reason);
+}
 
 std::vector<DriveInfo> ListDrives() {
     std::vector<DriveInfo> drives;

@@ -24,10 +24,12 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-// Leftovers of a write that was interrupted; the files themselves are intact.
+// Leftovers of writes that were interrupted (the files themselves are
+// intact); the staging file of a write still in progress, by this or
+// another program, is held by its writer and stays.
 void RemoveStaleTemporaryFiles() {
-    platform::RemoveFile(std::string(kAirportDbFileName) + ".tmp");
-    platform::RemoveFile(std::string(kSettingsFileName) + ".tmp");
+    platform::RemoveStaleStagingFiles(kAirportDbFileName);
+    platform::RemoveStaleStagingFiles(kSettingsFileName);
 }
 
 }  // namespace

@@ -5,16 +5,19 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "../TempFolder.h"
 #include "../UnreadableFile.h"
 #include "airportdb/AirportDbFile.h"
 #include "mkscenery/SceneryWriter.h"
+#include "platform/StagingName.h"
 
 namespace qmr {
 namespace {
@@ -354,11 +357,41 @@ TEST_F(StartupScan, RebuildsADamagedDatabase) {
     EXPECT_FALSE(fs::exists(std::string(kAirportDbFileName) + ".tmp"));
 }
 
+// The scan clears away staging files that interrupted writes left behind,
+// but never the one another program is writing at that moment.
+TEST_F(StartupScan, LeavesTheStagingFileOfAWriteInProgressAlone) {
+    WriteCfg({AreaOf("Default Terrain", "Scenery\\World")});
+    Settings(0);
+    {
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);  // writes the database
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0}, failures{0};
+    std::string firstReason;
+    const SettingsRecord record = NewSettings(1, state_->FsPath);
+    std::thread writer([&] {
+        while (!stop.load() || writes.load() < 50) {
+            std::string reason;
+            if (!WriteSettingsFile(kSettingsFileName, record, reason) && failures.fetch_add(1) == 0) firstReason = reason;
+            writes.fetch_add(1);
+        }
+    });
+    for (int scan = 0; scan < 100; ++scan) {
+        RecordingUi ui;
+        EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_TRUE(ui.Saw("Reading Database File..."));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(failures.load(), 0) << firstReason;
+}
+
 TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
     test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
     Settings(0);
-    fs::create_directory(std::string(kAirportDbFileName) + ".tmp");  // nothing can be written there
+    fs::create_directory(kAirportDbFileName);  // no file can be renamed over it
     RecordingUi ui;
     EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::FileNotWritten);
     EXPECT_TRUE(ui.Said("The Database File could not be written ("));
@@ -367,7 +400,8 @@ TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
     SettingsRecord saved;
     ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
     EXPECT_EQ(saved.AirportCount, 0);
-    EXPECT_FALSE(fs::exists(kAirportDbFileName));
+    EXPECT_TRUE(fs::is_directory(kAirportDbFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // no staging file left
 }
 
 // The database is written, but its airport count cannot be saved in the
@@ -425,7 +459,8 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
         EXPECT_EQ(ui.Statuses.back(), "Done");
         EXPECT_EQ(test::ReadBytes(kSettingsFileName), c.Left);
         EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 1));
-        EXPECT_FALSE(fs::exists(std::string(kSettingsFileName) + ".tmp"));
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_FALSE(platform::IsStagingName(entry.path().filename().string(), kSettingsFileName));
     }
 }
 
