@@ -29,8 +29,9 @@ void Finish(AppState& state, ScanUi& ui) {
 }
 
 // Decodes one BGL file into the database when it holds facility data.
-void DecodeFile(AppState& state, ScanUi& ui, const std::string& path) {
-    if (!Load_Bgl_File(state.Bgl, platform::HostPath(path))) return;  // unreadable: skipped
+// `path` names it in reports; `host` is the path it is read from.
+void DecodeFile(AppState& state, ScanUi& ui, const std::string& path, const std::string& host) {
+    if (!Load_Bgl_File(state.Bgl, host)) return;  // unreadable: skipped
     if (!Is_Facility_Bgl(state.Bgl)) return;
     AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
     WalkEnd end = WalkEnd::Complete;
@@ -85,7 +86,7 @@ bool IsAirportArea(const SceneryArea& area) {
 void Build_Airport_Db(AppState& state, ScanUi& ui) {
     int16_t areaIndex = 0;
     std::string folder;
-    std::vector<std::string> listing;
+    std::vector<platform::ListedFile> listing;
     size_t next = 0;
     int32_t progress = 0;
     while (areaIndex < state.SceneryAreaCount && static_cast<size_t>(areaIndex) < state.SceneryAreas.size()) {
@@ -99,14 +100,17 @@ void Build_Airport_Db(AppState& state, ScanUi& ui) {
         // folder named again after another one is listed again.
         if (area.Local != folder) {
             folder = area.Local;
-            listing = platform::ListFiles(folder, "*.bgl");
+            listing = platform::ListFilesWithHostPaths(folder, "*.bgl");
             next = 0;
         }
         if (next >= listing.size()) {
             ++areaIndex;
             continue;
         }
-        DecodeFile(state, ui, folder + "\\" + LowerCase1252(listing[next++]));
+        // Read through the listing's own path: the file is the one the
+        // lower-cased name finds, without looking the folder up again.
+        const platform::ListedFile& file = listing[next++];
+        DecodeFile(state, ui, folder + "\\" + LowerCase1252(file.Name), file.Host);
         ui.SetProgressValue(++progress);
     }
 }

@@ -14,9 +14,10 @@ namespace qmr {
 
 namespace {
 
-// Reads one file of the airspace folder and walks its sections.
-void CollectFromFile(AppState& state, ScanUi& ui, const std::string& path) {
-    if (!Load_Bgl_File(state.Bgl, platform::HostPath(path))) return;  // unreadable: skipped
+// Reads one file of the airspace folder and walks its sections. `path`
+// names it in reports; `host` is the path it is read from.
+void CollectFromFile(AppState& state, ScanUi& ui, const std::string& path, const std::string& host) {
+    if (!Load_Bgl_File(state.Bgl, host)) return;  // unreadable: skipped
     if (!Is_Facility_Bgl(state.Bgl)) return;
     AirspaceWalkState airspace{state.CurrentAirport.Latitude, state.CurrentAirport.Longitude, state.Airspaces,
                                state.AirspaceCount};
@@ -62,8 +63,9 @@ void Collect_Airspaces(AppState& state, ScanUi& ui) {
     ui.SetProgressRange(0, std::max(files, 1));
     ui.SetProgressValue(0);
     int32_t progress = 0;
-    for (const std::string& name : platform::ListFiles(state.AtcFolder, "*.bgl")) {
-        CollectFromFile(state, ui, LowerCase1252(state.AtcFolder + "\\" + name));
+    // Each file is read through the listing's own path, not looked up again by name.
+    for (const platform::ListedFile& file : platform::ListFilesWithHostPaths(state.AtcFolder, "*.bgl")) {
+        CollectFromFile(state, ui, LowerCase1252(state.AtcFolder + "\\" + file.Name), file.Host);
         ui.SetProgressValue(++progress);
     }
 }

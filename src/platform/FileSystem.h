@@ -42,6 +42,20 @@ std::vector<DriveInfo> ListDrives();
 // with no Windows-1252 form is left out.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
 
+// A file a listing found: its name as ListFiles gives it, and the host
+// path it is opened by (see HostPath): on Linux the file's own path on the
+// disk, on Windows the folder and the name.
+struct ListedFile {
+    std::string Name;
+    std::string Host;
+    bool operator==(const ListedFile&) const = default;
+};
+
+// ListFiles, with each file's host path. The folder is resolved once, so a
+// folder of many files costs one listing, where opening each by a name in
+// another case would look the folder and the name up again for each file.
+std::vector<ListedFile> ListFilesWithHostPaths(const std::string& folder, const std::string& pattern);
+
 // Whether a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 

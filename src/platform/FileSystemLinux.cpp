@@ -516,20 +516,27 @@ std::vector<DriveInfo> ListDrives() {
     return drives;
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<std::string> names;
+std::vector<ListedFile> ListFilesWithHostPaths(const std::string& folder, const std::string& pattern) {
+    std::vector<ListedFile> files;
     const auto host = Resolve(folder);
-    if (!host) return names;
+    if (!host) return files;
     Dir stream(*host);
-    if (!stream.IsOpen()) return names;
+    if (!stream.IsOpen()) return files;
     while (auto entry = stream.Next()) {
         auto name = Windows1252FromUtf8(*entry);
         if (!name || !MatchesWildcard(pattern, *name)) continue;
+        std::string path = Child(*host, *entry);
         struct stat st;  // a link counts as what it points to, as on Windows
-        if (::stat(Child(*host, *entry).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        names.push_back(std::move(*name));
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        files.push_back({std::move(*name), std::move(path)});
     }
-    SortNames(names);
+    SortListedFiles(files);
+    return files;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    for (ListedFile& file : ListFilesWithHostPaths(folder, pattern)) names.push_back(std::move(file.Name));
     return names;
 }
 

@@ -291,21 +291,26 @@ std::vector<DriveInfo> ListDrives() {
     return drives;
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<std::string> names;
-    if (!ValidPath(folder)) return names;
-    std::string query = folder;
-    if (query.back() != '\\' && query.back() != '/') query += '\\';
-    query += '*';
+std::vector<ListedFile> ListFilesWithHostPaths(const std::string& folder, const std::string& pattern) {
+    std::vector<ListedFile> files;
+    if (!ValidPath(folder)) return files;
+    std::string prefix = folder;
+    if (prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(query.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    HANDLE search = FindFirstFileA((prefix + '*').c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        if (MatchesWildcard(pattern, found.cFileName)) names.emplace_back(found.cFileName);
+        if (MatchesWildcard(pattern, found.cFileName)) files.push_back({found.cFileName, prefix + found.cFileName});
     } while (FindNextFileA(search, &found));
     FindClose(search);
-    SortNames(names);
+    SortListedFiles(files);
+    return files;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    for (ListedFile& file : ListFilesWithHostPaths(folder, pattern)) names.push_back(std::move(file.Name));
     return names;
 }
 

@@ -18,4 +18,13 @@ void SortNames(std::vector<std::string>& names) {
     for (auto& entry : keyed) names.push_back(std::move(entry.second));
 }
 
+void SortListedFiles(std::vector<ListedFile>& files) {
+    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> keyed;
+    keyed.reserve(files.size());
+    for (auto& file : files) keyed.push_back({{UpperCase1252(file.Name), std::move(file.Name)}, std::move(file.Host)});
+    std::sort(keyed.begin(), keyed.end());
+    files.clear();
+    for (auto& entry : keyed) files.push_back({std::move(entry.first.second), std::move(entry.second)});
+}
+
 }  // namespace qmr::platform

@@ -346,7 +346,18 @@ TEST_F(FakePrefix, Listings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder + " " + c.pattern);
         EXPECT_EQ(ListFiles(c.folder, c.pattern), c.names);
+        // With host paths: the same files, each with the path its name finds.
+        std::vector<std::string> names;
+        for (const ListedFile& file : ListFilesWithHostPaths(c.folder, c.pattern)) {
+            names.push_back(file.Name);
+            EXPECT_EQ(file.Host, HostPath(c.folder + "\\" + file.Name));
+        }
+        EXPECT_EQ(names, c.names);
     }
+    EXPECT_THAT(ListFilesWithHostPaths("C:\\FS2002\\Addon", "*"),
+                ElementsAre(ListedFile{"ADDON.cfg", Dos("c:/FS2002/Addon/ADDON.cfg")},
+                            ListedFile{"Addon.cfg", Dos("c:/FS2002/Addon/Addon.cfg")},
+                            ListedFile{"addon.CFG", Dos("c:/FS2002/Addon/addon.CFG")}));
     // Every listed name opens by that name.
     for (const auto& name : ListFiles("C:\\FS2002\\Listing", "*")) {
         EXPECT_TRUE(FileExists("C:\\FS2002\\Listing\\" + name)) << name;

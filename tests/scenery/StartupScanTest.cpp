@@ -267,6 +267,24 @@ TEST_F(StartupScan, ListsAFolderOnceWhileNeighbouringAreasShareIt) {
     EXPECT_EQ(ui.Maximum, 5);  // each area counts its folder's file
 }
 
+// A folder of many files named in upper case (as the simulator's own are)
+// while the scan names folders in lower case: each file is found through
+// the folder's one listing, never by looking its name up again.
+TEST_F(StartupScan, BuildsFromAFolderOfManyUpperCaseNames) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\Big")});
+    const fs::path folder = sim_ / "Scenery" / "Big" / "scenery";
+    fs::create_directories(folder);
+    const int files = 20000;
+    for (int i = 0; i < files; ++i) test::WriteText(folder / ("F" + std::to_string(100000 + i) + ".BGL"), "x");
+    test::WriteBytes(folder / "KBIG.BGL", FacilityFile({Airport("KBIG", 1, 1)}));
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_EQ(Idents(), std::vector<std::string>{"KBIG"});
+    EXPECT_EQ(ui.Maximum, files + 2);
+    EXPECT_EQ(ui.Values.size(), static_cast<size_t>(files + 1 + 2));  // each file, and the bar's resets
+}
+
 TEST_F(StartupScan, BuildsAnEmptyDatabaseWithoutAirportAreas) {
     WriteCfg({AreaOf("Default Terrain", "Scenery\\World")});
     Settings(0);
