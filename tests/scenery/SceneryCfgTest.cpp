@@ -47,6 +47,30 @@ TEST(SceneryCfg, FindsKeysAsTheFormatDoes) {
         {"[Area.1]\r\nLayer=5", "Layer", "5"},
     };
     for (const Case& c : cases) EXPECT_EQ(Get_Key_Value(c.block, c.key), c.value) << c.block;
+
+    // Values up to the longest kept; a longer one is read as empty.
+    const std::string longest(kMaxSceneryValueLength, 'x');
+    EXPECT_EQ(Get_Key_Value("Local=" + longest + "\r\nx", "Local"), longest);
+    EXPECT_EQ(Get_Key_Value("Local=" + longest + "x\r\n", "Local"), "");
+    EXPECT_EQ(Get_Key_Value("Local=" + longest + "x", "Local"), "");
+}
+
+// Where a block ends inside a line (the next header first stands in a
+// value), the value ends there too; a key cut by the block's end is not in it.
+TEST(SceneryCfg, BlocksEndWhereTheNextHeaderFirstStands) {
+    const auto areas = Parse(
+        "[Area.1]\r\nTitle=see [Area.2] there\r\nLocal=X\r\n"
+        "[Area.2]\r\nTitle=Two\r\n"
+        "[Area.3]\r\nRemote=[Area.4]\r\nLocal=[Area.4]Y\r\n[Area.4]\r\nTitle=Four\r\n");
+    ASSERT_EQ(areas.size(), 4u);
+    EXPECT_EQ(areas[0].Title, "see ");
+    EXPECT_EQ(areas[0].Local, "");  // after the block's end
+    EXPECT_EQ(areas[1].Title, "Two");  // from area 1's value to [Area.3]
+    EXPECT_EQ(areas[1].Local, "X");
+    EXPECT_EQ(areas[2].Remote, "");  // the block ends right after "Remote="
+    EXPECT_EQ(areas[2].Local, "");
+    EXPECT_EQ(areas[3].Title, "Four");  // from area 3's value to the end
+    EXPECT_EQ(areas[3].Local, "[Area.4]Y");
 }
 
 TEST(SceneryCfg, SplitsLinesAtEveryLineEnd) {
@@ -85,6 +109,46 @@ TEST(SceneryCfg, KeepsAtMost32767Areas) {
     const auto areas = Parse(text, &count);
     EXPECT_EQ(count, 32767);
     EXPECT_EQ(areas.back().Title, "T32766");
+}
+
+// Shapes whose cost grew faster than their size, at a size where that took
+// minutes: each is read in a moment now.
+TEST(SceneryCfgScale, HeadersFirstStandingInsideAValueLine) {
+    // Every odd header first stands in [General]'s title: its block runs
+    // from there to the even header after it, and finds area 1's keys.
+    const int n = 20000;
+    std::string text = "[General]\r\nTitle=";
+    for (int i = 1; i <= n; i += 2) text += "[Area." + std::to_string(i) + "]";
+    for (int i = 1; i <= n; ++i) text += "\r\n[Area." + std::to_string(i) + "]\r\nTitle=T" + std::to_string(i) + "\r\nLocal=L";
+    const auto areas = Parse(text);
+    ASSERT_EQ(areas.size(), static_cast<size_t>(n));
+    for (int i = 1; i < n; ++i) {
+        // Even headers' blocks end at the next odd one's first stand, before they start.
+        ASSERT_EQ(areas[static_cast<size_t>(i - 1)].Title, i % 2 == 1 ? "T1" : "") << i;
+    }
+    EXPECT_EQ(areas.back().Title, "T20000");
+    EXPECT_EQ(areas.back().Local, "L");
+}
+
+TEST(SceneryCfgScale, ALongRunOfOpeningBrackets) {
+    const std::string run(1'000'000, '[');
+    const auto areas = Parse(run + "]\r\n[Area." + run + "]\r\nTitle=Run\r\n" + run);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].Title, "Run");
+}
+
+TEST(SceneryCfgScale, ManyAreasSharingOneBlock) {
+    // A header named again and again, each time followed by [General]: all
+    // of them get the first one's block, whose title is too long to keep.
+    const std::string longTitle(64 * 1024, 'T');
+    std::string text = "[Area.1]\r\nTitle=" + longTitle + "\r\nLocal=Scenery\\World\r\n";
+    for (int i = 0; i < 30000; ++i) text += "[General]\r\n[Area.1]\r\n";
+    const auto areas = Parse(text);
+    ASSERT_EQ(areas.size(), 30001u);
+    for (const SceneryArea& area : areas) {
+        ASSERT_EQ(area.Title, "");
+        ASSERT_EQ(area.Local, "Scenery\\World");
+    }
 }
 
 }  // namespace
