@@ -68,8 +68,10 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
 // The length of the file in bytes, or nothing when it does not exist.
 std::optional<uint64_t> FileLength(const std::string& path);
 
-// Writes the whole file, replacing it. On failure returns false and sets
-// `reason` to the system's text for the error.
+// Writes the whole file in place, replacing its bytes (an existing file is
+// written through a link to it; a reader can see a part). On failure
+// returns false and sets `reason` to the system's text for the error. The
+// program's own files go through WriteFileAtomically instead.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
 
 // A new file beside `target` that the whole target is written to before it
