@@ -28,9 +28,9 @@ void Finish(AppState& state, ScanUi& ui) {
     ui.SetControlsEnabled(true);
 }
 
-// Decodes one BGL file into the database when it holds facility data.
-// `path` names it in reports; `host` is the path it is read from.
-void DecodeFile(AppState& state, ScanUi& ui, const std::string& path, const std::string& host) {
+// Decodes one BGL file into the database when it holds facility data;
+// `host` is the path it is read from, and names it in reports.
+void DecodeFile(AppState& state, ScanUi& ui, const std::string& host) {
     if (!Load_Bgl_File(state.Bgl, host)) return;  // unreadable: skipped
     if (!Is_Facility_Bgl(state.Bgl)) return;
     AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
@@ -42,7 +42,7 @@ void DecodeFile(AppState& state, ScanUi& ui, const std::string& path, const std:
     Read_Bgl_Header(state.Bgl, walkers);
     // Named as the file system has it: the lower-cased path names no file on Linux.
     if (end == WalkEnd::Damaged) {
-        ui.ReportDamage({platform::HostPathUtf8(path), state.Bgl.FirstDamage, DamagedPart::Airports});
+        ui.ReportDamage({platform::HostPathText(host), state.Bgl.FirstDamage, DamagedPart::Airports});
     }
 }
 
@@ -110,7 +110,7 @@ void Build_Airport_Db(AppState& state, ScanUi& ui) {
         // Read through the listing's own path: the file is the one the
         // lower-cased name finds, without looking the folder up again.
         const platform::ListedFile& file = listing[next++];
-        DecodeFile(state, ui, folder + "\\" + LowerCase1252(file.Name), file.Host);
+        DecodeFile(state, ui, file.Host);
         ui.SetProgressValue(++progress);
     }
 }

@@ -7,7 +7,6 @@
 #include "airspace/AirspaceDecoder.h"
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglHeader.h"
-#include "common/Text1252.h"
 #include "platform/FileSystem.h"
 
 namespace qmr {
@@ -16,7 +15,7 @@ namespace {
 
 // Reads one file of the airspace folder and walks its sections. `path`
 // names it in reports; `host` is the path it is read from.
-void CollectFromFile(AppState& state, ScanUi& ui, const std::string& path, const std::string& host) {
+void CollectFromFile(AppState& state, ScanUi& ui, const std::string& host) {
     if (!Load_Bgl_File(state.Bgl, host)) return;  // unreadable: skipped
     if (!Is_Facility_Bgl(state.Bgl)) return;
     AirspaceWalkState airspace{state.CurrentAirport.Latitude, state.CurrentAirport.Longitude, state.Airspaces,
@@ -37,7 +36,7 @@ void CollectFromFile(AppState& state, ScanUi& ui, const std::string& path, const
     Read_Bgl_Header(state.Bgl, walkers);
     // Named as the file system has it: the lower-cased path names no file on Linux.
     if (end == WalkEnd::Damaged) {
-        ui.ReportDamage({platform::HostPathUtf8(path), state.Bgl.FirstDamage, DamagedPart::Airspace});
+        ui.ReportDamage({platform::HostPathText(host), state.Bgl.FirstDamage, DamagedPart::Airspace});
     }
 }
 
@@ -65,7 +64,7 @@ void Collect_Airspaces(AppState& state, ScanUi& ui) {
     int32_t progress = 0;
     // Each file is read through the listing's own path, not looked up again by name.
     for (const platform::ListedFile& file : platform::ListFilesWithHostPaths(state.AtcFolder, "*.bgl")) {
-        CollectFromFile(state, ui, LowerCase1252(state.AtcFolder + "\\" + file.Name), file.Host);
+        CollectFromFile(state, ui, file.Host);
         ui.SetProgressValue(++progress);
     }
 }

@@ -87,7 +87,7 @@ int DecodeFiles(AppState& state, const std::vector<std::string>& files, std::ost
         if (end == WalkEnd::Damaged) {
             err << file << ": damaged";
             if (state.Bgl.FirstDamage >= 0) err << " at " << Hex(state.Bgl.FirstDamage);
-            err << ", decoded as far as the damage\n";
+            err << ", decoded but for the damaged part\n";
         }
         out << file << ": " << (state.AirportCount - first) << " airports\n";
         for (int32_t i = first; i < state.AirportCount; ++i) PrintAirport(state.AirportDb[static_cast<size_t>(i)], out);
@@ -105,7 +105,7 @@ int RunDecode(const std::string& magdec, const std::vector<std::string>& files) 
 
 Command AddDecodeCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("decode", "Print the airports of facility BGL files; a damaged file is decoded "
-                                                 "up to the damage");
+                                                 "but for its damaged part");
     struct Arguments {
         std::string Magdec;
         std::vector<std::string> Files;

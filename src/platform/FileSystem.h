@@ -130,6 +130,8 @@ std::string HostPath(const std::string& path);
 // The same path as UTF-8 text, for messages (on Windows the host path is in
 // the ANSI code page).
 std::string HostPathUtf8(const std::string& path);
+// A host path (a listing's ListedFile.Host, say) as UTF-8 text, for messages.
+std::string HostPathText(const std::string& host);
 
 // Text conversions at the display boundary.
 std::string Utf8FromWindows1252(const std::string& text);

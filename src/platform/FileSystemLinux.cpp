@@ -637,4 +637,6 @@ std::string HostPath(const std::string& path) { return Resolve(path).value_or(st
 
 std::string HostPathUtf8(const std::string& path) { return HostPath(path); }
 
+std::string HostPathText(const std::string& host) { return host; }
+
 }  // namespace qmr::platform

@@ -381,4 +381,6 @@ std::string HostPath(const std::string& path) { return path; }
 
 std::string HostPathUtf8(const std::string& path) { return Utf8FromWindows1252(HostPath(path)); }
 
+std::string HostPathText(const std::string& host) { return Utf8FromWindows1252(host); }
+
 }  // namespace qmr::platform

@@ -27,7 +27,7 @@ struct DamageReport {
     DamagedPart Part = DamagedPart::Airports;
 };
 
-// "FILE: damaged at 0x1A2B; its airports up to there were read", in the
+// "FILE: damaged at 0x1A2B; its airports outside the damaged part were read", in the
 // words of the part that was being read (UTF-8, as the file's name).
 inline std::string DamageText(const DamageReport& report) {
     std::string text = report.File + ": damaged";
@@ -37,8 +37,8 @@ inline std::string DamageText(const DamageReport& report) {
         text += hex;
     }
     switch (report.Part) {
-        case DamagedPart::Airports: return text + "; its airports up to there were read";
-        case DamagedPart::Airspace: return text + "; its airspace up to there was collected";
+        case DamagedPart::Airports: return text + "; its airports outside the damaged part were read";
+        case DamagedPart::Airspace: return text + "; its airspace outside the damaged part was collected";
     }
     return text;
 }

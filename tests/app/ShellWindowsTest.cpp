@@ -168,8 +168,8 @@ TEST_F(ShellWindows, TheChooserReportsDamageInTheWordsOfWhatWasRead) {
     chooser.ReportDamage({"/fs/NAmerica/scenery/Caf\xc3\xa9.BGL", -1, DamagedPart::Airports});
     std::cerr.rdbuf(standardError);
     EXPECT_EQ(captured.str(),
-              "quillmere: /fs/Afd/scenery/ATC.BGL: damaged at 0x178; its airspace up to there was collected\n"
-              "quillmere: /fs/NAmerica/scenery/Caf\xc3\xa9.BGL: damaged; its airports up to there were read\n");
+              "quillmere: /fs/Afd/scenery/ATC.BGL: damaged at 0x178; its airspace outside the damaged part was collected\n"
+              "quillmere: /fs/NAmerica/scenery/Caf\xc3\xa9.BGL: damaged; its airports outside the damaged part were read\n");
 }
 
 TEST_F(ShellWindows, NextStepRefusalsKeepTheSetupOpenAndWriteNothing) {

@@ -36,7 +36,7 @@ TEST(ConsoleScanUi, DamageIsReportedInTheWordsOfWhatWasRead) {
     std::ostringstream out, err;
     ConsoleScanUi ui(out, err, /*quiet=*/false, /*progressBar=*/false);
     ui.ReportDamage({"/fs/Afd/scenery/Caf\xc3\xa9.BGL", 0x178, DamagedPart::Airspace});
-    EXPECT_EQ(err.str(), "/fs/Afd/scenery/Caf\xc3\xa9.BGL: damaged at 0x178; its airspace up to there was collected\n");
+    EXPECT_EQ(err.str(), "/fs/Afd/scenery/Caf\xc3\xa9.BGL: damaged at 0x178; its airspace outside the damaged part was collected\n");
     EXPECT_EQ(out.str(), "");
 }
 

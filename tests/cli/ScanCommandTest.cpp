@@ -75,7 +75,7 @@ TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
     // The damaged file as the file system names it, and what was read of it.
     const std::string cut = (sim_ / "Scenery" / "Demo" / "scenery" / "CUT.BGL").string();
     EXPECT_NE(errors.find(cut + ": damaged at 0x"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("; its airports up to there were read\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("; its airports outside the damaged part were read\n"), std::string::npos) << errors;
 
     const Outcome second = Qmr("scan");
     EXPECT_EQ(second.Exit, 0);

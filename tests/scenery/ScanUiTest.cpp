@@ -13,11 +13,11 @@ TEST(DamageText, NamesTheFileWhereItBrokeAndWhatWasKept) {
     };
     for (const Case& c : {
              Case{{"/fs/Scenery/NAmerica/scenery/AP.BGL", 0x178, DamagedPart::Airports},
-                  "/fs/Scenery/NAmerica/scenery/AP.BGL: damaged at 0x178; its airports up to there were read"},
+                  "/fs/Scenery/NAmerica/scenery/AP.BGL: damaged at 0x178; its airports outside the damaged part were read"},
              Case{{"C:\\FS\\Afd\\scenery\\ATC.BGL", 0, DamagedPart::Airspace},
-                  "C:\\FS\\Afd\\scenery\\ATC.BGL: damaged at 0x0; its airspace up to there was collected"},
+                  "C:\\FS\\Afd\\scenery\\ATC.BGL: damaged at 0x0; its airspace outside the damaged part was collected"},
              // Damage that was not a read outside the file has no position.
-             Case{{"a.bgl", -1, DamagedPart::Airspace}, "a.bgl: damaged; its airspace up to there was collected"},
+             Case{{"a.bgl", -1, DamagedPart::Airspace}, "a.bgl: damaged; its airspace outside the damaged part was collected"},
          }) {
         EXPECT_EQ(DamageText(c.Report), c.Text);
     }
