@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 namespace qmr::mk {
 namespace {
@@ -384,6 +385,39 @@ TEST(FacilityFile, ExtraEntriesFollowTheAirportsAndCount) {
     EXPECT_EQ(Word(b, extra), 0x00030003);
     EXPECT_EQ(Word(b, extra + 4), 4);
     EXPECT_EQ(Get32(b, extra + 8), 0x09090909u);
+}
+
+// Entries that share an airport's records point at its area, in any block,
+// and add no area of their own.
+TEST(FacilityFile, EntriesCanShareAnAirportsRecords) {
+    Facility f = SmallFacility();
+    const Bytes alone = WriteFacility(f);
+    Airport sharer;
+    sharer.Ident = "KSHR";
+    sharer.SharesRecordsOf = AirportIndex{0, 0};
+    sharer.Records = f.Blocks[0].Airports[0].Records;  // not written
+    f.Blocks[0].Airports.push_back(sharer);
+    f.Blocks.push_back({});
+    f.Blocks[1].Airports = {sharer, sharer};
+    FacilityLayout layout;
+    const Bytes b = WriteFacility(f, &layout);
+
+    const int32_t a = layout.RecordsPositions[0][0];
+    EXPECT_EQ(layout.RecordsPositions, (std::vector<std::vector<int32_t>>{{a, a}, {a, a}}));
+    for (size_t blk = 0; blk < 2; ++blk) {
+        for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Word(b, layout.EntryPositions[blk][i] + 12), a);
+    }
+    EXPECT_TRUE(layout.RecordPositions[0][1].empty());
+    // Three more 20-byte entries and one more block header: no records area.
+    EXPECT_EQ(b.size(), alone.size() + 3 * 20 + 24);
+
+    // A position override still wins; an owner that writes no area of its own is refused.
+    f.Blocks[1].Airports[0].RecordsPosition = 0x10;
+    FacilityLayout overridden;
+    const Bytes c = WriteFacility(f, &overridden);
+    EXPECT_EQ(Word(c, overridden.EntryPositions[1][0] + 12), 0x10);
+    f.Blocks[1].Airports[1].SharesRecordsOf = AirportIndex{0, 1};
+    EXPECT_THROW(WriteFacility(f), std::invalid_argument);
 }
 
 TEST(FacilityFile, AirspaceSectionIsAppendedRawAndPointedTo) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 
 namespace qmr::mk {
@@ -336,8 +337,19 @@ Bytes WriteFacility(const Facility& facility, FacilityLayout* layoutOut) {
     const auto putRecordsAreas = [&] {
         for (size_t b = 0; b < facility.Blocks.size(); ++b) {
             for (size_t i = 0; i < facility.Blocks[b].Airports.size(); ++i) {
+                if (facility.Blocks[b].Airports[i].SharesRecordsOf) continue;
                 const size_t a = PutRecordsArea(out, facility.Blocks[b].Airports[i], layout.RecordPositions[b][i]);
                 layout.RecordsPositions[b][i] = ToWord(a);
+            }
+        }
+        // The sharers take their owners' areas, once every area is placed.
+        for (size_t b = 0; b < facility.Blocks.size(); ++b) {
+            for (size_t i = 0; i < facility.Blocks[b].Airports.size(); ++i) {
+                const std::optional<AirportIndex>& owner = facility.Blocks[b].Airports[i].SharesRecordsOf;
+                if (!owner) continue;
+                if (facility.Blocks.at(owner->Block).Airports.at(owner->Index).SharesRecordsOf)
+                    throw std::invalid_argument("an airport shares the records of an airport that writes none");
+                layout.RecordsPositions[b][i] = layout.RecordsPositions[owner->Block][owner->Index];
             }
         }
     };

@@ -90,6 +90,11 @@ uint32_t ParkingWord(int32_t nameCode, int32_t number, int32_t typeCode);
 // size 0 is added at the end so the reader stops inside the block.
 Record GroundLayoutRecord(const std::vector<GroundList>& lists);
 
+// An airport of a facility by its index block and its place in the block.
+struct AirportIndex {
+    size_t Block = 0, Index = 0;
+};
+
 // One airport: its entry in an index block and its records elsewhere in the file.
 struct Airport {
     std::string Ident;                   // entry text, written as it is
@@ -100,6 +105,10 @@ struct Airport {
     std::optional<int32_t> RecordsPosition;  // default: where the records are written
     int32_t Header0 = 1, Header8 = 1;    // the words at A and A + 8
     bool Terminate = true;               // a zero word pair after the last record
+    // The entry points at that airport's records area (which must write one
+    // of its own) and this airport writes none: its Records, Header0, Header8
+    // and Terminate are not used. RecordsPosition, when set, still wins.
+    std::optional<AirportIndex> SharesRecordsOf;
 };
 
 // An entry of any type inside an index block, written raw (type, size, body).
@@ -173,8 +182,8 @@ struct FacilityLayout {
     int32_t AirspaceSection = 0;
     std::vector<int32_t> BlockPositions;
     std::vector<std::vector<int32_t>> EntryPositions;          // [block][airport]
-    std::vector<std::vector<int32_t>> RecordsPositions;        // [block][airport]: A
-    std::vector<std::vector<std::vector<int32_t>>> RecordPositions;  // [block][airport][record]
+    std::vector<std::vector<int32_t>> RecordsPositions;        // [block][airport]: A (a sharer: its owner's)
+    std::vector<std::vector<std::vector<int32_t>>> RecordPositions;  // [block][airport][record] (none for a sharer)
 };
 
 Bytes WriteFacility(const Facility& facility, FacilityLayout* layout = nullptr);
