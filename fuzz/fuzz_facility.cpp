@@ -2,8 +2,10 @@
 // Fuzzes a whole facility file: header, airport section, airport records,
 // ground layout and airspace section. Beyond the sanitizers' checks, the
 // decoded database must keep the list invariants the database file relies
-// on, the airspace list its counts, and a walk that says the file is
-// damaged must say where. The airspace is collected around
+// on, the airspace list its counts, a walk that says the file is damaged
+// must say where, and the decoded lists and texts must fit the walk's bound
+// (each element at its size in the file, each text byte one, at most
+// kBudgetPerFileByte times the input's length). The airspace is collected around
 // the first airport decoded (or 0, 0), as GET AIRPORT does for the
 // current airport.
 #include <cstdlib>
@@ -26,6 +28,19 @@ void CheckEntry(const qmr::AirportEntry& e) {
     Check(e.TaxiPoints.size() == size_t(e.TaxiPointCount) && e.TaxiPointCount <= 32767);
     Check(e.Parkings.size() == size_t(e.ParkingCount) && e.ParkingCount <= 32767);
     Check(e.TaxiPaths.size() == size_t(e.TaxiPathCount) && e.TaxiPathCount <= 32767);
+}
+
+// The bytes the decoded lists and texts of the airports' records take in a
+// file at the least: runways and ILS at their record header, the ground
+// layout's elements at their size, texts at their length.
+int64_t DecodedBytes(const std::vector<qmr::AirportEntry>& db) {
+    int64_t bytes = 0;
+    for (const auto& e : db) {
+        bytes += 8 * (int64_t{e.RunwayCount} + e.IlsCount) + static_cast<int64_t>(e.Name.size());
+        bytes += 12 * int64_t{e.TaxiPointCount} + 20 * int64_t{e.ParkingCount} + 32 * int64_t{e.TaxiPathCount};
+        for (const auto& ils : e.IlsList) bytes += static_cast<int64_t>(ils.Name.size());
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -61,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(db.size() == size_t(count) + 1);
     Check(db.back() == qmr::AirportEntry{});
     for (const auto& entry : db) CheckEntry(entry);
+    Check(DecodedBytes(db) <= qmr::kBudgetPerFileByte * static_cast<int64_t>(size));
     return 0;
 }

@@ -62,6 +62,9 @@ std::string TextAt(BglBuffer& buffer, int64_t position, int64_t length) {
     return Read_Text(buffer, position, length <= 0 ? int16_t{0} : static_cast<int16_t>(length));
 }
 
+// What a text checked with RequireText costs: the bytes it is read from.
+int64_t TextCost(int64_t length) { return length > 0 ? length : 0; }
+
 double LatitudeOf(int32_t word) { return word * 90.0 / 10001750.0; }
 double LongitudeOf(int32_t word) { return word * 360.0 / 4294967296.0; }
 // Headings and ILS courses: (word / 65536) * 360 / 65536, in -180..180.
@@ -160,13 +163,15 @@ bool DecodeRunway(BglBuffer& buffer, int64_t r, AirportEntry& entry, const MagVa
     return true;
 }
 
-// Appends the ILS record at R of size S when it is of kind 4; returns false on damage.
+// Appends the ILS record at R of size S when it is of kind 4; returns false
+// on damage or when the budget cannot pay for its name.
 bool DecodeIls(BglBuffer& buffer, int64_t r, int32_t size, AirportEntry& entry, const MagVarGrid& grid,
-               const RunwayGeometry& runway) {
+               const RunwayGeometry& runway, DecodeBudget& budget) {
     if (!RequireBytes(buffer, r, 44)) return false;
     if (Read_Int32(buffer, r + 40) != 4) return true;
     const int64_t nameLength = int64_t{size} + 8 - 56;
     if (!RequireText(buffer, r + 56, nameLength)) return false;
+    if (!Spend(budget, TextCost(nameLength))) return false;
 
     IlsRecord ils;
     ils.Latitude = LatitudeOf(Read_Int32(buffer, r + 12));
@@ -209,7 +214,7 @@ RunwayDesignators Designators(int32_t number, int32_t code) {
 }
 
 WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& entry,
-                              const MagVarGrid& grid) {
+                              const MagVarGrid& grid, DecodeBudget& budget) {
     GeoPoint referencePoint;
     int64_t off = 0;
     for (;;) {
@@ -218,6 +223,7 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
         const int32_t type = Peek_Int32(buffer, r);
         if (!IsRecordType(type)) return WalkEnd::Complete;
         if (!RequireBytes(buffer, r, 8)) return WalkEnd::Damaged;
+        if (!Spend(budget, kRecordHeaderCost)) return WalkEnd::Damaged;
         const int32_t size = Read_Int32(buffer, r + 4);
         if (StandsStill(size)) return PassOver(buffer, r);
 
@@ -230,6 +236,7 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
                 break;
             case kName:
                 if (!RequireText(buffer, r + 8, size)) return WalkEnd::Damaged;
+                if (!Spend(budget, TextCost(size))) return WalkEnd::Damaged;
                 entry.Name = UpperCase1252(TextAt(buffer, r + 8, size));
                 break;
             case kCom: {
@@ -241,7 +248,7 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
                 break;
             }
             case kGroundLayout:
-                if (Decode_Ground_Layout(buffer, r, entry, referencePoint) == WalkEnd::Damaged)
+                if (Decode_Ground_Layout(buffer, r, entry, referencePoint, budget) == WalkEnd::Damaged)
                     return WalkEnd::Damaged;
                 break;
             case kRunway: {
@@ -253,9 +260,11 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
                     const int64_t ilsPosition = recordsPosition + 16 + off;
                     if (Peek_Int32(buffer, ilsPosition) != kIls) break;
                     if (!RequireBytes(buffer, ilsPosition, 8)) return WalkEnd::Damaged;
+                    if (!Spend(budget, kRecordHeaderCost)) return WalkEnd::Damaged;
                     const int32_t ilsSize = Read_Int32(buffer, ilsPosition + 4);
                     if (StandsStill(ilsSize)) return PassOver(buffer, ilsPosition);
-                    if (!DecodeIls(buffer, ilsPosition, ilsSize, entry, grid, geometry)) return WalkEnd::Damaged;
+                    if (!DecodeIls(buffer, ilsPosition, ilsSize, entry, grid, geometry, budget))
+                        return WalkEnd::Damaged;
                     off += int64_t{ilsSize} + 8;
                 }
                 continue;
@@ -274,6 +283,7 @@ WalkEnd WalkBlocks(BglBuffer& buffer, const SectionStart& section, AirportWalkSt
     const int64_t p = section.Position;
     // The section must lie inside the file; its end word may be all it holds.
     if (!RequireBytes(buffer, p, 4)) return WalkEnd::Damaged;
+    DecodeBudget budget{state.Budget.value_or(kBudgetPerFileByte * FileLength(buffer))};
     int64_t off = 0;
     int32_t type = section.Type;
     int32_t size = section.Size;
@@ -319,12 +329,20 @@ WalkEnd WalkBlocks(BglBuffer& buffer, const SectionStart& section, AirportWalkSt
                 if (header && !state.DatabaseLoaded) {
                     const int64_t identLength = int64_t{entrySize} - 8;
                     if (!RequireText(buffer, x + 16, identLength)) return WalkEnd::Damaged;
+                    AirportEntry entry;
+                    entry.Ident = TextAt(buffer, x + 16, identLength);
+                    const WalkEnd end = Decode_Airport_Record(buffer, recordsPosition, entry, state.Grid, budget);
+                    if (budget.Overspent) {
+                        // More than a file of this length holds: these records
+                        // share their bytes with what was decoded before (most
+                        // often, other entries point at them too).
+                        NoteDamage(buffer, x);
+                        return WalkEnd::Damaged;
+                    }
                     ++state.AirportCount;
                     state.AirportDb.resize(static_cast<size_t>(state.AirportCount) + 1);
-                    AirportEntry& entry = state.AirportDb[static_cast<size_t>(state.AirportCount) - 1];
-                    entry.Ident = TextAt(buffer, x + 16, identLength);
-                    if (Decode_Airport_Record(buffer, recordsPosition, entry, state.Grid) == WalkEnd::Damaged)
-                        return WalkEnd::Damaged;
+                    state.AirportDb[static_cast<size_t>(state.AirportCount) - 1] = std::move(entry);
+                    if (end == WalkEnd::Damaged) return WalkEnd::Damaged;
                 }
             }
             e += int64_t{entrySize} + 8;

@@ -13,12 +13,19 @@
 // damage is noted in the buffer with its position. What follows the last
 // element of a list is only looked at: a file may end right after a list,
 // with or without its end word.
+//
+// What the walk decodes is bounded by the file's length (DecodeBudget): an
+// airport whose records would take the walk past the bound is not applied,
+// and its entry is noted as damage and ends the walk; the airports before it
+// stay.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "bgl/AirportRecords.h"
 #include "bgl/BglBuffer.h"
 #include "bgl/BglHeader.h"
+#include "bgl/DecodeBudget.h"
 #include "bgl/MagVar.h"
 
 namespace qmr {
@@ -31,6 +38,9 @@ struct AirportWalkState {
     std::vector<AirportEntry>& AirportDb;
     int32_t& AirportCount;
     const MagVarGrid& Grid;
+    // The walk's budget in file bytes; kBudgetPerFileByte times the file's
+    // length when not set.
+    std::optional<int64_t> Budget = std::nullopt;
 };
 
 // How a walk ended. For a section: Damaged when damage was found in it,
@@ -41,9 +51,11 @@ enum class WalkEnd { Complete, Damaged };
 
 WalkEnd Walk_Airport_Section(BglBuffer& buffer, const SectionStart& section, AirportWalkState& state);
 
-// Fills `entry` (all but Ident) from the records whose header is at position A.
+// Fills `entry` (all but Ident) from the records whose header is at position A,
+// paying for each part from `budget`. Damaged, with the budget's Overspent
+// set, when the budget runs out; the entry then holds what was paid for.
 WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& entry,
-                              const MagVarGrid& grid);
+                              const MagVarGrid& grid, DecodeBudget& budget);
 
 // The two designator texts of a runway number and designator code. Numbers
 // above 36 give the number's text and an empty secondary; codes outside 0..4

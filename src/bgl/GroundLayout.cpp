@@ -156,7 +156,7 @@ std::string ParkingName(int32_t nameCode, int32_t number) {
 }
 
 WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEntry& entry,
-                             const GeoPoint& referencePoint) {
+                             const GeoPoint& referencePoint, DecodeBudget& budget) {
     const Reference ref{referencePoint, OffsetOrigin(referencePoint.Latitude, referencePoint.Longitude)};
     int64_t k = 8;
     for (;;) {
@@ -174,6 +174,7 @@ WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEn
         const int64_t at = blockPosition + k;
         // Elements cut off by the end of the file are not applied.
         const int32_t complete = CompleteElements(buffer, at, count, size);
+        if (!Spend(budget, kListHeaderCost + int64_t{complete} * size)) return WalkEnd::Damaged;
         switch (size) {
             case kPointSize: DecodePoints(buffer, at, complete, entry, ref); break;
             case kParkingSize: DecodeParkings(buffer, at, complete, entry, ref); break;

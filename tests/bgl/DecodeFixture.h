@@ -2,6 +2,7 @@
 #pragma once
 // Decodes writer-made facility files the way the database build does.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bgl/AirportDecoder.h"
@@ -24,12 +25,13 @@ inline const MagVarGrid& ZeroGrid() {
     return *grid;
 }
 
+// `budget`: the walk's budget in file bytes; the walk's own when not given.
 inline std::unique_ptr<Decoded> Decode(const mk::Bytes& file, const MagVarGrid& grid = ZeroGrid(),
-                                       bool databaseLoaded = false) {
+                                       bool databaseLoaded = false, std::optional<int64_t> budget = std::nullopt) {
     auto d = std::make_unique<Decoded>();
     Load_Bgl_Bytes(d->Buffer, file);
     if (!Is_Facility_Bgl(d->Buffer)) return d;
-    AirportWalkState state{databaseLoaded, d->Db, d->Count, grid};
+    AirportWalkState state{databaseLoaded, d->Db, d->Count, grid, budget};
     SectionWalkers walkers;
     walkers.Airport = [&](BglBuffer& b, const SectionStart& s) {
         ++d->AirportWalks;

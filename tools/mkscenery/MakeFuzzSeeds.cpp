@@ -141,6 +141,17 @@ int main(int argc, char** argv) {
     outside.AirspaceSection = GroupsOutsideContainers();
     ok &= Save(root / "facility" / "groups_outside.bgl", WriteFacility(outside));
 
+    // Entries sharing one airport's records, more of them than the file's
+    // length pays for.
+    Facility shared = TwoBlocks();
+    Airport sharer;
+    sharer.SharesRecordsOf = AirportIndex{0, 0};
+    for (int i = 0; i < 40; ++i) {
+        sharer.Ident = "S" + std::to_string(i);
+        shared.Blocks[i % 2].Airports.push_back(sharer);
+    }
+    ok &= Save(root / "facility" / "shared_records.bgl", WriteFacility(shared));
+
     Facility recordsFirst = TwoBlocks();
     recordsFirst.RecordsBeforeSection = true;
     recordsFirst.AirspaceSection.reset();
