@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding speed of facility files: a generated file of 2,000 airports, 5% of
 // them with a 1,000-point ground layout. Reports bytes, airports and ground
-// points per second. `--smoke` runs a tiny file once (used by the test command).
+// points per second. Then inputs whose cost once grew faster than their size,
+// each beside a plain input of the same length and layout: entries sharing
+// one airport's ground layout, long name or long chain of records (beside
+// the same entries pointing at no records), and taxiway names that chain
+// from index to index (beside names that are no index). Each reports the
+// airports and the list elements it decoded. `--smoke` runs tiny files once
+// (used by the test command).
 #include <benchmark/benchmark.h>
 
 #include "SmokeArgs.h"
@@ -103,6 +109,65 @@ void DecodeFacility(benchmark::State& state, const Workload& w) {
     state.counters["MB"] = double(w.File.size()) / 1e6;
 }
 
+// One airport with the given records and `sharers` entries after it that
+// point at its records (hostile) or at none (plain).
+qmr::mk::Bytes SharingFile(std::vector<qmr::mk::Record> records, int sharers, bool hostile) {
+    qmr::mk::Facility facility;
+    facility.Blocks.resize(1);
+    qmr::mk::Airport owner;
+    owner.Ident = "KOWN";
+    owner.Records.push_back(qmr::mk::ReferencePointRecord(10, 20));
+    for (auto& r : records) owner.Records.push_back(std::move(r));
+    facility.Blocks[0].Airports.push_back(owner);
+    qmr::mk::Airport sharer;
+    sharer.SharesRecordsOf = qmr::mk::AirportIndex{0, 0};  // no records area of its own
+    if (!hostile) sharer.RecordsPosition = 0;
+    for (int i = 0; i < sharers; ++i) {
+        sharer.Ident = "S" + std::to_string(i % 1000 + 1000);
+        facility.Blocks[0].Airports.push_back(sharer);
+    }
+    return qmr::mk::WriteFacility(facility);
+}
+
+// `paths` taxiway paths named by index 0 and `names` names: each the text of
+// the next index (hostile: every path follows the whole chain) or no index.
+qmr::mk::Bytes NameChainFile(int paths, int names, bool hostile) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < names; ++i) texts.push_back((hostile ? "" : "T") + std::to_string(i + 1));
+    qmr::mk::Airport airport;
+    airport.Ident = "KOWN";
+    airport.Records.push_back(qmr::mk::GroundLayoutRecord(
+        {qmr::mk::TaxiPathList(std::vector<qmr::mk::TaxiPathSpec>(static_cast<size_t>(paths), {0, 0, 0, 0})),
+         qmr::mk::TaxiNameList(texts)}));
+    qmr::mk::Facility facility;
+    facility.Blocks.resize(1);
+    facility.Blocks[0].Airports = {airport};
+    return qmr::mk::WriteFacility(facility);
+}
+
+void DecodeAny(benchmark::State& state, const qmr::mk::Bytes& file) {
+    auto grid = std::make_unique<qmr::MagVarGrid>();
+    qmr::BglBuffer buffer;
+    int32_t airports = 0;
+    int64_t elements = 0;
+    for (auto _ : state) {
+        std::vector<qmr::AirportEntry> db(1);
+        int32_t count = 0;
+        qmr::Load_Bgl_Bytes(buffer, file);
+        qmr::AirportWalkState walk{false, db, count, *grid};
+        qmr::SectionWalkers walkers;
+        walkers.Airport = [&](qmr::BglBuffer& b, const qmr::SectionStart& s) { qmr::Walk_Airport_Section(b, s, walk); };
+        if (qmr::Is_Facility_Bgl(buffer)) qmr::Read_Bgl_Header(buffer, walkers);
+        airports = count;
+        elements = 0;
+        for (const auto& e : db) elements += int64_t{e.TaxiPointCount} + e.ParkingCount + e.TaxiPathCount;
+        benchmark::DoNotOptimize(db.data());
+    }
+    state.counters["airports"] = airports;
+    state.counters["elements"] = double(elements);
+    state.counters["MB"] = double(file.size()) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,5 +177,32 @@ int main(int argc, char** argv) {
     auto* b = benchmark::RegisterBenchmark("DecodeFacility/2000airports", DecodeFacility, workload);
     b->Unit(benchmark::kMillisecond);
     if (smoke) b->Iterations(1);
+
+    // About 1 MB each (tiny with --smoke).
+    const int scale = smoke ? 100 : 1;
+    const int points = 32767 / scale, sharers = 50000 / scale;
+    std::vector<qmr::mk::TaxiPointSpec> layout(static_cast<size_t>(points), {1, 10, 20});
+    const qmr::mk::Record com{0x00020001, qmr::mk::Bytes(8, 0), std::nullopt};
+    static const std::vector<std::pair<std::string, qmr::mk::Bytes>> pairs = [&] {
+        std::vector<std::pair<std::string, qmr::mk::Bytes>> files;
+        for (const bool hostile : {false, true}) {
+            const std::string kind = hostile ? "/hostile" : "/plain";
+            files.emplace_back("SharedGroundLayout" + kind,
+                               SharingFile({qmr::mk::GroundLayoutRecord({qmr::mk::TaxiPointList(layout)})},
+                                           30000 / scale, hostile));
+            files.emplace_back("SharedName" + kind,
+                               SharingFile({qmr::mk::NameRecord(std::string(32767 / scale, 'N'))}, sharers, hostile));
+            files.emplace_back("SharedRecordChain" + kind,
+                               SharingFile(std::vector<qmr::mk::Record>(static_cast<size_t>(31000 / scale), com),
+                                           25000 / scale, hostile));
+            files.emplace_back("NameChain" + kind, NameChainFile(points * 3 / 4, points * 3 / 4, hostile));
+        }
+        return files;
+    }();
+    for (const auto& [name, file] : pairs) {
+        auto* pair = benchmark::RegisterBenchmark(name.c_str(), DecodeAny, file);
+        pair->Unit(benchmark::kMillisecond);
+        if (smoke) pair->Iterations(1);
+    }
     return RunBenchmarks(args);
 }

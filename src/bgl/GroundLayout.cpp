@@ -109,17 +109,22 @@ int64_t IndexText(const std::string& text, int32_t limit) {
 // index i after another (i = 0, 1, ...), so a path named earlier is compared
 // again by its new name for every later i. For one path that is: while its
 // name is the text of an index not yet passed, it takes that index's name.
+// Such a chain only climbs, so where it ends from each index is worked out
+// once, from the last index down: a path costs one step, not one per link.
 // Runway paths are named after the runway their index gives.
 void DecodeNames(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry) {
     std::vector<std::string> names(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) names[static_cast<size_t>(i)] = Read_Text(buffer, at + int64_t{i} * kNameSize, kNameSize);
+    // chainEnd[i]: the index whose name a path that takes name i ends with.
+    std::vector<int32_t> chainEnd(static_cast<size_t>(count));
+    for (int32_t i = count - 1; i >= 0; --i) {
+        const int64_t next = IndexText(names[static_cast<size_t>(i)], count);
+        chainEnd[static_cast<size_t>(i)] = next > i ? chainEnd[static_cast<size_t>(next)] : i;
+    }
     for (TaxiPathRecord& path : entry.TaxiPaths) {
         if (path.Kind != 0) continue;
-        int64_t next = 0;  // the first index not yet passed
-        for (int64_t index = IndexText(path.Name, count); index >= next; index = IndexText(path.Name, count)) {
-            path.Name = names[static_cast<size_t>(index)];
-            next = index + 1;
-        }
+        const int64_t index = IndexText(path.Name, count);
+        if (index >= 0) path.Name = names[static_cast<size_t>(chainEnd[static_cast<size_t>(index)])];
     }
     for (TaxiPathRecord& path : entry.TaxiPaths) {
         if (path.Kind != 1) continue;

@@ -158,6 +158,23 @@ TEST(GroundLayout, RenamesInPlaceAndOnlyWithANamesList) {
     EXPECT_EQ(renamed.Airport.TaxiPaths[2].Name, "01");
     EXPECT_EQ(renamed.Airport.TaxiPaths[3].Name, "0");  // not a taxiway
 
+    // Chains of several links: each stops at the first name that is not the
+    // text of an index after the one it came from.
+    struct Chain { std::vector<std::string> Names; std::vector<std::string> Expected; };
+    const Chain chains[] = {
+        {{"1", "3", "X", "2"}, {"2", "2", "X", "2"}},
+        {{"2", "0", "1"}, {"1", "0", "1"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "END"}, {"END", "END", "END", "END", "END", "END", "END", "END", "END", "END"}},
+    };
+    for (const Chain& c : chains) {
+        std::vector<mk::TaxiPathSpec> byIndex;
+        for (int32_t i = 0; i < static_cast<int32_t>(c.Names.size()); ++i) byIndex.push_back({0, 0, 0, i});
+        const Layout l = DecodeLayout({mk::TaxiPathList(byIndex), mk::TaxiNameList(c.Names)});
+        std::vector<std::string> got;
+        for (const TaxiPathRecord& path : l.Airport.TaxiPaths) got.push_back(path.Name);
+        EXPECT_EQ(got, c.Expected) << testing::PrintToString(c.Names);
+    }
+
     mk::GroundList paths = mk::TaxiPathList({{0, 0, 0, 1}, {1, 0, 0, 0}});
     const Layout unnamed = DecodeLayout({paths}, {Runway(9, 1)});
     EXPECT_EQ(unnamed.Airport.TaxiPaths[0].Name, "1");
