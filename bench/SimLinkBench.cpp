@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "StandInProcess.h"
-#include "platform/ipc/Ipc.h"
+#include "simulator/IpcServer.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
@@ -35,9 +35,9 @@ using namespace qmr::simlink;
 
 // The stand-in simulator on a thread of its own, for the whole run.
 struct ServedSimulator {
-    qmr::platform::IpcPlace Place;
+    qmr::simlink::IpcPlace Place;
     qmr::simulator::SimulatorServer Simulator;
-    std::unique_ptr<qmr::platform::IpcServer> Server;
+    std::unique_ptr<qmr::simulator::IpcServer> Server;
     std::thread Thread;
     bool Ready = false;
 
@@ -47,16 +47,16 @@ struct ServedSimulator {
         if (!mkdtemp(pattern)) return;
         Place.Folder = pattern;
 #endif
-        Server = qmr::platform::MakeIpcServer(Place, kServerClass);
+        Server = qmr::simulator::MakeIpcServer(Place, kServerClass);
         std::promise<bool> started;
         auto result = started.get_future();
         Thread = std::thread([&] {
             std::string error;
-            const bool ok = Server->Start(error) == qmr::platform::ServerStart::Started;
+            const bool ok = Server->Start(error) == qmr::simulator::ServerStart::Started;
             started.set_value(ok);
             if (ok) Server->Serve([this](std::span<uint8_t> b) {
                 const qmr::simulator::Reply r = qmr::simulator::AnswerBlock(Simulator, b, 0);
-                return qmr::platform::BlockAnswer{r.Answers, r.Result, r.ExitNow};
+                return qmr::simulator::BlockAnswer{r.Answers, r.Result, r.ExitNow};
             });
         });
         Ready = result.get();
@@ -73,7 +73,7 @@ struct OpenLink {
     std::unique_ptr<IpcSystem> System;
     FsuipcLink Link;
     bool Open = false;
-    explicit OpenLink(const qmr::platform::IpcPlace& place) : System(qmr::platform::MakeSystemIpc(place)) {
+    explicit OpenLink(const qmr::simlink::IpcPlace& place) : System(qmr::simlink::MakeSystemIpc(place)) {
         LinkResult code;
         Open = Open_Link(Link, *System, 6, code);
     }
@@ -127,7 +127,7 @@ void RoundTripStandIn(benchmark::State& state, StandInSimulator* standIn) {
         state.SkipWithError("qmr-simulator did not start");
         return;
     }
-    OpenLink link(qmr::platform::IpcPlace{standIn->Folder});
+    OpenLink link(qmr::simlink::IpcPlace{standIn->Folder});
     if (!link.Open) {
         state.SkipWithError("the link did not open");
         return;

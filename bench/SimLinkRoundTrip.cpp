@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "StandInProcess.h"
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/SystemIpc.h"
 #include "simlink/FsuipcLink.h"
 
 #ifndef _WIN32
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         qmr::test::StandInProcess standIn(QMR_SIMULATOR, {"--pattern", "47.5,-122.25"}, folder);
-        const auto system = qmr::platform::MakeSystemIpc(qmr::platform::IpcPlace{folder});
+        const auto system = qmr::simlink::MakeSystemIpc(qmr::simlink::IpcPlace{folder});
         FsuipcLink link;
         Reset_Link(link);
         LinkResult code = LinkResult::Ok;

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/SystemIpc.h"
 #include "simlink/LiveAircraft.h"
 
 #ifdef _WIN32
@@ -177,8 +177,8 @@ int WatchAircraft(const AircraftArgs& args, IpcSystem& system, TickClock& clock,
 
 int RunAircraft(const AircraftArgs& args) {
     SecondClock clock;
-    const platform::IpcPlace place{platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
-    const auto system = platform::MakeSystemIpc(place);
+    const simlink::IpcPlace place{simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
+    const auto system = simlink::MakeSystemIpc(place);
     return WatchAircraft(args, *system, clock, std::cout, std::cerr);
 }
 

@@ -3,9 +3,9 @@
 // The system calls the simulator link is built on: finding the simulator's
 // window, a registered window message, a global atom, a named shared
 // section and a blocking send with a time-out. On Windows they are the
-// system's own calls (platform/ipc/WindowsIpc); on Linux a local socket
+// system's own calls (simlink/ipc/WindowsIpc); on Linux a local socket
 // stands for the window and a sealed anonymous memory file for the section
-// (platform/ipc/LinuxIpc). Tests use a fake.
+// (simlink/ipc/LinuxIpc). Tests use a fake.
 #include <cstdint>
 #include <string>
 

@@ -10,7 +10,7 @@
 
 #include "FakeIpc.h"
 #include "StandInProcess.h"
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/SystemIpc.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
 
@@ -186,7 +186,7 @@ struct StandInWatchTest : ::testing::Test {
 
 TEST_F(StandInWatchTest, TicksAgainstTheStandIn) {
     auto standIn = Start({"--pressure", "1012.5"});
-    const auto system = platform::MakeSystemIpc(platform::IpcPlace{folder});
+    const auto system = simlink::MakeSystemIpc(simlink::IpcPlace{folder});
     AircraftArgs args;
     args.Count = 2;
     InstantClock clock;
@@ -201,7 +201,7 @@ TEST_F(StandInWatchTest, TicksAgainstTheStandIn) {
 
 TEST_F(StandInWatchTest, SilentStandInTimesOutWithCode12) {
     auto standIn = Start({"--fault", "silent"});
-    const auto system = platform::MakeSystemIpc(platform::IpcPlace{folder});
+    const auto system = simlink::MakeSystemIpc(simlink::IpcPlace{folder});
     AircraftArgs args;
     InstantClock clock;
     std::ostringstream out, err;

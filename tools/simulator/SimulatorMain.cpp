@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "platform/ipc/Ipc.h"
+#include "simulator/IpcServer.h"
 #include "simulator/SimulatorServer.h"
 
 #ifdef _WIN32
@@ -83,17 +83,17 @@ int main(int argc, char** argv) {
         return qmr::cli::TellMistake(app, error, std::cerr);
 
     EndWait end;
-    const qmr::platform::IpcPlace place{qmr::platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
-    auto ipc = qmr::platform::MakeIpcServer(place, simulator.Options.ClassName);
+    const qmr::simlink::IpcPlace place{qmr::simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
+    auto ipc = qmr::simulator::MakeIpcServer(place, simulator.Options.ClassName);
     const auto start = std::chrono::steady_clock::now();
-    qmr::platform::ServerStart started = qmr::platform::ServerStart::Failed;
+    qmr::simulator::ServerStart started = qmr::simulator::ServerStart::Failed;
     bool startKnown = false;
     std::mutex lock;
     std::condition_variable known;
     // One thread takes the class and serves: a Windows window answers on the thread that made it.
     std::thread serving([&] {
         std::string why;
-        const qmr::platform::ServerStart result = ipc->Start(why);
+        const qmr::simulator::ServerStart result = ipc->Start(why);
         {
             std::lock_guard<std::mutex> hold(lock);
             started = result;
@@ -101,13 +101,13 @@ int main(int argc, char** argv) {
             startKnown = true;
         }
         known.notify_one();
-        if (result != qmr::platform::ServerStart::Started) return;
+        if (result != qmr::simulator::ServerStart::Started) return;
         if (simulator.Options.Faults != qmr::simulator::Fault::ExitAfter || simulator.Options.ExitAfter > 0) {
             ipc->Serve([&](std::span<uint8_t> block) {
                 const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 const auto reply = qmr::simulator::AnswerBlock(simulator, block,
                                                                qmr::simulator::FlightSeconds(simulator, wall));
-                return qmr::platform::BlockAnswer{reply.Answers, reply.Result, reply.ExitNow};
+                return qmr::simulator::BlockAnswer{reply.Answers, reply.Result, reply.ExitNow};
             });
         }
         end.ServingEnded();
@@ -116,10 +116,10 @@ int main(int argc, char** argv) {
         std::unique_lock<std::mutex> hold(lock);
         known.wait(hold, [&] { return startKnown; });
     }
-    if (started != qmr::platform::ServerStart::Started) {
+    if (started != qmr::simulator::ServerStart::Started) {
         serving.join();
         std::cerr << "qmr-simulator: " << error << '\n';
-        return started == qmr::platform::ServerStart::Taken ? 3 : 1;
+        return started == qmr::simulator::ServerStart::Taken ? 3 : 1;
     }
     std::cout << "ready" << std::endl;
     end.Wait();

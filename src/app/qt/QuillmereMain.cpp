@@ -14,7 +14,7 @@
 #include "app/qt/Program.h"
 #include "app/qt/UserFolder.h"
 #include "common/Version.h"
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/SystemIpc.h"
 
 #ifndef _WIN32
 #include "app/qt/EndSignals.h"
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
 
     qmr::AppState state;
     qmr::app::Program program(state, messages, [] {
-        const qmr::platform::IpcPlace place{qmr::platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
-        return qmr::platform::MakeSystemIpc(place);
+        const qmr::simlink::IpcPlace place{qmr::simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
+        return qmr::simlink::MakeSystemIpc(place);
     });
     program.OnEnd = [] { QCoreApplication::exit(0); };
 #ifndef _WIN32

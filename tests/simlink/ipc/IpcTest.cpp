@@ -3,7 +3,7 @@
 // process: sockets and memory files on Linux, windows and sections under
 // Windows. Each test has its own socket folder; under Wine the window
 // classes are shared, so these tests take a lock there.
-#include "platform/ipc/Ipc.h"
+#include "simulator/IpcServer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,13 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/ipc/LinuxIpcWire.h"
+#include "simlink/ipc/LinuxIpcWire.h"
 #endif
 
-namespace qmr::platform {
+namespace qmr::simlink {
 namespace {
 
-using namespace simlink;
+using namespace simulator;
 
 std::string NewFolder() {
 #ifdef _WIN32
@@ -549,4 +549,4 @@ TEST(IpcFolder, OverlongSocketPathIsRefusedNotCut) {
 #endif
 
 }  // namespace
-}  // namespace qmr::platform
+}  // namespace qmr::simlink

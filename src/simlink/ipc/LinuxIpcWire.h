@@ -32,7 +32,7 @@
 #include <cstdint>
 #include <string>
 
-namespace qmr::platform::linux_ipc {
+namespace qmr::simlink::linux_ipc {
 
 inline constexpr size_t kNameField = 24;  // the block name's field, NUL-terminated
 
@@ -69,4 +69,4 @@ inline bool FolderIsOurs(const std::string& folder) {
            (info.st_mode & 077) == 0;
 }
 
-}  // namespace qmr::platform::linux_ipc
+}  // namespace qmr::simlink::linux_ipc

@@ -11,7 +11,7 @@
 
 #include "StandInProcess.h"
 #include "common/Numbers.h"
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/SystemIpc.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
@@ -26,13 +26,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/ipc/LinuxIpcWire.h"
+#include "simlink/ipc/LinuxIpcWire.h"
 #endif
 
-namespace qmr::platform {
+namespace qmr::simlink {
 namespace {
 
-using namespace simlink;
 using test::StandInProcess;
 
 constexpr LinkResult kSentinel = LinkResult(0xDEAD);
@@ -351,4 +350,4 @@ TEST_F(StandInTest, ClientOfAnotherUserIsNotServed) {
 #endif
 
 }  // namespace
-}  // namespace qmr::platform
+}  // namespace qmr::simlink

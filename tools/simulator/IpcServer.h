@@ -1,33 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The simulator link's system calls on this platform, and the server side
-// the stand-in simulator uses. Windows: the window, atom, section and
-// SendMessageTimeout calls themselves. Linux: a local socket named after
-// each server window's class in a folder of the user's own stands for the
-// window, a sealed anonymous memory file handed over with each message for
-// the section (LinuxIpcWire.h), and the peer credentials of the socket tell
-// client and server who is on the other end.
+// The server side of the simulator link's system calls, as the stand-in
+// simulator serves it: on Windows a window of the server's class answering
+// the registered message, on Linux the listening socket of the link's wire
+// (simlink/ipc/LinuxIpcWire.h). Clients find it where the link looks.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
-#include "simlink/IpcSystem.h"
+#include "simlink/ipc/SystemIpc.h"
 
-namespace qmr::platform {
-
-// Where servers are found. Windows ignores it: windows are found by class.
-struct IpcPlace {
-    std::string Folder;
-};
-
-// The folder used when none is given: $XDG_RUNTIME_DIR when it is set to an
-// absolute path (pass its value, or null), else quillmere-UID under the
-// system's temporary folder.
-std::string DefaultIpcFolder(const char* runtimeDir);
-
-std::unique_ptr<simlink::IpcSystem> MakeSystemIpc(const IpcPlace& place);
+namespace qmr::simulator {
 
 // What the server does with one shared block a client handed over.
 struct BlockAnswer {
@@ -53,6 +38,6 @@ public:
     virtual std::string Address() const = 0;
 };
 
-std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace& place, const std::string& className);
+std::unique_ptr<IpcServer> MakeIpcServer(const simlink::IpcPlace& place, const std::string& className);
 
-}  // namespace qmr::platform
+}  // namespace qmr::simulator

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ipc/Ipc.h"
+#include "simulator/IpcServer.h"
 #include "simlink/LinkProtocol.h"
 
-namespace qmr::platform {
+namespace qmr::simulator {
+
+using simlink::IpcPlace;
 
 namespace {
 
@@ -118,4 +120,4 @@ std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace&, const std::string& cla
     return std::make_unique<WindowsIpcServer>(className);
 }
 
-}  // namespace qmr::platform
+}  // namespace qmr::simulator

@@ -2,11 +2,10 @@
 // The link's system calls on Windows: the calls themselves, one for one.
 #include <windows.h>
 
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/SystemIpc.h"
 
-namespace qmr::platform {
+namespace qmr::simlink {
 
-using namespace simlink;
 
 std::string DefaultIpcFolder(const char*) { return ""; }  // windows are found by class
 
@@ -53,4 +52,4 @@ public:
 
 std::unique_ptr<IpcSystem> MakeSystemIpc(const IpcPlace&) { return std::make_unique<WindowsIpc>(); }
 
-}  // namespace qmr::platform
+}  // namespace qmr::simlink

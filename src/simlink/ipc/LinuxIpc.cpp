@@ -23,12 +23,11 @@
 #include <map>
 #include <thread>
 
-#include "platform/ipc/Ipc.h"
-#include "platform/ipc/LinuxIpcWire.h"
+#include "simlink/ipc/SystemIpc.h"
+#include "simlink/ipc/LinuxIpcWire.h"
 
-namespace qmr::platform {
+namespace qmr::simlink {
 
-using namespace simlink;
 using namespace linux_ipc;
 
 std::string DefaultIpcFolder(const char* runtimeDir) {
@@ -271,4 +270,4 @@ private:
 
 std::unique_ptr<IpcSystem> MakeSystemIpc(const IpcPlace& place) { return std::make_unique<LinuxIpc>(place); }
 
-}  // namespace qmr::platform
+}  // namespace qmr::simlink

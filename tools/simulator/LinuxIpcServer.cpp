@@ -18,13 +18,14 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ipc/Ipc.h"
-#include "platform/ipc/LinuxIpcWire.h"
+#include "simulator/IpcServer.h"
+#include "simlink/ipc/LinuxIpcWire.h"
 #include "simlink/LinkProtocol.h"
 
-namespace qmr::platform {
+namespace qmr::simulator {
 
-using namespace linux_ipc;
+using namespace simlink::linux_ipc;
+using simlink::IpcPlace;
 
 namespace {
 
@@ -203,4 +204,4 @@ std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace& place, const std::strin
     return std::make_unique<LinuxIpcServer>(place, className);
 }
 
-}  // namespace qmr::platform
+}  // namespace qmr::simulator
