@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
-#include "chart/AircraftOnSurface.h"
+#include "chart/AircraftLayer.h"
 #include "chart/ChartLayers.h"
 #include "chart/RedrawChart.h"
-#include "chart/qt/ChartImage.h"
+#include "chart/qt/OffscreenGui.h"
 #include "chart/qt/PainterSurface.h"
+#include "session/AppState.h"
+#include "session/ChartScene.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ void Redraw(benchmark::State& bench, int16_t zoom) {
     chart::PainterSurface surface(1280 - 16, 1024 - 58);  // the client area of such a window
     for (auto _ : bench) {
         surface.Clear();
-        chart::RedrawChart(*state, view, surface);
-        chart::DrawOwnAircraft(aircraft, view, surface);
+        chart::RedrawChart(SceneOf(*state, state->MagVarGrid, *state), view, surface);
+        chart::DrawOwnAircraft(MarkOf(aircraft), view, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
 }

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "../tests/TempFolder.h"
-#include "airspace/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
+#include "session/GetAirport.h"
 
 namespace {
 

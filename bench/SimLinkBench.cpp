@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "StandInProcess.h"
-#include "simulator/IpcServer.h"
+#include "session/AircraftTick.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
+#include "simulator/IpcServer.h"
 #include "simulator/SimulatorServer.h"
 
 #ifndef _WIN32
@@ -135,11 +136,11 @@ void RoundTripStandIn(benchmark::State& state, StandInSimulator* standIn) {
     RoundTrips(state, link);
 }
 
-struct NoChart final : AircraftChart {
+struct NoChart final : qmr::AircraftChart {
     void ShowAltimeter(const std::string& caption) override { benchmark::DoNotOptimize(caption.data()); }
     void CenterOn(double, double) override {}
     void Redraw() override {}
-    void ShowLinkMessage(const std::string&) override {}
+    void ShowMessage(const qmr::UserMessage&) override {}
 };
 
 void ChartTick(benchmark::State& state, ServedSimulator* served) {
@@ -148,16 +149,20 @@ void ChartTick(benchmark::State& state, ServedSimulator* served) {
         state.SkipWithError("the link did not open");
         return;
     }
-    LiveAircraft aircraft;
-    int16_t linkOpen = kOn;
+    // The tick works on the session's link part; the open link is lent to it.
+    qmr::LinkState live;
+    std::swap(live.Link, link.Link);
+    const qmr::DisplayOptions options;
+    int16_t linkOpen = qmr::kOn;
     NoChart chart;
     for (auto _ : state) {
-        Tick_Aircraft(link.Link, *link.System, aircraft, AircraftOptions{}, linkOpen, chart);
-        if (linkOpen != kOn) {
+        qmr::Tick_Aircraft(live, *link.System, options, linkOpen, chart);
+        if (linkOpen != qmr::kOn) {
             state.SkipWithError("a read failed");
-            return;
+            break;
         }
     }
+    std::swap(live.Link, link.Link);
 }
 
 // The link's own work: queue, hand over to a server that answers at once in memory, check and copy.

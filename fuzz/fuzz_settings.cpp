@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/SettingsFile.h"
+#include "session/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);

@@ -49,4 +49,15 @@ void SortAirportItems(std::vector<std::string>& items) {
     items = std::move(sorted);
 }
 
+const AirportEntry* Find_Airport(const std::vector<AirportEntry>& db, int32_t count, const std::string& itemText) {
+    const AirportEntry* match = nullptr;
+    const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), db.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (AirportItemText(db[i]) == itemText) match = &db[i];
+    }
+    return match;
+}
+
+void Release_Airport_Db(std::vector<AirportEntry>& db) { std::vector<AirportEntry>(1).swap(db); }
+
 }  // namespace qmr

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The airport list's items: Ident + " (" + Name + ")" for each valid entry.
+// The airport list's items: Ident + " (" + Name + ")" for each valid entry,
+// and the entry an item names.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,5 +18,13 @@ std::vector<std::string> Fill_Airport_List(const std::vector<AirportEntry>& db, 
 // The list's order: by the items' upper-cased Windows-1252 bytes, ordinal,
 // ties by the raw bytes; duplicates are kept.
 void SortAirportItems(std::vector<std::string>& items);
+
+// GET AIRPORT's lookup: the entry among 0 .. count - 1 whose item text
+// equals `itemText` byte for byte; when several do, the last in database
+// order. Null when none does.
+const AirportEntry* Find_Airport(const std::vector<AirportEntry>& db, int32_t count, const std::string& itemText);
+
+// Cuts the database down to its one empty entry (the count is kept apart).
+void Release_Airport_Db(std::vector<AirportEntry>& db);
 
 }  // namespace qmr

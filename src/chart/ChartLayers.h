@@ -33,10 +33,9 @@ inline constexpr int32_t kMaxCircleRadiusNm = 23170;
 void DrawParkings(const AirportEntry& airport, const ChartView& view, ChartSurface& surface);
 
 // One grey line per taxi path; taxiway names (kind 0) at the path's middle
-// when showTaxiwayIds is on (-1). Paths of other kinds, or whose indices lie
+// when showTaxiwayIds is on. Paths of other kinds, or whose indices lie
 // outside their lists, are skipped.
-void DrawTaxiways(const AirportEntry& airport, int16_t showTaxiwayIds, const ChartView& view,
-                  ChartSurface& surface);
+void DrawTaxiways(const AirportEntry& airport, bool showTaxiwayIds, const ChartView& view, ChartSurface& surface);
 
 // One green line per runway and its two designators at its ends.
 void DrawRunways(const AirportEntry& airport, const ChartView& view, ChartSurface& surface);

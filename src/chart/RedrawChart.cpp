@@ -7,8 +7,6 @@ namespace qmr::chart {
 
 namespace {
 
-constexpr int16_t kOn = -1;  // a display option counts as on only when it holds -1
-
 void ResetState(ChartSurface& surface) {
     surface.SetLineStyle(LineStyle::Solid);
     surface.SetLineWidth(1);
@@ -19,24 +17,25 @@ void ResetState(ChartSurface& surface) {
 
 }  // namespace
 
-void RedrawChart(const AppState& state, const ChartView& view, ChartSurface& surface) {
+void RedrawChart(const ChartScene& scene, const ChartView& view, ChartSurface& surface) {
     if (view.ZoomLevel < 1) return;
-    const AirportEntry& airport = state.CurrentAirport;
+    const AirportEntry& airport = scene.Airport;
+    const LayerSwitches& on = scene.Layers;
 
     ResetState(surface);
     surface.SetLineWidth(4);
     surface.SetLineStyle(LineStyle::Solid);
 
-    if (view.ZoomLevel <= 12 && state.ShowAirspace == kOn && state.AirspaceCount > 0)
-        DrawAirspaces(state.Airspaces, state.AirspaceCount, view, surface);
+    if (view.ZoomLevel <= 12 && on.Airspace && scene.AirspaceCount > 0)
+        DrawAirspaces(scene.Airspaces, scene.AirspaceCount, view, surface);
 
     surface.SetLineWidth(2);
     surface.SetLineStyle(LineStyle::Solid);
 
     if (view.ZoomLevel >= 13) {
-        if (state.ShowParkings == kOn && airport.ParkingCount > 0) DrawParkings(airport, view, surface);
-        if (state.ShowTaxiways == kOn && airport.TaxiPathCount > 0)
-            DrawTaxiways(airport, state.ShowTaxiwayIds, view, surface);
+        if (on.Parkings && airport.ParkingCount > 0) DrawParkings(airport, view, surface);
+        if (on.Taxiways && airport.TaxiPathCount > 0)
+            DrawTaxiways(airport, on.TaxiwayIds, view, surface);
     }
 
     // Runways need no option and no count: an empty list draws nothing.
@@ -48,8 +47,8 @@ void RedrawChart(const AppState& state, const ChartView& view, ChartSurface& sur
     surface.SetLineWidth(1);
     surface.SetLineStyle(LineStyle::Solid);
 
-    if (view.ZoomLevel >= 9 && state.ShowIls == kOn && airport.IlsCount > 0)
-        DrawIls(airport, state.MagVarGrid, view, surface);
+    if (view.ZoomLevel >= 9 && on.Ils && airport.IlsCount > 0)
+        DrawIls(airport, scene.Grid, view, surface);
 
     ResetState(surface);
 }

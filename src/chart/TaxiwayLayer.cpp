@@ -11,7 +11,7 @@ bool InList(int32_t index, size_t count) { return index >= 0 && size_t(index) < 
 
 }  // namespace
 
-void DrawTaxiways(const AirportEntry& airport, int16_t showTaxiwayIds, const ChartView& view,
+void DrawTaxiways(const AirportEntry& airport, bool showTaxiwayIds, const ChartView& view,
                   ChartSurface& surface) {
     const size_t paths = ValidCount(airport.TaxiPathCount, airport.TaxiPaths.size());
     const size_t points = ValidCount(airport.TaxiPointCount, airport.TaxiPoints.size());
@@ -47,7 +47,7 @@ void DrawTaxiways(const AirportEntry& airport, int16_t showTaxiwayIds, const Cha
         surface.MoveTo(pS);
         surface.LineTo(pE);
 
-        if (showTaxiwayIds == -1 && path.Kind == 0 && !path.Name.empty() && path.Name != " ") {
+        if (showTaxiwayIds && path.Kind == 0 && !path.Name.empty() && path.Name != " ") {
             surface.SetLineColour(kBlack);
             surface.Text(pM, path.Name);
         }

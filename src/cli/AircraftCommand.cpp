@@ -8,8 +8,9 @@
 #include <iostream>
 #include <memory>
 
-#include "simlink/ipc/SystemIpc.h"
+#include "session/Messages.h"
 #include "simlink/LiveAircraft.h"
+#include "simlink/ipc/SystemIpc.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -152,7 +153,7 @@ int WatchAircraft(const AircraftArgs& args, IpcSystem& system, TickClock& clock,
     link.Timings = timings;
     LinkResult code = LinkResult::Ok;
     if (!Open_Link(link, system, args.Version, code)) {
-        err << kLinkOpenFailure << " (code " << uint32_t(code) << ")" << std::endl;
+        err << LinkOpenFailure().Text << " (code " << uint32_t(code) << ")" << std::endl;
         Close_Link(link, system);
         return 1;
     }
@@ -163,7 +164,7 @@ int WatchAircraft(const AircraftArgs& args, IpcSystem& system, TickClock& clock,
         const AircraftValue values[4] = {kLatitudeValue, kLongitudeValue, kHeadingValue, kPressureValue};
         for (int i = 0; i < 4; ++i) {
             if (!Read_Aircraft_Value(link, system, values[i], words[i], code)) {
-                err << kLinkReadFailure << " (code " << uint32_t(code) << ")" << std::endl;
+                err << LinkReadFailure().Text << " (code " << uint32_t(code) << ")" << std::endl;
                 Close_Link(link, system);
                 return 1;
             }

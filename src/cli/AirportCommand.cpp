@@ -9,9 +9,9 @@
 #include <memory>
 #include <ostream>
 
-#include "airspace/GetAirport.h"
 #include "cli/ScanCommand.h"
 #include "platform/FileSystem.h"
+#include "session/GetAirport.h"
 
 namespace qmr::cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "cli/CommandLine.h"
+#include "session/AppState.h"
 
 namespace qmr::cli {
 

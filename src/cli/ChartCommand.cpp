@@ -12,9 +12,11 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/AppState.h"
 #include "chart/ChartView.h"
+#include "chart/qt/OffscreenGui.h"
+#include "chart/qt/PainterSurface.h"
 #include "cli/AirportCommand.h"
+#include "session/AppState.h"
 
 namespace qmr::cli {
 
@@ -59,7 +61,7 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
 }
 
 // LAT,LON,HEADING: degrees, the heading a whole number of degrees true.
-bool ParseAircraft(const std::string& text, chart::AircraftAt& at) {
+bool ParseAircraft(const std::string& text, AircraftAt& at) {
     const auto parts = Split(text, ',');
     long heading = 0;
     if (parts.size() != 3) return false;
@@ -69,7 +71,7 @@ bool ParseAircraft(const std::string& text, chart::AircraftAt& at) {
     return true;
 }
 
-bool ParseHide(const std::string& text, chart::ChartImageOptions& options) {
+bool ParseHide(const std::string& text, ChartImageOptions& options) {
     for (const std::string& name : Split(text, ',')) {
         if (name == "airspace") options.HideAirspace = true;
         else if (name == "parkings") options.HideParkings = true;
@@ -123,7 +125,7 @@ std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error
         return std::nullopt;
     }
     if (t.AircraftOption->count()) {
-        chart::AircraftAt at;
+        AircraftAt at;
         if (!ParseAircraft(t.Aircraft, at)) {
             error = "the aircraft '" + t.Aircraft + "' is not LAT,LON,HEADING (degrees, a whole heading)";
             return std::nullopt;
@@ -206,7 +208,9 @@ int RunChart(const CLI::App& command, const ChartArguments& args) {
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
     if (const int code = MakeAirportCurrent(args.Item, *state, scanCode)) return code;
-    const QImage image = chart::RenderChartImage(*state, args.Options);
+    chart::PainterSurface surface(args.Options.WidthPx, args.Options.HeightPx, args.Options.Antialias);
+    DrawChartAsShown(*state, args.Options, surface);
+    const QImage image = surface.Snapshot();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

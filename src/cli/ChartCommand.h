@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QByteArray>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "chart/qt/ChartImage.h"
 #include "cli/CommandLine.h"
+#include "session/ChartSnapshot.h"
 
 namespace qmr::cli {
 
 struct ChartArguments {
     std::string Item;  // UTF-8, as typed
     std::string OutFile;
-    chart::ChartImageOptions Options;
+    ChartImageOptions Options;
 };
 
 // Parses the arguments of `qmr chart`; nothing (and the reason in `error`)

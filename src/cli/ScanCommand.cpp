@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "airportdb/AirportList.h"
-#include "app/AppState.h"
-#include "app/ShellTexts.h"
 #include "platform/FileSystem.h"
-#include "scenery/StartupScan.h"
+#include "session/LoadSettings.h"
+#include "session/Messages.h"
+#include "session/StartupScan.h"
 
 namespace qmr::cli {
 
@@ -23,7 +23,7 @@ namespace {
 std::string Display(const std::string& text) { return platform::Utf8FromWindows1252(text); }
 
 // Loads the settings for a scan; prints why and gives exit code 2 when there are none.
-int LoadSettingsForScan(AppState& state) {
+int LoadSettingsForScan(CatalogueState& state) {
     std::string reason;
     switch (Load_Settings(state, kSettingsFileName, reason)) {
         case SettingsLoad::Loaded: return 0;
@@ -94,7 +94,7 @@ void ConsoleScanUi::ReportDamage(const DamageReport& report) {
     err_ << DamageText(report) << '\n';
 }
 
-int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome) {
+int LoadSettingsAndScan(CatalogueState& state, ConsoleScanUi& ui, ScanOutcome& outcome) {
     if (const int code = LoadSettingsForScan(state)) return code;
     outcome = Run_Startup_Scan(state, ui);
     return 0;

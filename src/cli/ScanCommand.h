@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
 #include "cli/CommandLine.h"
-#include "scenery/ScanUi.h"
-#include "scenery/StartupScan.h"
+#include "session/AppState.h"
+#include "session/ScanUi.h"
+#include "session/StartupScan.h"
 
 namespace qmr::cli {
 
@@ -45,7 +45,7 @@ private:
 // the settings loaded (when there are none, the reason on standard error
 // and exit code 2 returned), then the scan through `ui`. Returns 0 and sets
 // `outcome` to what the scan came to.
-int LoadSettingsAndScan(AppState& state, ConsoleScanUi& ui, ScanOutcome& outcome);
+int LoadSettingsAndScan(CatalogueState& state, ConsoleScanUi& ui, ScanOutcome& outcome);
 
 // The exit code for what a scan came to: 0 done, 1 a file could not be
 // written, 3 scenery.cfg could not be read.

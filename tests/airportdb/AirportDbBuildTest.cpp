@@ -13,6 +13,7 @@
 
 #include "../TempFolder.h"
 #include "airportdb/AirportDbFile.h"
+#include "session/SettingsFile.h"
 
 namespace qmr {
 namespace {
@@ -30,11 +31,9 @@ struct Writer {
 std::vector<Writer> Writers() {
     Writer database{kAirportDbFileName,
                     [](int32_t count, std::string& reason) {
-                        auto state = std::make_unique<AppState>();
-                        state->AirportDb.assign(static_cast<size_t>(count) + 1, AirportEntry{});
-                        for (int32_t i = 0; i < count; ++i) state->AirportDb[static_cast<size_t>(i)].Ident = "K" + std::to_string(i);
-                        state->AirportCount = count;
-                        return WriteAirportDbFile(*state, reason);
+                        std::vector<AirportEntry> db(static_cast<size_t>(count) + 1);
+                        for (int32_t i = 0; i < count; ++i) db[static_cast<size_t>(i)].Ident = "K" + std::to_string(i);
+                        return WriteAirportDbFile(db, count, reason);
                     },
                     []() -> std::optional<int32_t> {
                         const auto bytes = test::ReadBytes(kAirportDbFileName);

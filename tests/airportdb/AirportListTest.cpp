@@ -24,5 +24,40 @@ TEST(AirportList, SortsByUpperCasedBytesThenRawBytes) {
                                                "KAAA (Z)", "Z (Z)", "\xc9GLL (E)"}));
 }
 
+AirportEntry Entry(const std::string& ident, const std::string& name, double lat, double lon) {
+    AirportEntry e;
+    e.Ident = ident;
+    e.Name = name;
+    e.Latitude = lat;
+    e.Longitude = lon;
+    return e;
+}
+
+// The entries and the spare, empty one after them.
+std::vector<AirportEntry> Database(std::vector<AirportEntry> entries) {
+    entries.emplace_back();
+    return entries;
+}
+
+TEST(AirportList, LookupComparesTheItemTextExactlyAndKeepsTheLastMatch) {
+    auto db = Database({Entry("KAAA", "ONE", 1, 1), Entry("KAAA", "ONE", 2, 2), Entry("KBBB", "CAF\xc9", 3, 3),
+                        Entry("KAAA", "ONE ", 4, 4)});
+    const int32_t count = int32_t(db.size()) - 1;
+    const AirportEntry* match = Find_Airport(db, count, "KAAA (ONE)");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->Latitude, 2);
+    match = Find_Airport(db, count, "KBBB (CAF\xc9)");
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->Latitude, 3);
+    // No match of another case, of the UTF-8 form, or with a blank lost.
+    for (const char* text : {"kaaa (ONE)", "KBBB (CAF\xc3\x89)", "KAAA (ONE) ", "KAAA", ""})
+        EXPECT_FALSE(Find_Airport(db, count, text)) << text;
+    // The spare entry after the valid ones is never matched; a count below 0 matches nothing.
+    auto spare = Database({Entry("KAAA", "ONE", 1, 1)});
+    spare.back() = Entry("KZZZ", "SPARE", 9, 9);
+    EXPECT_FALSE(Find_Airport(spare, 1, "KZZZ (SPARE)"));
+    EXPECT_FALSE(Find_Airport(spare, -1, "KAAA (ONE)"));
+}
+
 }  // namespace
 }  // namespace qmr

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "../TempFolder.h"
-#include "airspace/GetAirport.h"
-#include "chart/ChartController.h"
 #include "chart/RecordingSurface.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/WorldJson.h"
-#include "scenery/StartupScan.h"
+#include "session/ChartController.h"
+#include "session/GetAirport.h"
+#include "session/StartupScan.h"
 
 namespace qmr::chart {
 namespace {

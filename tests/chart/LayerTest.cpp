@@ -90,7 +90,7 @@ TEST(DrawTaxiways, LinesAndTaxiwayNamesAtTheGreatCircleMiddle) {
     const ChartView v = FineView();
 
     RecordingSurface s;
-    DrawTaxiways(a, -1, v, s);
+    DrawTaxiways(a, true, v, s);
     const auto lines = s.OfKind(K::Line);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].A, GeoToPixel(v, 50.0, 10.0));
@@ -112,13 +112,11 @@ TEST(DrawTaxiways, LinesAndTaxiwayNamesAtTheGreatCircleMiddle) {
     EXPECT_EQ(DistanceFeet(50.0, 10.0, 50.0, 10.01), 2345);
     EXPECT_EQ(TrueCourse(50.0, 10.0, 50.0, 10.01), 90);
 
-    // Names off: the same lines, no text; any value but -1 is off.
-    for (int16_t option : {int16_t(0), int16_t(1)}) {
-        RecordingSurface off;
-        DrawTaxiways(a, option, v, off);
-        EXPECT_EQ(off.OfKind(K::Line).size(), 5u);
-        EXPECT_TRUE(off.OfKind(K::Text).empty());
-    }
+    // Names off: the same lines, no text.
+    RecordingSurface off;
+    DrawTaxiways(a, false, v, off);
+    EXPECT_EQ(off.OfKind(K::Line).size(), 5u);
+    EXPECT_TRUE(off.OfKind(K::Text).empty());
 }
 
 // Segments along a meridian are named at their middle whichever way they
@@ -137,7 +135,7 @@ TEST(DrawTaxiways, MeridianSegmentsAreNamedAtTheirMiddle) {
         a.TaxiPaths = {{0, 0, 1, "S"}};
         a.TaxiPathCount = 1;
         RecordingSurface s;
-        DrawTaxiways(a, -1, FineView(), s);
+        DrawTaxiways(a, true, FineView(), s);
         const auto texts = s.OfKind(K::Text);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].A, GeoToPixel(FineView(), c.MiddleLat, 10.005));
@@ -151,7 +149,7 @@ TEST(DrawTaxiways, CountsBeyondTheListsAreCut) {
     a.TaxiPaths = {{0, 0, 1, "B"}, {0, 0, 0, "A"}};
     a.TaxiPathCount = 9;
     RecordingSurface s;
-    DrawTaxiways(a, -1, FineView(), s);
+    DrawTaxiways(a, true, FineView(), s);
     ASSERT_EQ(s.OfKind(K::Line).size(), 1u);
     EXPECT_EQ(s.OfKind(K::Text)[0].Text, "A");
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "SurfaceCases.h"
-#include "chart/qt/ChartImage.h"
+#include "chart/qt/OffscreenGui.h"
 
 namespace qmr::chart {
 namespace {

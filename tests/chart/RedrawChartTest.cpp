@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The redraw order, zoom ranges and option tests, and the window's event
-// logic, on the recording surface.
+// The redraw order, zoom ranges and layer switches on the recording surface.
+#include "chart/RedrawChart.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
-#include "chart/AircraftOnSurface.h"
-#include "chart/ChartController.h"
 #include "chart/ChartLayers.h"
 #include "chart/RecordingSurface.h"
-#include "chart/RedrawChart.h"
-#include "geo/GreatCircle.h"
 
 namespace qmr::chart {
 namespace {
@@ -19,9 +16,18 @@ namespace {
 using K = PrimitiveKind;
 
 // An airport with one element of each layer around (40, -74), and one class B circle.
-std::unique_ptr<AppState> Airport() {
-    auto s = std::make_unique<AppState>();
-    AirportEntry& a = s->CurrentAirport;
+struct TestChart {
+    AirportEntry Airport;
+    std::vector<AirspaceRecord> Airspaces;
+    int32_t AirspaceCount = 0;
+    MagVarGrid Grid{};
+    LayerSwitches Layers;
+    ChartScene Scene() const { return {Airport, Airspaces, AirspaceCount, Grid, Layers}; }
+};
+
+std::unique_ptr<TestChart> Airport() {
+    auto s = std::make_unique<TestChart>();
+    AirportEntry& a = s->Airport;
     a.Ident = "KTST";
     a.Name = "TEST FIELD";
     a.Latitude = 40.0;
@@ -83,35 +89,31 @@ TEST(RedrawChart, ZoomRangesAndOptions) {
     const S all13 = {"parking", "taxiway", "taxiway-id", "runway", "ils"};
     const struct {
         int16_t Zoom;
-        const char* Off;  // the option switched off, or ""
-        int16_t OffValue;
+        const char* Off;  // the layer switched off, or ""
         S Expected;
     } cases[] = {
-        {1, "", 0, {"airspace"}},
-        {8, "", 0, {"airspace"}},
-        {9, "", 0, {"airspace", "runway", "ils"}},
-        {12, "", 0, {"airspace", "runway", "ils"}},
-        {13, "", 0, all13},
-        {20, "", 0, all13},
-        {9, "airspace", 0, {"runway", "ils"}},
-        {9, "airspace", 1, {"runway", "ils"}},  // on only when -1
-        {9, "ils", 0, {"airspace", "runway"}},
-        {13, "parkings", 0, {"taxiway", "taxiway-id", "runway", "ils"}},
-        {13, "taxiways", 0, {"parking", "runway", "ils"}},
-        {13, "taxiwayids", 0, {"parking", "taxiway", "runway", "ils"}},
-        {13, "follow", 0, all13},
+        {1, "", {"airspace"}},
+        {8, "", {"airspace"}},
+        {9, "", {"airspace", "runway", "ils"}},
+        {12, "", {"airspace", "runway", "ils"}},
+        {13, "", all13},
+        {20, "", all13},
+        {9, "airspace", {"runway", "ils"}},
+        {9, "ils", {"airspace", "runway"}},
+        {13, "parkings", {"taxiway", "taxiway-id", "runway", "ils"}},
+        {13, "taxiways", {"parking", "runway", "ils"}},
+        {13, "taxiwayids", {"parking", "taxiway", "runway", "ils"}},
     };
     for (const auto& c : cases) {
         auto state = Airport();
         const std::string off = c.Off;
-        if (off == "airspace") state->ShowAirspace = c.OffValue;
-        if (off == "ils") state->ShowIls = c.OffValue;
-        if (off == "parkings") state->ShowParkings = c.OffValue;
-        if (off == "taxiways") state->ShowTaxiways = c.OffValue;
-        if (off == "taxiwayids") state->ShowTaxiwayIds = c.OffValue;
-        if (off == "follow") state->FollowAircraft = c.OffValue;
+        if (off == "airspace") state->Layers.Airspace = false;
+        if (off == "ils") state->Layers.Ils = false;
+        if (off == "parkings") state->Layers.Parkings = false;
+        if (off == "taxiways") state->Layers.Taxiways = false;
+        if (off == "taxiwayids") state->Layers.TaxiwayIds = false;
         RecordingSurface s;
-        RedrawChart(*state, ViewAt(c.Zoom), s);
+        RedrawChart(state->Scene(), ViewAt(c.Zoom), s);
         EXPECT_EQ(Layers(s), c.Expected) << c.Zoom << " " << off;
     }
 }
@@ -119,7 +121,7 @@ TEST(RedrawChart, ZoomRangesAndOptions) {
 TEST(RedrawChart, OrderWidthsAndCounts) {
     auto state = Airport();
     RecordingSurface s;
-    RedrawChart(*state, ViewAt(13), s);
+    RedrawChart(state->Scene(), ViewAt(13), s);
     // Parking, taxiway, runway, ILS in this order, with their widths.
     std::vector<std::pair<Rgb, int32_t>> order;
     for (const Primitive& p : s.Drawn)
@@ -132,20 +134,20 @@ TEST(RedrawChart, OrderWidthsAndCounts) {
 
     // The airspace layer is drawn with the state it sets itself.
     RecordingSurface wide;
-    RedrawChart(*state, ViewAt(5), wide);
+    RedrawChart(state->Scene(), ViewAt(5), wide);
     ASSERT_FALSE(wide.OfKind(K::Ellipse).empty());
     EXPECT_EQ(wide.OfKind(K::Ellipse)[0].Pen.Style, LineStyle::Dashed);
 
     // Counts of 0 skip the layers even with elements present; runways have no count test.
-    state->CurrentAirport.ParkingCount = 0;
-    state->CurrentAirport.TaxiPathCount = 0;
-    state->CurrentAirport.IlsCount = 0;
+    state->Airport.ParkingCount = 0;
+    state->Airport.TaxiPathCount = 0;
+    state->Airport.IlsCount = 0;
     state->AirspaceCount = 0;
     RecordingSurface counted;
-    RedrawChart(*state, ViewAt(13), counted);
+    RedrawChart(state->Scene(), ViewAt(13), counted);
     EXPECT_EQ(Layers(counted), (std::set<std::string>{"runway"}));
     RecordingSurface counted9;
-    RedrawChart(*state, ViewAt(9), counted9);
+    RedrawChart(state->Scene(), ViewAt(9), counted9);
     EXPECT_EQ(Layers(counted9), (std::set<std::string>{"runway"}));
 
     // Below level 1 nothing at all, not even the drawing state.
@@ -153,143 +155,9 @@ TEST(RedrawChart, OrderWidthsAndCounts) {
     zero.ZoomLevel = 0;
     RecordingSurface nothing;
     nothing.SetLineWidth(7);
-    RedrawChart(*state, zero, nothing);
+    RedrawChart(state->Scene(), zero, nothing);
     EXPECT_TRUE(nothing.Drawn.empty());
     EXPECT_EQ(nothing.Pen().LineWidth, 7);
-}
-
-TEST(DrawOwnAircraft, SymbolOnTheChartOnlyWithTheLinkOpen) {
-    ChartView v = ViewAt(13);
-    simlink::LiveAircraft aircraft;
-    aircraft.AircraftLat = 40.0;
-    aircraft.AircraftLon = -74.0;
-    aircraft.AircraftHeading = -90;  // read as signed: the line points west
-    RecordingSurface closed;
-    DrawOwnAircraft(aircraft, v, closed);
-    EXPECT_TRUE(closed.Drawn.empty());
-
-    v.LinkOpen = -1;
-    RecordingSurface s;
-    DrawOwnAircraft(aircraft, v, s);
-    const PixelPoint p0 = GeoToPixel(v, 40.0, -74.0);
-    const GeoPoint ahead = PointAtDistanceFeet(40.0, -74.0, -90, 500);
-    const PixelPoint p1 = GeoToPixel(v, ahead.Latitude, ahead.Longitude);
-    EXPECT_LT(p1.X, p0.X);
-    const int32_t r = 8;  // PercentOfWidth(0.8) of 800
-    const PenState pen{kChartGreen, 1, LineStyle::Solid, kChartGreen, FillStyle::Solid};
-    const auto ellipses = s.OfKind(K::Ellipse);
-    ASSERT_EQ(ellipses.size(), 1u);
-    EXPECT_EQ(ellipses[0], (Primitive{K::Ellipse, {p0.X - r, p0.Y - r}, {p0.X + r, p0.Y + r}, {}, {}, {}, pen}));
-    const auto lines = s.OfKind(K::Line);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].A, p0);
-    EXPECT_EQ(lines[0].B, p1);
-    EXPECT_EQ(s.OfKind(K::Text)[0], (Primitive{K::Text, p0, {}, {}, {}, "Your Plane", pen}));
-
-    // Far outside the view: drawn, without overflowing the box.
-    aircraft.AircraftLon = 1e300;
-    RecordingSurface far;
-    DrawOwnAircraft(aircraft, v, far);
-    ASSERT_EQ(far.OfKind(K::Ellipse).size(), 1u);
-    EXPECT_GT(far.OfKind(K::Ellipse)[0].B.X, far.OfKind(K::Ellipse)[0].A.X);
-}
-
-class TimerLog : public ChartTimer {
-public:
-    void SetTimerEnabled(bool enabled) override { Log.push_back(enabled); }
-    std::vector<bool> Log;
-};
-
-TEST(ChartController, LoadCentresLevelNineAndResetsTheOptions) {
-    auto state = Airport();
-    state->ShowAirspace = 0;
-    state->ShowIls = 0;
-    state->FollowAircraft = 0;
-    state->AltimeterUnits = 0;
-    ChartView view;
-    RecordingSurface s;
-    simlink::LiveAircraft aircraft;
-    TimerLog timer;
-    ChartController chart(*state, view, s, aircraft, timer);
-    chart.Load(290, 300);
-    EXPECT_EQ(view.ZoomLevel, 9);
-    EXPECT_EQ(view.WindowWidthPx, 290);
-    EXPECT_NEAR(view.RightLon - view.LeftLon, 1.40624921875, 1e-9);
-    EXPECT_NEAR(view.TopLat - view.BottomLat, 0.70312421875, 1e-9);
-    EXPECT_NEAR((view.LeftLon + view.RightLon) / 2, -74.0, 1e-12);
-    EXPECT_NEAR((view.TopLat + view.BottomLat) / 2, 40.0, 1e-12);
-    for (int16_t option : {state->FollowAircraft, state->ShowIls, state->ShowTaxiways, state->ShowTaxiwayIds,
-                           state->ShowParkings, state->ShowAirspace})
-        EXPECT_EQ(option, -1);
-    EXPECT_EQ(state->AltimeterUnits, 1);
-    EXPECT_EQ(timer.Log, (std::vector<bool>{false, true, true}));  // the centring, then the load's end
-    // The load cleared, then its centring cleared and drew at level 1 (with
-    // the options as they were: airspace off).
-    ASSERT_GE(s.Drawn.size(), 2u);
-    EXPECT_EQ(s.Drawn[0].Kind, K::Clear);
-    EXPECT_EQ(s.Drawn[1].Kind, K::Clear);
-    EXPECT_TRUE(Layers(s).empty());
-}
-
-TEST(ChartController, ButtonsClicksAndResizing) {
-    auto state = Airport();
-    ChartView view;
-    view.LinkOpen = -1;
-    RecordingSurface s;
-    simlink::LiveAircraft aircraft;
-    aircraft.AircraftLat = 40.0;
-    aircraft.AircraftLon = -74.0;
-    TimerLog timer;
-    ChartController chart(*state, view, s, aircraft, timer);
-    chart.Load(800, 600);
-
-    // Every press clears, redraws and draws the aircraft, also at the limit.
-    for (int i = 0; i < 14; ++i) chart.ZoomInPressed();
-    EXPECT_EQ(view.ZoomLevel, 20);
-    s.Drawn.clear();
-    timer.Log.clear();
-    chart.ZoomInPressed();
-    EXPECT_EQ(view.ZoomLevel, 20);
-    EXPECT_EQ(s.Drawn.front().Kind, K::Clear);
-    EXPECT_EQ(s.Drawn.back().Text, "Your Plane");
-    EXPECT_EQ(timer.Log, (std::vector<bool>{false, true}));
-
-    // A left click recentres on the clicked point; other buttons do nothing.
-    const ChartView before = view;
-    chart.MousePressed(MouseButton::Right, 0, 0, 790, 560);
-    chart.MousePressed(MouseButton::Middle, 0, 0, 790, 560);
-    EXPECT_EQ(view.LeftLon, before.LeftLon);
-    chart.MousePressed(MouseButton::Left, 0, 0, 790, 560);
-    EXPECT_DOUBLE_EQ((view.LeftLon + view.RightLon) / 2, double(float(before.LeftLon)));
-    EXPECT_DOUBLE_EQ((view.TopLat + view.BottomLat) / 2, double(float(before.TopLat)));
-    EXPECT_EQ(view.ZoomLevel, 20);
-
-    // "Center" returns to the airport.
-    chart.CenterPressed();
-    EXPECT_NEAR((view.LeftLon + view.RightLon) / 2, -74.0, 1e-9);
-
-    // Resizing: only the normal state takes the size; a minimised window stays off.
-    timer.Log.clear();
-    s.Drawn.clear();
-    chart.Resized(WindowShowState::Minimised, 10, 10);
-    EXPECT_EQ(view.WindowWidthPx, 800);
-    chart.Resized(WindowShowState::Normal, 1000, 700);
-    EXPECT_EQ(view.WindowWidthPx, 1000);
-    EXPECT_EQ(view.WindowHeightPx, 700);
-    EXPECT_EQ(timer.Log, (std::vector<bool>{false, false, false, true}));
-    EXPECT_TRUE(s.Drawn.empty());  // the next tick redraws
-
-    // The tick's redraw without the link: no aircraft.
-    view.LinkOpen = 0;
-    chart.Redraw();
-    EXPECT_EQ(s.Drawn.front().Kind, K::Clear);
-    EXPECT_TRUE(s.OfKind(K::Text).size() > 0);
-    for (const Primitive& p : s.Drawn) EXPECT_NE(p.Text, "Your Plane");
-
-    // Zooming out stops at level 1.
-    for (int i = 0; i < 30; ++i) chart.ZoomOutPressed();
-    EXPECT_EQ(view.ZoomLevel, 1);
-    EXPECT_NEAR(view.RightLon - view.LeftLon, 359.9998, 1e-6);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@
 #include <limits>
 #include <sstream>
 
-#include "app/AppState.h"
-#include "chart/AircraftOnSurface.h"
+#include "chart/AircraftLayer.h"
 #include "chart/ChartLayers.h"
 #include "chart/RedrawChart.h"
 
@@ -389,8 +388,7 @@ std::vector<DrawingCase> MakeCases() {
     cases.push_back({"HostileValuesDrawWithoutFault", 280, 160, [](ChartSurface& s) {
                          const double nan = std::numeric_limits<double>::quiet_NaN();
                          const double inf = std::numeric_limits<double>::infinity();
-                         auto state = std::make_unique<AppState>();
-                         AirportEntry& a = state->CurrentAirport;
+                         AirportEntry a;
                          a.Latitude = 40;
                          a.Longitude = -74;
                          a.TaxiPoints = {{0, nan, 0}, {0, inf, -inf}, {0, 40, -74}, {0, 1e308, -1e308}};
@@ -413,12 +411,10 @@ std::vector<DrawingCase> MakeCases() {
                                      {2, 0, 0, INT32_MIN},  {4, 1e308, 1e308, 0},  {1, 40, -74, 0},
                                      {2, 0, 0, INT32_MAX},  {5, -inf, inf, 0},     {3, 40.5, -74, 0}};
                          b.PointCount = int32_t(b.Points.size());
-                         state->Airspaces = {b};
-                         state->AirspaceCount = 1;
-                         simlink::LiveAircraft aircraft;
-                         aircraft.AircraftLat = nan;
-                         aircraft.AircraftLon = inf;
-                         aircraft.AircraftHeading = -32768;
+                         const std::vector<AirspaceRecord> airspaces = {b};
+                         static const MagVarGrid grid{};
+                         const ChartScene scene{a, airspaces, 1, grid, LayerSwitches{}};
+                         const AircraftMark aircraft{nan, inf, -32768};
                          for (int16_t zoom : {int16_t(1), int16_t(5), int16_t(12), int16_t(13), int16_t(20)}) {
                              ChartView view;
                              ResetWorldView(view);
@@ -428,7 +424,7 @@ std::vector<DrawingCase> MakeCases() {
                              CenterView(view, -74, 40);
                              for (int i = 1; i < zoom; ++i) ZoomIn(view);
                              s.Clear();
-                             RedrawChart(*state, view, s);
+                             RedrawChart(scene, view, s);
                              DrawOwnAircraft(aircraft, view, s);
                          }
                      },

@@ -10,9 +10,10 @@
 
 #include "FakeIpc.h"
 #include "StandInProcess.h"
-#include "simlink/ipc/SystemIpc.h"
+#include "session/Messages.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
+#include "simlink/ipc/SystemIpc.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -136,14 +137,14 @@ TEST_F(WatchTest, FailuresPrintTheChartsMessageAndTheCode) {
         std::string Says;
     } cases[] = {
         {"no simulator", [](FakeIpc& f, AircraftArgs&) { f.Windows.clear(); },
-         std::string(simlink::kLinkOpenFailure) + " (code 2)\n"},
+         LinkOpenFailure().Text + " (code 2)\n"},
         {"other version", [](FakeIpc&, AircraftArgs& a) { a.Version = 7; },
-         std::string(simlink::kLinkOpenFailure) + " (code 8)\n"},
+         LinkOpenFailure().Text + " (code 8)\n"},
         {"refused on the third read", [](FakeIpc& f, AircraftArgs&) { f.FailAfter = 3; },
-         std::string(simlink::kLinkReadFailure) + " (code 13)\n"},
+         LinkReadFailure().Text + " (code 13)\n"},
         // The fake reports no error for a send that fails.
         {"never answered", [](FakeIpc& f, AircraftArgs&) { f.Simulator.Options.Faults = simulator::Fault::Silent; },
-         std::string(simlink::kLinkOpenFailure) + " (code 11)\n"},
+         LinkOpenFailure().Text + " (code 11)\n"},
     };
     for (const auto& c : cases) {
         FakeIpc fresh;  // not a copy: its server refers to its own stand-in
@@ -206,7 +207,7 @@ TEST_F(StandInWatchTest, SilentStandInTimesOutWithCode12) {
     InstantClock clock;
     std::ostringstream out, err;
     EXPECT_EQ(WatchAircraft(args, *system, clock, out, err, simlink::LinkTimings{50, 2, 0, 0}), 1);
-    EXPECT_EQ(err.str(), std::string(simlink::kLinkOpenFailure) + " (code 12)\n");
+    EXPECT_EQ(err.str(), LinkOpenFailure().Text + " (code 12)\n");
     standIn->Kill();
 }
 
@@ -226,7 +227,7 @@ std::string RunQmr(const std::string& folder, const std::string& args, int& stat
 
 TEST_F(StandInWatchTest, TheProgramAgainstTheStandIn) {
     int status = -1;
-    EXPECT_EQ(RunQmr(folder, "--count 1", status), std::string(simlink::kLinkOpenFailure) + " (code 2)\n");
+    EXPECT_EQ(RunQmr(folder, "--count 1", status), LinkOpenFailure().Text + " (code 2)\n");
     EXPECT_EQ(status, 1);
 
     auto standIn = Start({"--class", "FS98MAIN"});
@@ -234,7 +235,7 @@ TEST_F(StandInWatchTest, TheProgramAgainstTheStandIn) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(RunQmr(folder, "--count 0", status), "");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(RunQmr(folder, "--version 7 --count 1", status), std::string(simlink::kLinkOpenFailure) + " (code 8)\n");
+    EXPECT_EQ(RunQmr(folder, "--version 7 --count 1", status), LinkOpenFailure().Text + " (code 8)\n");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(RunQmr(folder, "--count x", status).rfind("qmr aircraft: bad value 'x' for '--count'", 0), 0u);
     EXPECT_EQ(status, 2);

@@ -11,10 +11,11 @@
 
 #include "StandInProcess.h"
 #include "common/Numbers.h"
-#include "simlink/ipc/SystemIpc.h"
+#include "session/AircraftTick.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
+#include "simlink/ipc/SystemIpc.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -251,13 +252,13 @@ TEST_F(StandInTest, TickSequenceWithTheLiveAircraftEdgeCases) {
     // 1 nm per answered request (360 kt, 10 s a step): the handshake at the
     // south-west corner; the first tick's heading on the east leg (+2^30),
     // the second's on the west leg (-2^30).
-    struct Chart final : AircraftChart {
+    struct Chart final : qmr::AircraftChart {
         std::vector<std::string> Captions;
         int Redraws = 0;
         void ShowAltimeter(const std::string& caption) override { Captions.push_back(caption); }
         void CenterOn(double, double) override {}
         void Redraw() override { ++Redraws; }
-        void ShowLinkMessage(const std::string& text) override { Captions.push_back(text); }
+        void ShowMessage(const UserMessage& message) override { Captions.push_back(message.Text); }
     };
     const struct {
         const char* Pressure;
@@ -266,17 +267,25 @@ TEST_F(StandInTest, TickSequenceWithTheLiveAircraftEdgeCases) {
     } cases[] = {{"1013.1875", "Altimeter: 1013", "Altimeter: 29.92"},  // word 16211
                  {"1012.5", "Altimeter: 1012", "Altimeter: 29.9"}};     // word 16200: 1012.5 to even
     const double width = 0.5 / 60 / std::cos(47.5 * Pi / 180);
+    const auto Options = [](uint8_t altimeterUnits) {
+        DisplayOptions options;
+        options.FollowAircraft = kOff;
+        options.AltimeterUnits = altimeterUnits;
+        return options;
+    };
     for (const auto& c : cases) {
         auto standIn = Start({"--speed", "360", "--step-seconds", "10", "--pressure", c.Pressure});
         Chart chart;
         int16_t linkOpen = kOff;
-        LiveAircraft aircraft;
-        ASSERT_TRUE(Open_Chart_Link(link, *system, linkOpen, chart));
-        Tick_Aircraft(link, *system, aircraft, AircraftOptions{kOff, 0}, linkOpen, chart);
+        LinkState live;
+        live.Link.Timings = link.Timings;
+        const LiveAircraft& aircraft = live.Aircraft;
+        ASSERT_TRUE(Open_Chart_Link(live.Link, *system, linkOpen, chart));
+        Tick_Aircraft(live, *system, Options(0), linkOpen, chart);
         EXPECT_NEAR(aircraft.AircraftLat, 47.5 - 0.5 / 60, 1e-5);
         EXPECT_NEAR(aircraft.AircraftLon, -122.25 - width, 1e-6);
         EXPECT_EQ(aircraft.AircraftHeading, 90);
-        Tick_Aircraft(link, *system, aircraft, AircraftOptions{kOff, 1}, linkOpen, chart);
+        Tick_Aircraft(live, *system, Options(1), linkOpen, chart);
         EXPECT_NEAR(aircraft.AircraftLat, 47.5 + 0.5 / 60, 1e-5);
         EXPECT_NEAR(aircraft.AircraftLon, -122.25 + width, 1e-6);
         EXPECT_EQ(aircraft.AircraftHeading, -90);
@@ -286,13 +295,13 @@ TEST_F(StandInTest, TickSequenceWithTheLiveAircraftEdgeCases) {
 
         // The stand-in goes away: the message once, the link closed, redraws without reading.
         EXPECT_EQ(standIn->Stop(), 0);
-        Tick_Aircraft(link, *system, aircraft, AircraftOptions{kOff, 1}, linkOpen, chart);
-        Tick_Aircraft(link, *system, aircraft, AircraftOptions{kOff, 1}, linkOpen, chart);
-        EXPECT_EQ(chart.Captions.back(), kLinkReadFailure);
+        Tick_Aircraft(live, *system, Options(1), linkOpen, chart);
+        Tick_Aircraft(live, *system, Options(1), linkOpen, chart);
+        EXPECT_EQ(chart.Captions.back(), LinkReadFailure().Text);
         EXPECT_EQ(chart.Captions.size(), 3u);
         EXPECT_EQ(chart.Redraws, 3);
         EXPECT_EQ(linkOpen, kOff);
-        EXPECT_EQ(link.BlockStart, nullptr);
+        EXPECT_EQ(live.Link.BlockStart, nullptr);
     }
 }
 

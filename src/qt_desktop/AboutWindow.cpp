@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt_desktop/AboutWindow.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "qt_desktop/Program.h"
+#include "session/Messages.h"
+
+namespace qmr::qt_desktop {
+
+AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program) {
+    setObjectName("AboutWindow");
+    setWindowTitle("About Quillmere v1.1");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* name = new QLabel(QString::fromUtf8(kSplashText.c_str()), this);
+    name->setObjectName("Label1");
+    QFont big = name->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    name->setFont(big);
+    auto* author = new QLabel("Author: The Quillmere developers", this);
+    author->setObjectName("Label2");
+    auto* contact = new QLabel("Contact: see the project's README", this);
+    contact->setObjectName("Label3");
+    auto* licence = new QLabel(QString::fromUtf8(kAboutLicence), this);
+    licence->setObjectName("Label5");
+    licence->setWordWrap(true);
+
+    auto* frame = new QGroupBox("Credits", this);
+    frame->setObjectName("Frame1");
+    auto* heading = new QLabel("Quillmere is built with these open-source libraries and data:", frame);
+    heading->setObjectName("Label4");
+    credits_ = new QPlainTextEdit(QString::fromUtf8(kAboutCredits), frame);
+    credits_->setObjectName("Text1");
+    credits_->setReadOnly(true);
+    credits_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(heading);
+    frameLayout->addWidget(credits_);
+
+    command1_ = new QPushButton("Ok", this);
+    command1_->setObjectName("Command1");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(name);
+    layout->addWidget(author);
+    layout->addWidget(contact);
+    layout->addWidget(licence);
+    layout->addWidget(frame);
+    layout->addWidget(command1_);
+    resize(420, 360);
+    connect(command1_, &QPushButton::clicked, this, [this] { close(); });
+
+    PlaceTopmostTopLeft(this);
+}
+
+void AboutWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (program_.ClosingForHandOver(this) || program_.Ended()) return;
+    program_.UserClosed(this);
+}
+
+}  // namespace qmr::qt_desktop

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The airport chooser: the start-up scan's progress, then the sorted list of
+// every airport of the database, "GET AIRPORT" and "CLOSE_PROGRAM". It is
+// the scan's user interface: each status and progress change is repainted
+// at once, since the scan runs inside one event.
+#include <QMainWindow>
+#include <QTimer>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/ScanUi.h"
+
+class QAction;
+class QComboBox;
+class QCompleter;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStringListModel;
+
+namespace qmr::qt_desktop {
+
+class Program;
+
+class AirportChooserWindow : public QMainWindow, public ScanUi {
+public:
+    AirportChooserWindow(Program& program, int scanDelayMs);
+
+    // ScanUi
+    void SetStatus(const std::string& text) override;
+    void SetProgressRange(int32_t minimum, int32_t maximum) override;
+    void SetProgressValue(int32_t value) override;
+    void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override;
+    void SetControlsEnabled(bool enabled) override;
+    void SetAirportList(std::vector<std::string> items) override;
+    void ReportDamage(const DamageReport& report) override;
+
+    // The scan timer's tick: the timer off, then the start-up scan.
+    void Read_Sceneries_Paths_Tick();
+    // "GET AIRPORT".
+    void Command3Click();
+    // "CLOSE_PROGRAM", and the window closed by the user.
+    void Command2Click();
+
+    // The list item the user has chosen, in its Windows-1252 bytes: the
+    // current item while the field shows its text, else the item whose text
+    // the field holds exactly; nothing otherwise.
+    std::optional<std::string> SelectedItem() const;
+
+    QComboBox* Combo1() const { return combo1_; }
+    QCompleter* Completer() const { return completer_; }
+    QPushButton* Command3() const { return command3_; }
+    QPushButton* Command2() const { return command2_; }
+    QLineEdit* Text1() const { return text1_; }
+    QProgressBar* ProgressBar1() const { return progressBar1_; }
+    QTimer& Read_Sceneries_Paths() { return scanTimer_; }
+    QAction* AboutItem() const { return airptChVw_; }
+    // The list's items in its order, as Windows-1252 bytes.
+    const std::vector<std::string>& Items() const { return items_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Program& program_;
+    std::vector<std::string> items_;
+    QStringListModel* model_;
+    QComboBox* combo1_;
+    QCompleter* completer_;
+    QPushButton* command3_;
+    QPushButton* command2_;
+    QLineEdit* text1_;
+    QProgressBar* progressBar1_;
+    QAction* airptChVw_;
+    QTimer scanTimer_;
+};
+
+// Fills an editable combo box's model in one go with the items (Windows-1252)
+// in the list's sorted order, the field left showing `fieldText`. Returns the
+// sorted items.
+std::vector<std::string> FillAirportCombo(QComboBox& combo, QStringListModel& model, std::vector<std::string> items,
+                                          const QString& fieldText);
+
+}  // namespace qmr::qt_desktop

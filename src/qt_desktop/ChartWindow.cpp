@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt_desktop/ChartWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <exception>
+#include <stdexcept>
+
+#include "qt_desktop/Program.h"
+#include "session/Messages.h"
+
+namespace qmr::qt_desktop {
+
+namespace {
+
+// A control's rectangle from the design's twips (15 to a pixel).
+QRect FromTwips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton: return MouseButton::Left;
+        case Qt::RightButton: return MouseButton::Right;
+        case Qt::MiddleButton: return MouseButton::Middle;
+        default: return MouseButton::Other;
+    }
+}
+
+// The altimeter label: a click on it is the label's, not the chart's.
+class AltimeterLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+}  // namespace
+
+// The client area: shows the chart's image and takes the mouse.
+class ChartCanvas : public QWidget {
+public:
+    explicit ChartCanvas(ChartWindow& window) : QWidget(&window), window_(window) {
+        setObjectName("ChartCanvas");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, window_.surface_.Image());
+    }
+    void resizeEvent(QResizeEvent*) override {
+        // A new white image of the new size; the next tick draws on it.
+        window_.surface_.Resize(width(), height());
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        window_.controller_.MousePressed(ButtonOf(event->button()), event->position().x(), event->position().y(),
+                                         width(), height());
+        window_.Shown();
+    }
+    // One notch of the wheel is one press of "Zoom in" (away from the
+    // user) or "Zoom out"; finer wheels add up to whole notches.
+    void wheelEvent(QWheelEvent* event) override {
+        wheel_ += event->angleDelta().y();
+        while (wheel_ >= 120) {
+            wheel_ -= 120;
+            window_.controller_.ZoomInPressed();
+        }
+        while (wheel_ <= -120) {
+            wheel_ += 120;
+            window_.controller_.ZoomOutPressed();
+        }
+        window_.Shown();
+        event->accept();
+    }
+
+private:
+    ChartWindow& window_;
+    int wheel_ = 0;
+};
+
+ChartWindow::ChartWindow(Program& program)
+    : QMainWindow(nullptr),
+      program_(program),
+      link_(program.State().Link),
+      surface_(kChartClientWidth, kChartClientHeight),
+      controller_(program.State(), view_, surface_, program.Aircraft(), *this) {
+    setObjectName("ChartWindow");
+    setWindowTitle("Current Airport's Chart");
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Sizable, with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    canvas_ = new ChartCanvas(*this);
+    QPalette look = canvas_->palette();
+    look.setColor(QPalette::Window, Qt::white);
+    look.setColor(QPalette::WindowText, QColor(0, 192, 0));
+    canvas_->setPalette(look);
+    setCentralWidget(canvas_);
+
+    label1_ = new AltimeterLabel("Altimeter: 0", canvas_);
+    label1_->setObjectName("Label1");
+    label1_->setAutoFillBackground(true);
+    label1_->setPalette(look);
+    label1_->setGeometry(FromTwips(120, 120, 1455, 255));
+    command2_ = new QPushButton("Zoom in", canvas_);
+    command2_->setObjectName("Command2");
+    command2_->setGeometry(FromTwips(120, 2880, 1095, 375));
+    command3_ = new QPushButton("Center", canvas_);
+    command3_->setObjectName("Command3");
+    command3_->setGeometry(FromTwips(1440, 2880, 1095, 375));
+    command4_ = new QPushButton("Zoom out", canvas_);
+    command4_->setObjectName("Command4");
+    command4_->setGeometry(FromTwips(2760, 2880, 1095, 375));
+    setTabOrder(command2_, command3_);
+    setTabOrder(command3_, command4_);
+
+    QMenu* goTo1 = menuBar()->addMenu("Change");
+    goTo1->setObjectName("go_to1");
+    airptPlace_ = goTo1->addAction("Airport");
+    airptPlace_->setObjectName("airpt_place");
+    QMenu* op1 = menuBar()->addMenu("Options");
+    op1->setObjectName("op1");
+    pref1_ = op1->addAction("Preferences");
+    pref1_->setObjectName("pref1");
+    QMenu* abot2 = menuBar()->addMenu("About");
+    abot2->setObjectName("abot2");
+    qmrAbot2_ = abot2->addAction("Quillmere v1.1");
+    qmrAbot2_->setObjectName("qmr_abot2");
+
+    connect(command2_, &QPushButton::clicked, this, [this] {
+        controller_.ZoomInPressed();
+        Shown();
+    });
+    connect(command3_, &QPushButton::clicked, this, [this] {
+        controller_.CenterPressed();
+        Shown();
+    });
+    connect(command4_, &QPushButton::clicked, this, [this] {
+        controller_.ZoomOutPressed();
+        Shown();
+    });
+    connect(airptPlace_, &QAction::triggered, this, [this] { program_.ChartToChooser(); });
+    connect(pref1_, &QAction::triggered, this, [this] { program_.ShowOptions(); });
+    connect(qmrAbot2_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
+
+    timer1_.setParent(this);  // found and stopped when the program ends
+    timer1_.setObjectName("Timer1");
+    timer1_.setInterval(program.Timings().ChartTickMs);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Tick(); });
+
+    resize(kChartClientWidth, kChartClientHeight + menuBar()->sizeHint().height());
+}
+
+ChartWindow::~ChartWindow() { Unload(); }
+
+QWidget* ChartWindow::Canvas() const { return canvas_; }
+
+QSize ChartWindow::OuterSize() const { return frameGeometry().size(); }
+
+bool ChartWindow::Load() {
+    try {
+        PlaceTopmostTopLeft(this);
+        ipc_ = program_.MakeIpc();
+        if (!ipc_) throw std::runtime_error("no simulator link calls");
+        link_.Timings = program_.LinkTimings;
+        Open_Chart_Link(link_, *ipc_, view_.LinkOpen, *this);
+        setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Name)) + " Chart");
+        show();
+        const QSize outer = OuterSize();
+        controller_.Load(outer.width(), outer.height());
+        program_.DisplayOptionsChanged();  // the load set them all on
+        loaded_ = true;
+        Shown();
+        return true;
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+    timer1_.stop();
+    program_.Messages().Show(nullptr, ChartLoadFailure());
+    program_.End();
+    return false;
+}
+
+void ChartWindow::Timer1Tick() {
+    if (!ipc_) return;
+    AppState& state = program_.State();
+    Tick_Aircraft(state, *ipc_, state, view_.LinkOpen, *this);
+    Shown();
+}
+
+void ChartWindow::Unload() {
+    if (ipc_) simlink::Close_Link(link_, *ipc_);
+    view_.LinkOpen = kOff;
+}
+
+void ChartWindow::ShowAltimeter(const std::string& caption) {
+    // The number in the system's decimal separator.
+    QString text = QString::fromStdString(caption);
+    text.replace('.', QLocale::system().decimalPoint());
+    label1_->setText(text);
+    label1_->repaint();
+}
+
+void ChartWindow::CenterOn(double longitude, double latitude) { controller_.Center_Airport(longitude, latitude); }
+
+void ChartWindow::Redraw() { controller_.Redraw(); }
+
+void ChartWindow::ShowMessage(const UserMessage& message) { program_.Messages().Show(this, message); }
+
+void ChartWindow::SetTimerEnabled(bool enabled) {
+    if (!enabled) {
+        timer1_.stop();
+    } else if (!timer1_.isActive() && !program_.Ended()) {
+        timer1_.start();
+    }
+}
+
+void ChartWindow::Shown() { canvas_->update(); }
+
+void ChartWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    timer1_.stop();
+    Unload();
+    if (program_.ClosingForHandOver(this) || program_.Ended()) return;
+    program_.UserClosed(this);
+}
+
+void ChartWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!loaded_) return;
+    // A window manager may maximise the window although it has no maximise
+    // box: its size is taken as a normal one, so the chart keeps ticking.
+    const WindowShowState state = isMinimized() ? WindowShowState::Minimised : WindowShowState::Normal;
+    const QSize outer = OuterSize();
+    controller_.Resized(state, outer.width(), outer.height());
+}
+
+void ChartWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window after it is shown, which moves the
+    // client area: the outer size the load took had no frame yet.
+    if (!loaded_ || isMinimized()) return;
+    const QSize outer = OuterSize();
+    if (outer.width() != view_.WindowWidthPx || outer.height() != view_.WindowHeightPx)
+        controller_.Resized(WindowShowState::Normal, outer.width(), outer.height());
+}
+
+void ChartWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !loaded_) return;
+    const WindowShowState state = isMinimized() ? WindowShowState::Minimised : WindowShowState::Normal;
+    const QSize outer = OuterSize();
+    controller_.Resized(state, outer.width(), outer.height());
+}
+
+}  // namespace qmr::qt_desktop

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The chart window: the chart's persistent image with the altimeter label,
+// the zoom and centre buttons and the menus over it, the one-second timer
+// of the live aircraft, and the simulator link held while it is loaded.
+// Its events are forwarded to the chart's controller; it paints nothing of
+// its own beyond showing the image.
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+#include "chart/ChartView.h"
+#include "chart/qt/PainterSurface.h"
+#include "session/AircraftTick.h"
+#include "session/ChartController.h"
+#include "simlink/FsuipcLink.h"
+#include "simlink/IpcSystem.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace qmr::qt_desktop {
+
+class Program;
+class ChartCanvas;
+
+// The design's client area in pixels (4065 x 3420 twips at 15 twips a pixel).
+inline constexpr int kChartClientWidth = 271;
+inline constexpr int kChartClientHeight = 228;
+
+class ChartWindow : public QMainWindow, public AircraftChart, public ChartTimer {
+public:
+    explicit ChartWindow(Program& program);
+    ~ChartWindow() override;
+
+    // The load sequence: placement, the link, the caption, the view at zoom
+    // level 9 on the airport, the display options on, the timer on. Any
+    // failure shows the critical message and ends the program (false).
+    bool Load();
+
+    // The timer's tick: the aircraft read through the link and the chart redrawn.
+    void Timer1Tick();
+    // Unload: the link closed (also on the program's end).
+    void Unload();
+
+    // AircraftChart
+    void ShowAltimeter(const std::string& caption) override;
+    void CenterOn(double longitude, double latitude) override;
+    void Redraw() override;
+    void ShowMessage(const UserMessage& message) override;
+    // ChartTimer
+    void SetTimerEnabled(bool enabled) override;
+
+    const chart::ChartView& View() const { return view_; }
+    ChartController& Controller() { return controller_; }
+    const QImage& Image() const { return surface_.Image(); }
+    QTimer& Timer1() { return timer1_; }
+    QWidget* Canvas() const;
+    QLabel* Label1() const { return label1_; }
+    QPushButton* Command2() const { return command2_; }
+    QPushButton* Command3() const { return command3_; }
+    QPushButton* Command4() const { return command4_; }
+    QAction* AirportItem() const { return airptPlace_; }
+    QAction* PreferencesItem() const { return pref1_; }
+    QAction* AboutItem() const { return qmrAbot2_; }
+    // The outer size GeoToPixel scales by: frame, caption and menu included.
+    QSize OuterSize() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class ChartCanvas;
+    void Shown();  // the image changed: show it
+
+    Program& program_;
+    // The link lives in the state, which outlives the program's windows.
+    simlink::FsuipcLink& link_;
+    chart::ChartView view_;
+    chart::PainterSurface surface_;
+    ChartController controller_;
+    std::unique_ptr<simlink::IpcSystem> ipc_;
+    bool loaded_ = false;
+    ChartCanvas* canvas_;
+    QLabel* label1_;
+    QPushButton* command2_;
+    QPushButton* command3_;
+    QPushButton* command4_;
+    QAction* airptPlace_;
+    QAction* pref1_;
+    QAction* qmrAbot2_;
+    QTimer timer1_;
+};
+
+}  // namespace qmr::qt_desktop

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt_desktop/OptionsWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "qt_desktop/Program.h"
+
+namespace qmr::qt_desktop {
+
+namespace {
+
+int16_t& FlagOf(AppState& state, int number) {
+    switch (number) {
+        case 1: return state.ShowTaxiwayIds;
+        case 2: return state.ShowTaxiways;
+        case 3: return state.ShowIls;
+        case 4: return state.ShowAirspace;
+        case 5: return state.ShowParkings;
+        default: return state.FollowAircraft;
+    }
+}
+
+const char* CaptionOf(int number) {
+    switch (number) {
+        case 1: return "Display Taxiways IDs";
+        case 2: return "Display Taxiways";
+        case 3: return "Display ILS";
+        case 4: return "Display Airspace";
+        case 5: return "Display Gates\\Parkings";
+        default: return "Follow Aircraft";
+    }
+}
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(program) {
+    setObjectName("OptionsWindow");
+    setWindowTitle("Options");
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* frame1 = new QGroupBox("Options", this);
+    frame1->setObjectName("Frame1");
+    auto* frame1Layout = new QVBoxLayout(frame1);
+    // The boxes in the order they are shown: Check6 first.
+    for (const int number : {6, 1, 2, 3, 4, 5}) {
+        auto* box = new QCheckBox(CaptionOf(number), frame1);
+        box->setObjectName(QString("Check%1").arg(number));
+        frame1Layout->addWidget(box);
+        checks_[number - 1] = box;
+    }
+    auto* frame2 = new QGroupBox("Altimeter Setting Units", this);
+    frame2->setObjectName("Frame2");
+    option2_ = new QRadioButton("Inches of Mercury", frame2);
+    option2_->setObjectName("Option2");
+    option1_ = new QRadioButton("Millibars", frame2);
+    option1_->setObjectName("Option1");
+    auto* frame2Layout = new QVBoxLayout(frame2);
+    frame2Layout->addWidget(option2_);
+    frame2Layout->addWidget(option1_);
+    command1_ = new QPushButton("Ok", this);
+    command1_->setObjectName("Command1");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame1);
+    layout->addWidget(frame2);
+    layout->addWidget(command1_);
+
+    // Load: placed once it has its size (a window placed before it has one
+    // opens with its title bar above the screen), each control from the state.
+    adjustSize();
+    PlaceTopmostTopLeft(this);
+    Reload();
+
+    for (int number = 1; number <= 6; ++number) {
+        connect(checks_[number - 1], &QCheckBox::clicked, this, [this, number](bool checked) {
+            FlagOf(program_.State(), number) = checked ? -1 : 0;
+        });
+    }
+    connect(option1_, &QRadioButton::clicked, this, [this] {
+        option1_->setChecked(true);
+        program_.State().AltimeterUnits = 0;
+    });
+    connect(option2_, &QRadioButton::clicked, this, [this] {
+        option2_->setChecked(true);
+        program_.State().AltimeterUnits = 1;
+    });
+    connect(command1_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void OptionsWindow::Reload() {
+    // A flag is on only at -1.
+    AppState& state = program_.State();
+    for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(FlagOf(state, number) == -1);
+    option2_->setChecked(state.AltimeterUnits != 0);
+    option1_->setChecked(state.AltimeterUnits == 0);
+}
+
+QCheckBox* OptionsWindow::Check(int number) const {
+    return number >= 1 && number <= 6 ? checks_[number - 1] : nullptr;
+}
+
+void OptionsWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (program_.ClosingForHandOver(this) || program_.Ended()) return;
+    program_.UserClosed(this);
+}
+
+}  // namespace qmr::qt_desktop

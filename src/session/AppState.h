@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The process-wide state: one instance, owned by the face and passed to the
+// session's operations. It is cut into the parts its owners use, and is
+// made of them, so `state.FsPath` reads as it always has while an operation
+// that needs only one part takes only that part. Below the session nothing
+// sees the state: the subsystems take the records and lists they work on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "airspace/AirspaceRecords.h"
+#include "bgl/AirportRecords.h"
+#include "bgl/BglBuffer.h"
+#include "bgl/MagVar.h"
+#include "common/Flag16.h"
+#include "scenery/SceneryCfg.h"
+#include "session/SettingsFile.h"
+#include "simlink/FsuipcLink.h"
+#include "simlink/LiveAircraft.h"
+
+namespace qmr {
+
+// The scenery catalogue and the airport database: what the start-up scan
+// reads and builds.
+struct CatalogueState {
+    // The settings file's record, and the simulator's version and main folder from it.
+    SettingsRecord Settings;
+    uint8_t FsVersion = 0;
+    std::string FsPath;
+
+    // The scenery areas of scenery.cfg, their folders resolved by the
+    // start-up scan, and the folder the airspace is collected from.
+    std::vector<SceneryArea> SceneryAreas;
+    int16_t SceneryAreaCount = 0;
+    std::string AtcFolder;
+
+    // Magnetic variation, loaded once per start-up scan (all zero before).
+    qmr::MagVarGrid MagVarGrid{};
+
+    // The airport database: AirportCount valid entries and one spare, empty one.
+    std::vector<AirportEntry> AirportDb = std::vector<AirportEntry>(1);
+    int32_t AirportCount = 0;
+
+    // The scenery reader's file buffer, reused for every file, and whether
+    // the database is complete (false only while it is being built, when the
+    // airport walk appends the airports it meets).
+    BglBuffer Bgl;
+    bool DatabaseLoaded = true;
+};
+
+// The airport GET AIRPORT made current and the airspaces around it.
+struct CurrentAirportState {
+    AirportEntry CurrentAirport;
+    std::vector<AirspaceRecord> Airspaces;
+    int32_t AirspaceCount = 0;
+};
+
+// The chart's display options in their stored form (16-bit booleans: on
+// only when -1) and the altimeter units (1 inches of mercury, 0 millibars);
+// every chart load sets them all on and to inches.
+struct DisplayOptions {
+    int16_t FollowAircraft = kOn;
+    int16_t ShowTaxiwayIds = kOn;
+    int16_t ShowTaxiways = kOn;
+    int16_t ShowIls = kOn;
+    int16_t ShowAirspace = kOn;
+    int16_t ShowParkings = kOn;
+    uint8_t AltimeterUnits = 1;
+};
+
+// The simulator link while a chart window is loaded, and the aircraft read
+// through it.
+struct LinkState {
+    simlink::FsuipcLink Link;
+    simlink::LiveAircraft Aircraft;
+    bool TickRunning = false;  // a tick is under way (its message may be open): no second one enters
+};
+
+struct AppState : CatalogueState, CurrentAirportState, DisplayOptions, LinkState {};
+
+}  // namespace qmr

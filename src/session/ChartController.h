@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the chart window does on its events, without the window: the load's
+// view, the zoom buttons, "Center", mouse clicks, resizing and the timer's
+// redraw. The window owns the ChartView, the surface and the timer and only
+// forwards its events here; the link itself is opened by the window
+// (view.LinkOpen holds the outcome).
+#include <cstdint>
+
+#include "chart/ChartSurface.h"
+#include "chart/ChartView.h"
+#include "session/AppState.h"
+#include "simlink/LiveAircraft.h"
+
+namespace qmr {
+
+// The chart's timer, switched off around every view change.
+class ChartTimer {
+public:
+    virtual ~ChartTimer() = default;
+    virtual void SetTimerEnabled(bool enabled) = 0;
+};
+
+// For callers without a timer (the command-line tool, tests).
+class NoTimer : public ChartTimer {
+public:
+    void SetTimerEnabled(bool) override {}
+};
+
+enum class MouseButton : uint8_t { Left, Right, Middle, Other };
+enum class WindowShowState : uint8_t { Normal, Minimised, Maximised };
+
+class ChartController {
+public:
+    ChartController(AppState& state, chart::ChartView& view, chart::ChartSurface& surface,
+                    const simlink::LiveAircraft& aircraft, ChartTimer& timer)
+        : state_(state), view_(view), surface_(surface), aircraft_(aircraft), timer_(timer) {}
+
+    // The load after the link step: clear, the outer size, the whole-world
+    // view, centred on the airport, eight zoom steps to level 9, the six
+    // display options on and inches of mercury, the surface cleared of the
+    // centring's drawing, the timer on.
+    void Load(int32_t outerWidthPx, int32_t outerHeightPx);
+
+    // Clear, recentre on (x longitude, y latitude) at the same zoom, redraw,
+    // draw the aircraft; the timer ends enabled.
+    void Center_Airport(double x, double y);
+
+    // The buttons: clear, zoom (nothing changes at the limit), redraw, aircraft.
+    void ZoomInPressed();
+    void ZoomOutPressed();
+    // "Center": back on the current airport's reference point.
+    void CenterPressed();
+    // A left click recentres on the clicked point (client coordinates and
+    // size); any other button does nothing.
+    void MousePressed(MouseButton button, double clientX, double clientY, int32_t clientWidth, int32_t clientHeight);
+    // Only a window in the normal state takes its new outer size; nothing is
+    // redrawn (the next tick does). A minimised window keeps its timer off.
+    void Resized(WindowShowState state, int32_t outerWidthPx, int32_t outerHeightPx);
+
+    // The timer's redraw: clear, the layers, the aircraft (while the view's link is open).
+    void Redraw();
+
+private:
+    void DrawAll();
+
+    AppState& state_;
+    chart::ChartView& view_;
+    chart::ChartSurface& surface_;
+    const simlink::LiveAircraft& aircraft_;
+    ChartTimer& timer_;
+};
+
+// Sets the six display options on and the altimeter units to inches, as every chart load does.
+void ResetDisplayOptions(DisplayOptions& options);
+
+}  // namespace qmr

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/GetAirport.h"
+
+#include "airportdb/AirportList.h"
+#include "airspace/AirspaceCollection.h"
+
+namespace qmr {
+
+GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<std::string>& selectedItem) {
+    GetAirportOutcome outcome;
+    if (!selectedItem) return outcome;
+    outcome.Ran = true;
+    ui.SetControlsEnabled(false);
+    ui.SetStatus(kGettingAirportStatus);
+    if (const AirportEntry* match = Find_Airport(state.AirportDb, state.AirportCount, *selectedItem)) {
+        state.CurrentAirport = *match;
+        outcome.Found = true;
+    }
+    Release_Airport_Db(state.AirportDb);
+    ui.SetStatus(kLookingForAirspaceStatus);
+    AirspaceCollection collection{
+        state.AtcFolder,
+        state.Bgl,
+        AirspaceWalkState{state.CurrentAirport.Latitude, state.CurrentAirport.Longitude, state.Airspaces,
+                          state.AirspaceCount},
+        AirportWalkState{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid},
+    };
+    Collect_Airspaces(collection, ui);
+    Classify_Airspaces(state.Airspaces, state.AirspaceCount);
+    ui.SetStatus(kDoneStatus);
+    ui.SetProgressRange(0, 100);
+    ui.SetProgressValue(0);
+    ui.SetControlsEnabled(true);
+    return outcome;
+}
+
+}  // namespace qmr

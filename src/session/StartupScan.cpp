@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/StartupScan.h"
+
+#include "airportdb/AirportDbBuild.h"
+#include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportList.h"
+#include "common/Text1252.h"
+#include "platform/FileSystem.h"
+#include "scenery/SceneryPaths.h"
+
+namespace qmr {
+
+namespace {
+
+// Leftovers of writes that were interrupted (the files themselves are
+// intact); the staging file of a write still in progress, by this or
+// another program, is held by its writer and stays.
+void RemoveStaleTemporaryFiles() {
+    platform::RemoveStaleStagingFiles(kAirportDbFileName);
+    platform::RemoveStaleStagingFiles(kSettingsFileName);
+}
+
+void Finish(CatalogueState& state, ScanUi& ui) {
+    ui.SetStatus(kAddingAirportsStatus);
+    ui.SetAirportList(Fill_Airport_List(state.AirportDb, state.AirportCount));
+    ui.SetStatus(kDoneStatus);
+    ui.SetControlsEnabled(true);
+}
+
+// The database file into AirportDb; false, with AirportDb untouched, when it
+// cannot be read or does not hold AirportCount + 1 sound records.
+bool ReadDatabaseFile(CatalogueState& state) {
+    auto db = ReadAirportDbFile(state.AirportCount);
+    if (!db) return false;
+    state.AirportDb = std::move(*db);
+    return true;
+}
+
+// Stores the new airport count in the settings file, when there is one.
+// Returns false, with the reason, only when the file is there but the count
+// could not be stored in it; the next start then finds the database and the
+// count apart, and rebuilds. A count the file already holds is not written
+// again.
+bool UpdateSettingsCount(CatalogueState& state, std::string& reason) {
+    SettingsRecord record;
+    switch (ReadSettingsFile(kSettingsFileName, record, reason)) {
+        case SettingsLoad::Loaded: break;
+        case SettingsLoad::Missing: return true;
+        case SettingsLoad::Damaged: reason = "it is damaged"; return false;
+        case SettingsLoad::Unreadable: reason = "it could not be read: " + reason; return false;
+    }
+    if (record.AirportCount != state.AirportCount) {
+        record.AirportCount = state.AirportCount;
+        if (!WriteSettingsFile(kSettingsFileName, record, reason)) return false;
+    }
+    state.Settings.AirportCount = state.AirportCount;
+    return true;
+}
+
+}  // namespace
+
+ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
+    RemoveStaleTemporaryFiles();
+    ui.SetControlsEnabled(false);
+
+    ui.SetStatus(kMagdecStatus);
+    Load_Magdec(state.Bgl, platform::HostPath(state.FsPath + "\\scenery\\magdec.bgl"), state.MagVarGrid);
+
+    bool sceneryRead = true;
+    if (state.FsVersion == 1) {
+        ui.SetStatus(kSceneryCfgStatus);
+        state.SceneryAreas.clear();
+        state.SceneryAreaCount = 0;
+        sceneryRead = Read_Scenery_Cfg(state.FsPath + "\\scenery.cfg", state.SceneryAreas, state.SceneryAreaCount);
+        bool cdPromptShown = false;
+        for (const SceneryArea& area : state.SceneryAreas) {
+            if (!area.Remote.empty() && !cdPromptShown) {
+                ui.ShowMessage(CdPrompt());
+                cdPromptShown = true;
+            }
+        }
+        Resolve_Scenery_Paths(state.SceneryAreas, state.FsPath, platform::ListDrives());
+    }
+
+    ui.SetStatus(kAtcFolderStatus);
+    for (const SceneryArea& area : state.SceneryAreas) {
+        if (LowerCase1252(area.Title) == "additional facility data" && LowerCase1252(area.Required) == "true")
+            state.AtcFolder = area.Local;
+    }
+
+    state.AirportDb.assign(1, AirportEntry{});
+    if (!sceneryRead) {
+        // Without scenery.cfg a build (or a rebuild of a database that does
+        // not match the settings) would only write an empty database that
+        // hides the real one at the next start: nothing is built or written.
+        ui.ShowMessage(SceneryUnreadable(state.FsPath));
+        Read_Airport_Db_Only(state, ui);
+        return ScanOutcome::SceneryUnreadable;
+    }
+    const auto written = [](bool ok) { return ok ? ScanOutcome::Done : ScanOutcome::FileNotWritten; };
+    if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
+    return written(Build_Airport_Db_Branch(state, ui));
+}
+
+bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
+    state.DatabaseLoaded = false;
+    const int32_t fileCount = Count_Airport_Files(state.SceneryAreas, state.SceneryAreaCount);
+    ui.SetProgressValue(0);
+    ui.SetProgressRange(0, fileCount + 1);
+    state.AirportCount = 0;
+    state.AirportDb.assign(1, AirportEntry{});
+    ui.ShowMessage(damaged ? DamagedDatabaseRebuild() : FirstRunBuild());
+
+    const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
+    Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui);
+
+    ui.SetStatus(kCreatingDatabaseStatus);
+    std::string reason;
+    bool written = WriteAirportDbFile(state.AirportDb, state.AirportCount, reason);
+    Release_Bgl_Buffer(state.Bgl);
+    state.DatabaseLoaded = true;
+    if (written) {
+        ui.SetStatus(kUpdatingSettingsStatus);
+        written = UpdateSettingsCount(state, reason);
+        ui.ShowMessage(written ? DatabaseCreated() : SettingsCountNotWritten(reason));
+    } else {
+        // The list still fills from memory; the next start builds again.
+        ui.ShowMessage(DatabaseNotWritten(reason));
+    }
+    Finish(state, ui);
+    ui.SetProgressValue(0);
+    ui.SetProgressRange(0, fileCount + 1);
+    return written;
+}
+
+bool Read_Airport_Db_Branch(CatalogueState& state, ScanUi& ui) {
+    state.DatabaseLoaded = true;
+    ui.SetStatus(kReadingDatabaseStatus);
+    if (!ReadDatabaseFile(state)) {
+        ui.SetStatus(kDatabaseDamagedStatus);
+        return Build_Airport_Db_Branch(state, ui, /*damaged=*/true);
+    }
+    Finish(state, ui);
+    return true;
+}
+
+void Read_Airport_Db_Only(CatalogueState& state, ScanUi& ui) {
+    state.DatabaseLoaded = true;
+    bool read = false;
+    if (platform::FileExists(kAirportDbFileName)) {
+        ui.SetStatus(kReadingDatabaseStatus);
+        read = ReadDatabaseFile(state);
+    }
+    // Only in memory: the settings keep the count that matches the file.
+    if (!read) state.AirportCount = 0;
+    Finish(state, ui);
+}
+
+}  // namespace qmr

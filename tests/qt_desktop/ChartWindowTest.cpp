@@ -1,0 +1,440 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chart window and the options window over it: the load's defaults,
+// the buttons, mouse and wheel, the live aircraft's tick through a fake
+// link, the link's failures, and the close rules.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
+
+#include "WindowTestSupport.h"
+#include "chart/ChartView.h"
+#include "qt_desktop/AboutWindow.h"
+#include "qt_desktop/AirportChooserWindow.h"
+#include "qt_desktop/ChartWindow.h"
+#include "qt_desktop/OptionsWindow.h"
+#include "session/Messages.h"
+#include "simlink/LiveAircraft.h"
+
+namespace qmr::qt_desktop::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr double kZoom9Width = 1.40624921875;
+constexpr double kZoom9Height = 0.70312421875;
+constexpr QRgb kGreen = qRgb(0, 192, 0);
+
+double CentreLon(const chart::ChartView& v) { return (v.LeftLon + v.RightLon) / 2; }
+double CentreLat(const chart::ChartView& v) { return (v.TopLat + v.BottomLat) / 2; }
+
+void Wheel(QWidget* target, int delta) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+class ChartWindowTest : public ::testing::Test, public ProgramFixture {
+protected:
+    void SetUp() override {
+        WriteDemoSettings();
+        // The stand-in flies its pattern around KSYR.
+        PrepareIpc = [](simlink::testing::FakeIpc& ipc) {
+            ipc.Simulator.Options.Latitude = 43.1112;
+            ipc.Simulator.Options.Longitude = -76.1063;
+        };
+    }
+};
+
+TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
+    State.ShowAirspace = 0;
+    State.FollowAircraft = 0;
+    State.AltimeterUnits = 0;
+    ChartWindow& chart = OpenChart("KSYR");
+    const chart::ChartView& view = chart.View();
+    EXPECT_EQ(view.ZoomLevel, 9);
+    EXPECT_NEAR(view.RightLon - view.LeftLon, kZoom9Width, 1e-9);
+    EXPECT_NEAR(view.TopLat - view.BottomLat, kZoom9Height, 1e-9);
+    EXPECT_NEAR(CentreLon(view), State.CurrentAirport.Longitude, 1e-9);
+    EXPECT_NEAR(CentreLat(view), State.CurrentAirport.Latitude, 1e-9);
+    for (const int16_t flag : {State.FollowAircraft, State.ShowTaxiwayIds, State.ShowTaxiways, State.ShowIls,
+                               State.ShowAirspace, State.ShowParkings})
+        EXPECT_EQ(flag, -1);
+    EXPECT_EQ(State.AltimeterUnits, 1);
+    EXPECT_EQ(chart.windowTitle().toStdString(), "SYRACUSE HANCOCK INTERNATIONAL AIRPORT Chart");
+    EXPECT_EQ(view.LinkOpen, -1);
+    EXPECT_TRUE(Messages.Shown.empty() || Messages.Shown.back().Icon == MessageIcon::Information);
+    EXPECT_EQ(chart.Label1()->text().toStdString(), "Altimeter: 0");
+    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_EQ(ProgramTimings{}.ChartTickMs, 1000);
+    // The outer size (menu included) for the transform, the client area for the image.
+    EXPECT_EQ(view.WindowWidthPx, chart.OuterSize().width());
+    EXPECT_EQ(view.WindowHeightPx, chart.OuterSize().height());
+    EXPECT_EQ(chart.Canvas()->size(), QSize(kChartClientWidth, kChartClientHeight));
+    EXPECT_GT(view.WindowHeightPx, kChartClientHeight);
+    EXPECT_EQ(chart.Image().size(), chart.Canvas()->size());
+    EXPECT_TRUE(chart.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(chart.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(chart.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(chart.pos(), QPoint(0, 0));
+    // The design's controls, in pixels from the twips table.
+    EXPECT_EQ(chart.Label1()->geometry(), QRect(8, 8, 97, 17));
+    EXPECT_EQ(chart.Command2()->geometry(), QRect(8, 192, 73, 25));
+    EXPECT_EQ(chart.Command3()->geometry(), QRect(96, 192, 73, 25));
+    EXPECT_EQ(chart.Command4()->geometry(), QRect(184, 192, 73, 25));
+    EXPECT_EQ(chart.Command2()->nextInFocusChain(), chart.Command3());
+    EXPECT_EQ(chart.Command3()->nextInFocusChain(), chart.Command4());
+    std::vector<std::string> menus;
+    for (const QAction* menu : chart.menuBar()->actions()) menus.push_back(menu->text().toStdString());
+    EXPECT_THAT(menus, ElementsAre("Change", "Options", "About"));
+    EXPECT_EQ(chart.AirportItem()->text().toStdString(), "Airport");
+    EXPECT_EQ(chart.PreferencesItem()->text().toStdString(), "Preferences");
+    EXPECT_EQ(chart.AboutItem()->text().toStdString(), "Quillmere v1.1");
+}
+
+TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {
+    ChartWindow& chart = OpenChart("KSYR");
+    QWidget* canvas = chart.Canvas();
+    const double airportLon = State.CurrentAirport.Longitude, airportLat = State.CurrentAirport.Latitude;
+    struct Step {
+        const char* Name;
+        std::function<void()> Act;
+        int Zoom;
+        bool OnAirport;
+    };
+    const QPoint quarter(canvas->width() / 4, canvas->height() / 4);
+    const std::vector<Step> steps = {
+        {"zoom in", [&] { QTest::mouseClick(chart.Command2(), Qt::LeftButton); }, 10, true},
+        {"zoom out", [&] { QTest::mouseClick(chart.Command4(), Qt::LeftButton); }, 9, true},
+        {"wheel away, one notch", [&] { Wheel(canvas, 120); }, 10, true},
+        {"wheel back, two notches", [&] { Wheel(canvas, -240); }, 8, true},
+        {"half notches add up", [&] { Wheel(canvas, 60); Wheel(canvas, 60); }, 9, true},
+        {"right click", [&] { QTest::mouseClick(canvas, Qt::RightButton, {}, quarter); }, 9, true},
+        {"middle click", [&] { QTest::mouseClick(canvas, Qt::MiddleButton, {}, quarter); }, 9, true},
+        {"left click", [&] { QTest::mouseClick(canvas, Qt::LeftButton, {}, quarter); }, 9, false},
+        {"center", [&] { QTest::mouseClick(chart.Command3(), Qt::LeftButton); }, 9, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        const chart::ChartView before = chart.View();
+        step.Act();
+        const chart::ChartView& view = chart.View();
+        EXPECT_EQ(view.ZoomLevel, step.Zoom);
+        EXPECT_TRUE(chart.Timer1().isActive());
+        if (step.OnAirport) {
+            EXPECT_NEAR(CentreLon(view), airportLon, 1e-7);
+            EXPECT_NEAR(CentreLat(view), airportLat, 1e-7);
+        } else {
+            // The clicked point, by the client-area mapping, is the new centre.
+            const chart::MouseGeo at = chart::MouseToGeo(before, quarter.x(), quarter.y(), canvas->width(), canvas->height());
+            EXPECT_NEAR(CentreLon(view), at.Longitude, 1e-4);
+            EXPECT_NEAR(CentreLat(view), at.Latitude, 1e-4);
+            EXPECT_LT(CentreLon(view), airportLon);
+            EXPECT_GT(CentreLat(view), airportLat);
+        }
+    }
+    // The limits: twelve presses of "Zoom out" stop at level 1.
+    for (int i = 0; i < 12; ++i) QTest::mouseClick(chart.Command4(), Qt::LeftButton);
+    EXPECT_EQ(chart.View().ZoomLevel, 1);
+    EXPECT_NEAR(chart.View().RightLon - chart.View().LeftLon, 359.9998, 1e-9);
+}
+
+TEST_F(ChartWindowTest, TickReadsTheAircraftShowsTheAltimeterAndFollowsIt) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.Timer1Tick();
+    const simlink::LiveAircraft& aircraft = Shell->Aircraft();
+    EXPECT_NEAR(aircraft.AircraftLat, 43.1112, 0.05);
+    EXPECT_NEAR(aircraft.AircraftLon, -76.1063, 0.05);
+    QString expected = QString::fromStdString(simlink::AltimeterCaption(aircraft.AltimeterSetting));
+    expected.replace('.', QLocale::system().decimalPoint());
+    EXPECT_EQ(chart.Label1()->text(), expected);
+    EXPECT_GT(aircraft.AltimeterSetting, 29.0);
+    // Follow mode: the view is centred on the aircraft, drawn in green there.
+    EXPECT_NEAR(CentreLon(chart.View()), aircraft.AircraftLon, 1e-7);
+    EXPECT_NEAR(CentreLat(chart.View()), aircraft.AircraftLat, 1e-7);
+    const chart::PixelPoint p = chart::GeoToPixel(chart.View(), aircraft.AircraftLat, aircraft.AircraftLon);
+    ASSERT_TRUE(chart.Image().rect().contains(p.X, p.Y));
+    EXPECT_EQ(chart.Image().pixel(p.X, p.Y), kGreen);
+    EXPECT_TRUE(chart.Timer1().isActive());
+
+    // Follow mode off: a click moves the view away and the tick leaves it there.
+    State.FollowAircraft = 0;
+    QTest::mouseClick(chart.Canvas(), Qt::LeftButton, {}, QPoint(10, 40));
+    const double lon = CentreLon(chart.View());
+    chart.Timer1Tick();
+    EXPECT_DOUBLE_EQ(CentreLon(chart.View()), lon);
+    // Millibars take effect at the next tick.
+    State.AltimeterUnits = 0;
+    chart.Timer1Tick();
+    EXPECT_EQ(chart.Label1()->text().toStdString(), "Altimeter: 1013");
+}
+
+TEST_F(ChartWindowTest, NoSimulatorGivesOneMessageAndTheChartStillRedraws) {
+    PrepareIpc = [](simlink::testing::FakeIpc& ipc) { ipc.Windows.clear(); };
+    ChartWindow& chart = OpenChart("KSYR");
+    const ShownMessage noLink{kMessageTitle, MessageIcon::Exclamation, LinkOpenFailure().Text};
+    ASSERT_FALSE(Messages.Shown.empty());
+    EXPECT_EQ(Messages.Shown.back(), noLink);
+    EXPECT_EQ(chart.View().LinkOpen, 0);
+    const size_t shown = Messages.Shown.size();
+    for (int i = 0; i < 3; ++i) chart.Timer1Tick();
+    EXPECT_EQ(Messages.Shown.size(), shown);
+    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_EQ(chart.Label1()->text().toStdString(), "Altimeter: 0");
+    // The runways are drawn around the airport, in green, without the aircraft.
+    int green = 0;
+    for (int y = 0; y < chart.Image().height(); ++y)
+        for (int x = 0; x < chart.Image().width(); ++x) green += chart.Image().pixel(x, y) == kGreen;
+    EXPECT_GT(green, 10);
+    QTest::mouseClick(chart.Command2(), Qt::LeftButton);
+    EXPECT_EQ(chart.View().ZoomLevel, 10);
+    EXPECT_TRUE(Ipc->HoldsNothing());
+}
+
+TEST_F(ChartWindowTest, AReadFailureIsShownOnceAndTheLinkStaysClosed) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.Timer1Tick();
+    const std::string working = chart.Label1()->text().toStdString();
+    const size_t before = Messages.Shown.size();
+    Ipc->Server = [](std::span<uint8_t>) { return simlink::SendResult{false, 0, 110}; };
+    for (int i = 0; i < 3; ++i) chart.Timer1Tick();
+    ASSERT_EQ(Messages.Shown.size(), before + 1);
+    EXPECT_EQ(Messages.Shown.back(),
+              (ShownMessage{kMessageTitle, MessageIcon::Exclamation, LinkReadFailure().Text}));
+    EXPECT_EQ(chart.View().LinkOpen, 0);
+    EXPECT_EQ(chart.Label1()->text().toStdString(), working);
+    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_TRUE(Ipc->HoldsNothing());
+}
+
+TEST_F(ChartWindowTest, ALoadThatFailsShowsTheCriticalMessageAndEnds) {
+    ThrowOnIpc = true;
+    OpenChart("KSYR");
+    ASSERT_FALSE(Messages.Shown.empty());
+    EXPECT_EQ(Messages.Shown.back(),
+              (ShownMessage{kMessageTitle, MessageIcon::Critical, kChartLoadFailureMessage}));
+    EXPECT_TRUE(Shell->Ended());
+    EXPECT_TRUE(EndCalled);
+}
+
+TEST_F(ChartWindowTest, ResizingTakesTheNewSizeAndMinimisingStopsTheTimer) {
+    ChartWindow& chart = OpenChart("KSYR");
+    const int32_t designWidth = chart.View().WindowWidthPx;
+    chart.resize(640, 480);
+    EXPECT_EQ(chart.View().WindowWidthPx, chart.OuterSize().width());
+    EXPECT_EQ(chart.View().WindowHeightPx, chart.OuterSize().height());
+    EXPECT_GE(chart.View().WindowWidthPx, 640);
+    EXPECT_GT(chart.View().WindowWidthPx, designWidth);
+    EXPECT_EQ(chart.Image().size(), chart.Canvas()->size());
+    EXPECT_TRUE(chart.Timer1().isActive());
+    chart.showMinimized();
+    EXPECT_FALSE(chart.Timer1().isActive());
+    chart.showNormal();
+    EXPECT_TRUE(chart.Timer1().isActive());
+}
+
+TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.PreferencesItem()->trigger();
+    OptionsWindow* options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->windowTitle().toStdString(), "Options");
+    EXPECT_TRUE(options->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(options->pos(), QPoint(0, 0));
+    const std::vector<std::pair<int, std::string>> captions = {
+        {6, "Follow Aircraft"}, {1, "Display Taxiways IDs"}, {2, "Display Taxiways"},
+        {3, "Display ILS"}, {4, "Display Airspace"}, {5, "Display Gates\\Parkings"}};
+    for (const auto& [number, caption] : captions) {
+        EXPECT_EQ(options->Check(number)->text().toStdString(), caption);
+        EXPECT_TRUE(options->Check(number)->isChecked()) << caption;
+    }
+    EXPECT_TRUE(options->Option2()->isChecked());
+    EXPECT_FALSE(options->Option1()->isChecked());
+
+    struct Click {
+        int Check;
+        int16_t AppState::*Flag;
+    };
+    for (const Click& c : std::vector<Click>{{6, &AppState::FollowAircraft}, {1, &AppState::ShowTaxiwayIds},
+                                            {2, &AppState::ShowTaxiways}, {3, &AppState::ShowIls},
+                                            {4, &AppState::ShowAirspace}, {5, &AppState::ShowParkings}}) {
+        QTest::mouseClick(options->Check(c.Check), Qt::LeftButton);
+        EXPECT_EQ(State.*(c.Flag), 0) << c.Check;
+    }
+    QTest::mouseClick(options->Check(4), Qt::LeftButton);
+    EXPECT_EQ(State.ShowAirspace, -1);
+    // On the button's mark: a radio button takes clicks on its mark and caption only.
+    QTest::mouseClick(options->Option1(), Qt::LeftButton, {}, QPoint(8, options->Option1()->height() / 2));
+    EXPECT_EQ(State.AltimeterUnits, 0);
+    EXPECT_FALSE(options->Option2()->isChecked());
+    QTest::mouseClick(options->Command1(), Qt::LeftButton);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_FALSE(Shell->Ended());
+    DeletePendingWindows();
+
+    // Reopened: the values as they are now, including a flag that is neither on nor off.
+    State.ShowIls = 1;
+    chart.PreferencesItem()->trigger();
+    options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    EXPECT_THAT((std::vector<bool>{options->Check(6)->isChecked(), options->Check(1)->isChecked(),
+                                   options->Check(2)->isChecked(), options->Check(3)->isChecked(),
+                                   options->Check(4)->isChecked(), options->Check(5)->isChecked()}),
+                ElementsAre(false, false, false, false, true, false));
+    EXPECT_TRUE(options->Option1()->isChecked());
+    EXPECT_FALSE(options->Option2()->isChecked());
+}
+
+// The load draws invisibly at zoom level 1 (the aircraft at 0,0 among it):
+// none of it shows before the first tick draws the chart.
+TEST_F(ChartWindowTest, NothingOfTheLoadsDrawingShowsBeforeTheFirstTick) {
+    State.ShowAirspace = -1;
+    ChartWindow& chart = OpenChart("KSYR");
+    ASSERT_EQ(chart.View().LinkOpen, -1);
+    const QImage& image = chart.Image();
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) drawn += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(drawn, 0);
+    chart.Timer1Tick();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) == kGreen;
+    EXPECT_GT(drawn, 0);
+}
+
+// An options window left open while another chart loads shows what the
+// load set: every box checked and inches of mercury.
+TEST_F(ChartWindowTest, AnOptionsWindowLeftOpenShowsTheOptionsTheNextLoadSets) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.PreferencesItem()->trigger();
+    OptionsWindow* options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    for (const int number : {6, 1, 2, 3, 4, 5}) QTest::mouseClick(options->Check(number), Qt::LeftButton);
+    QTest::mouseClick(options->Option1(), Qt::LeftButton, {}, QPoint(8, options->Option1()->height() / 2));
+    ASSERT_EQ(State.ShowAirspace, 0);
+    ASSERT_EQ(State.AltimeterUnits, 0);
+
+    chart.AirportItem()->trigger();
+    AirportChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Read_Sceneries_Paths_Tick();
+    chooser->Combo1()->setCurrentIndex(1);
+    chooser->Command3Click();
+    ASSERT_NE(Shell->Chart(), nullptr);
+    ASSERT_EQ(Shell->Options(), options);  // the same window, still open
+    EXPECT_TRUE(options->isVisible());
+    for (const int number : {6, 1, 2, 3, 4, 5}) EXPECT_TRUE(options->Check(number)->isChecked()) << number;
+    EXPECT_TRUE(options->Option2()->isChecked());
+    EXPECT_FALSE(options->Option1()->isChecked());
+}
+
+TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
+    ChartWindow& chart = OpenChart("KSYR");
+    State.ShowAirspace = 0;
+    simlink::testing::FakeIpc* first = Ipc;
+    chart.AirportItem()->trigger();
+    EXPECT_FALSE(chart.isVisible());
+    EXPECT_TRUE(first->HoldsNothing());
+    EXPECT_FALSE(Shell->Ended());
+    AirportChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->Read_Sceneries_Paths().isActive());
+    chooser->Read_Sceneries_Paths_Tick();
+    EXPECT_EQ(chooser->Text1()->text().toStdString(), "Done");
+    EXPECT_EQ(chooser->Items().size(), 4u);  // the database read again
+    // Another airport's chart turns the options on again.
+    chooser->Combo1()->setCurrentIndex(1);
+    chooser->Command3Click();
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
+    EXPECT_EQ(State.ShowAirspace, -1);
+}
+
+TEST_F(ChartWindowTest, ClosingTheChartEndsTheProgramOnlyWhenNoOtherWindowIsOpen) {
+    {
+        ChartWindow& chart = OpenChart("KSYR");
+        chart.close();
+        EXPECT_TRUE(Shell->Ended());
+        EXPECT_TRUE(Ipc->HoldsNothing());
+    }
+    for (const bool viaAbout : {false, true}) {
+        SCOPED_TRACE(viaAbout ? "about open" : "options open");
+        ProgramFixture fixture;
+        fixture.WriteDemoSettings();
+        ChartWindow& chart = fixture.OpenChart("KSYR");
+        (viaAbout ? chart.AboutItem() : chart.PreferencesItem())->trigger();
+        chart.close();
+        EXPECT_FALSE(fixture.Shell->Ended());
+        EXPECT_TRUE(fixture.Ipc->HoldsNothing());
+        QWidget* left = viaAbout ? static_cast<QWidget*>(fixture.Shell->About()) : fixture.Shell->Options();
+        ASSERT_NE(left, nullptr);
+        left->close();
+        EXPECT_TRUE(fixture.Shell->Ended());
+    }
+}
+
+// A window manager frames a window some time after it is shown (as X11's
+// do): these run under tests/qt_desktop/xvfb-window-frames on such a display and
+// are skipped on the offscreen platform, which frames windows at once.
+class FramedWindows : public ChartWindowTest {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display with a window manager";
+        ChartWindowTest::SetUp();
+    }
+    // Events handled until `done`, for at most five seconds.
+    static bool WaitFor(const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > 5000) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+    static bool Framed(const QWidget& window) { return window.frameGeometry().size() != window.size(); }
+    // What the window manager sends after the frame: handled for a moment.
+    static void Settle() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+TEST_F(FramedWindows, TheChartTakesItsOuterSizeAgainOnceItIsFramed) {
+    ChartWindow& chart = OpenChart("KSYR");
+    ASSERT_TRUE(WaitFor([&] { return Framed(chart); })) << "no frame from the window manager";
+    Settle();
+    EXPECT_EQ(chart.View().WindowWidthPx, chart.frameGeometry().width());
+    EXPECT_EQ(chart.View().WindowHeightPx, chart.frameGeometry().height());
+    EXPECT_EQ(chart.frameGeometry().topLeft(), QPoint(0, 0));
+}
+
+TEST_F(FramedWindows, TheOptionsWindowOpensWithItsTitleBarOnTheScreen) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.PreferencesItem()->trigger();
+    OptionsWindow* options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Framed(*options); })) << "no frame from the window manager";
+    Settle();
+    EXPECT_EQ(options->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_GT(options->geometry().top(), 0);  // the title bar above the client area, on the screen
+}
+
+}  // namespace
+}  // namespace qmr::qt_desktop::testing

@@ -1,0 +1,451 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/StartupScan.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "../TempFolder.h"
+#include "../UnreadableFile.h"
+#include "airportdb/AirportDbFile.h"
+#include "mkscenery/SceneryWriter.h"
+#include "platform/StagingName.h"
+
+namespace qmr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Message {
+    std::string Title;
+    MessageIcon Icon;
+    std::string Text;
+};
+
+class RecordingUi : public ScanUi {
+public:
+    void SetStatus(const std::string& text) override {
+        Statuses.push_back(text);
+        if (OnStatus) OnStatus(text);
+    }
+    void SetProgressRange(int32_t minimum, int32_t maximum) override { Minimum = minimum, Maximum = maximum; }
+    void SetProgressValue(int32_t value) override { Values.push_back(value); }
+    void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override {
+        Messages.push_back({title, icon, text});
+    }
+    void SetControlsEnabled(bool enabled) override { Enabled.push_back(enabled); }
+    void SetAirportList(std::vector<std::string> items) override { Items = std::move(items); }
+    void ReportDamage(const DamageReport& report) override { Damaged.push_back(report); }
+
+    bool Saw(const std::string& status) const {
+        return std::find(Statuses.begin(), Statuses.end(), status) != Statuses.end();
+    }
+    const Message* Find(const std::string& start) const {
+        for (const Message& m : Messages)
+            if (m.Text.rfind(start, 0) == 0) return &m;
+        return nullptr;
+    }
+    bool Said(const std::string& start) const { return Find(start) != nullptr; }
+
+    std::function<void(const std::string&)> OnStatus;
+
+    std::vector<std::string> Statuses, Items;
+    std::vector<DamageReport> Damaged;
+    std::vector<Message> Messages;
+    std::vector<int32_t> Values;
+    std::vector<bool> Enabled;
+    int32_t Minimum = -1, Maximum = -1;
+};
+
+mk::Airport Airport(const std::string& ident, double lat, double lon) {
+    mk::Airport a;
+    a.Ident = ident;
+    a.Records.push_back(mk::ReferencePointRecord(lat, lon));
+    a.Records.push_back(mk::NameRecord(ident + " field"));
+    mk::RunwaySpec runway;
+    runway.Latitude = lat;
+    runway.Longitude = lon;
+    runway.TrueHeading = 90;
+    runway.LengthFt = 6000;
+    runway.Number = 9;
+    a.Records.push_back(mk::RunwayRecord(runway));
+    return a;
+}
+
+mk::Bytes FacilityFile(std::vector<mk::Airport> airports) {
+    mk::Facility facility;
+    facility.Blocks.push_back({});
+    facility.Blocks[0].Airports = std::move(airports);
+    return mk::WriteFacility(facility);
+}
+
+mk::Area AreaOf(const std::string& title, const std::string& local, const std::string& required = "TRUE") {
+    mk::Area area;
+    area.Title = title;
+    area.Local = local;
+    area.Required = required;
+    return area;
+}
+
+// A Wine prefix with drive C: (the simulator) and a CD-ROM drive D: labelled
+// FS2002DISC2, and the program's own folder as the current folder.
+class StartupScan : public testing::Test {
+protected:
+    void SetUp() override {
+        prefix_ = std::make_unique<test::TempFolder>();
+        cwd_ = std::make_unique<test::TempFolder>(/*enter=*/true);
+        const fs::path p = prefix_->Path();
+        fs::create_directories(p / "dosdevices");
+        fs::create_directories(p / "drive_c");
+        fs::create_directories(p / "cdrom");
+        fs::create_symlink(p / "drive_c", p / "dosdevices" / "c:");
+        fs::create_symlink(p / "cdrom", p / "dosdevices" / "d:");
+        test::WriteText(p / "cdrom" / ".windows-label", "FS2002DISC2\n");
+        test::WriteText(p / "system.reg", "WINE REGISTRY Version 2\n\n[Software\\\\Wine\\\\Drives] 1700000000\n\"d:\"=\"cdrom\"\n");
+        ::setenv("WINEPREFIX", p.c_str(), 1);
+        sim_ = p / "drive_c" / "Program Files" / "Microsoft Games" / "FS2002";
+        state_ = std::make_unique<AppState>();
+        state_->FsVersion = 1;
+        state_->FsPath = "C:\\Program Files\\Microsoft Games\\FS2002";
+    }
+
+    void WriteCfg(const std::vector<mk::Area>& areas) { test::WriteText(sim_ / "scenery.cfg", mk::SceneryCfgText(areas)); }
+    void Settings(int32_t count) {
+        SettingsRecord record = NewSettings(1, state_->FsPath);
+        record.AirportCount = count;
+        std::string reason;
+        ASSERT_TRUE(WriteSettingsFile(kSettingsFileName, record, reason));
+        state_->AirportCount = count;
+    }
+    std::vector<std::string> Idents() const {
+        std::vector<std::string> idents;
+        for (int32_t i = 0; i < state_->AirportCount; ++i) idents.push_back(state_->AirportDb[static_cast<size_t>(i)].Ident);
+        return idents;
+    }
+
+    std::unique_ptr<test::TempFolder> prefix_, cwd_;
+    fs::path sim_;
+    std::unique_ptr<AppState> state_;
+};
+
+TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
+    mk::Area remote = AreaOf("Airport and Facilities Data", "[FS2002DISC2]\\Scenery\\Europe");
+    remote.Remote = "\\\\cdrom\\europe";
+    mk::Area remoteToo = AreaOf("Airport and Facilities Data", "Scenery\\Missing");
+    remoteToo.Remote = "\\\\cdrom\\missing";
+    WriteCfg({
+        AreaOf("Default Terrain", "Scenery\\World"),
+        AreaOf("Airport and Facilities Data", "Scenery\\NAmerica"),
+        remote,
+        AreaOf("airport and facilities data", "D:\\Addon", "true"),
+        AreaOf("Airport and Facilities Data", "Scenery\\Ignored", "FALSE"),
+        remoteToo,
+        AreaOf("Additional Facility Data", "Scenery\\Afd"),
+    });
+    // Mixed-case folders, found through the lower-cased paths the scan builds.
+    const fs::path na = sim_ / "Scenery" / "NAmerica" / "Scenery";
+    test::WriteBytes(na / "AP_NA.BGL", FacilityFile({Airport("KSYR", 43.1, -76.1), Airport("KMIA", 25.8, -80.3)}));
+    test::WriteBytes(na / "terrain.bgl", mk::Bytes(400, 0x5A));  // no facility data
+    mk::Bytes cut = FacilityFile({Airport("KCUT", 10, 10), Airport("KLST", 11, 11)});
+    cut.resize(cut.size() - 60);
+    test::WriteBytes(na / "Damaged.bgl", cut);
+    test::WriteBytes(na / "readme.txt", FacilityFile({Airport("XTXT", 1, 1)}));  // not a .bgl file
+    test::WriteBytes(prefix_->Path() / "cdrom" / "scenery" / "europe" / "scenery" / "AP_EU.BGL", FacilityFile({Airport("EGLL", 51.5, -0.5)}));
+    test::WriteBytes(prefix_->Path() / "cdrom" / "Addon" / "SCENERY" / "addon.bgl", FacilityFile({Airport("LFPG", 49, 2.5)}));
+    test::WriteBytes(sim_ / "Scenery" / "Ignored" / "scenery" / "AP_X.BGL", FacilityFile({Airport("XIGN", 0, 0)}));
+    test::WriteBytes(sim_ / "Scenery" / "magdec.bgl", mk::WriteMagdec(std::vector<int16_t>(65160, -1000)));
+    Settings(0);
+
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+
+    // Files in NTFS order: AP_NA, Damaged, terrain. The damaged file keeps
+    // its airports up to the damage; KLST's runway is cut off.
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"KSYR", "KMIA", "KCUT", "KLST", "EGLL", "LFPG"}));
+    EXPECT_EQ(state_->AirportDb[3].Name, "KLST FIELD");
+    EXPECT_EQ(state_->AirportDb[3].RunwayCount, 0);
+    ASSERT_EQ(ui.Damaged.size(), 1u);
+    // Named as the file system has it (not by the lower-cased Windows path
+    // the scan builds, which names no file here).
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(ui.Damaged[0].File, na / "Damaged.bgl", error)) << ui.Damaged[0].File;
+    EXPECT_EQ(fs::path(ui.Damaged[0].File).filename(), "Damaged.bgl");
+    EXPECT_EQ(ui.Damaged[0].Part, DamagedPart::Airports);
+    EXPECT_EQ(ui.Items.size(), 6u);
+    EXPECT_EQ(ui.Items[0], "KSYR (KSYR FIELD)");
+    EXPECT_EQ(state_->AtcFolder, "c:\\program files\\microsoft games\\fs2002\\scenery\\afd\\scenery");
+    EXPECT_EQ(state_->MagVarGrid[0], -1000);
+    // The variation is applied: 90 true with 5 degrees west is 95 magnetic.
+    EXPECT_EQ(state_->AirportDb[0].Runways[0].PrimaryMagHeading, 95);
+
+    // One CD prompt, the first-run message and the success message.
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    EXPECT_EQ(ui.Messages[0].Title, "Quillmere v1.1");
+    EXPECT_TRUE(ui.Said("Please insert your FS2002 CD disk2."));
+    EXPECT_TRUE(ui.Said("This is the first time you run this program."));
+    EXPECT_TRUE(ui.Said("The Database File was created successfully!."));
+    // Progress: 3 + 1 + 1 + 0 files counted, plus one.
+    EXPECT_EQ(ui.Maximum, 6);
+    EXPECT_EQ(ui.Values.back(), 0);
+    EXPECT_EQ(ui.Enabled.front(), false);
+    EXPECT_EQ(ui.Enabled.back(), true);
+    EXPECT_EQ(ui.Statuses.back(), "Done");
+
+    // The file holds one record more than the list, and the settings know the count.
+    SettingsRecord saved;
+    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
+    EXPECT_EQ(saved.AirportCount, 6);
+    const auto onDisk = DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 6);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->size(), 7u);
+
+    // The next scan reads the file.
+    auto again = std::make_unique<AppState>();
+    again->FsVersion = 1;
+    again->FsPath = state_->FsPath;
+    again->AirportCount = saved.AirportCount;
+    RecordingUi second;
+    ASSERT_EQ(Run_Startup_Scan(*again, second), ScanOutcome::Done);
+    EXPECT_TRUE(second.Saw("Reading Database File..."));
+    EXPECT_EQ(second.Items, ui.Items);
+    EXPECT_EQ(second.Messages.size(), 1u);  // only the CD prompt
+    EXPECT_EQ(again->AirportDb, state_->AirportDb);
+}
+
+TEST_F(StartupScan, ListsAFolderOnceWhileNeighbouringAreasShareIt) {
+    const mk::Area a = AreaOf("Airport and Facilities Data", "Scenery\\Shared");
+    WriteCfg({a, a, AreaOf("Airport and Facilities Data", "Scenery\\Other"), a});
+    test::WriteBytes(sim_ / "Scenery" / "Shared" / "scenery" / "ap.bgl", FacilityFile({Airport("KSHR", 1, 1)}));
+    test::WriteBytes(sim_ / "Scenery" / "Other" / "scenery" / "ap.bgl", FacilityFile({Airport("KOTH", 2, 2)}));
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_EQ(Idents(), (std::vector<std::string>{"KSHR", "KOTH", "KSHR"}));
+    EXPECT_EQ(ui.Maximum, 5);  // each area counts its folder's file
+}
+
+// A folder of many files named in upper case (as the simulator's own are)
+// while the scan names folders in lower case: each file is found through
+// the folder's one listing, never by looking its name up again.
+TEST_F(StartupScan, BuildsFromAFolderOfManyUpperCaseNames) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\Big")});
+    const fs::path folder = sim_ / "Scenery" / "Big" / "scenery";
+    fs::create_directories(folder);
+    const int files = 20000;
+    for (int i = 0; i < files; ++i) test::WriteText(folder / ("F" + std::to_string(100000 + i) + ".BGL"), "x");
+    test::WriteBytes(folder / "KBIG.BGL", FacilityFile({Airport("KBIG", 1, 1)}));
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_EQ(Idents(), std::vector<std::string>{"KBIG"});
+    EXPECT_EQ(ui.Maximum, files + 2);
+    EXPECT_EQ(ui.Values.size(), static_cast<size_t>(files + 1 + 2));  // each file, and the bar's resets
+}
+
+TEST_F(StartupScan, BuildsAnEmptyDatabaseWithoutAirportAreas) {
+    WriteCfg({AreaOf("Default Terrain", "Scenery\\World")});
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_EQ(state_->AirportCount, 0);
+    EXPECT_TRUE(ui.Items.empty());
+    EXPECT_EQ(ui.Maximum, 1);
+    EXPECT_EQ(fs::file_size(kAirportDbFileName), 64u);
+}
+
+TEST_F(StartupScan, SkipsTheSceneryStepsForAnotherSimulatorVersion) {
+    state_->FsVersion = 0;
+    mk::Area remote = AreaOf("Airport and Facilities Data", "Scenery\\NAmerica");
+    remote.Remote = "x";
+    WriteCfg({remote});
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_FALSE(ui.Said("Please insert"));
+    EXPECT_TRUE(state_->SceneryAreas.empty());
+    EXPECT_TRUE(ui.Items.empty());
+    EXPECT_EQ(fs::file_size(kAirportDbFileName), 64u);
+}
+
+TEST_F(StartupScan, WritesNoEmptyDatabaseWithoutSceneryCfg) {
+    Settings(0);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::SceneryUnreadable);
+    EXPECT_TRUE(ui.Said("Could not read the file C:\\Program Files\\Microsoft Games\\FS2002\\scenery.cfg. To choose"));
+    EXPECT_FALSE(ui.Said("This is the first time"));
+    EXPECT_FALSE(fs::exists(kAirportDbFileName));
+    EXPECT_EQ(ui.Statuses.back(), "Done");
+    EXPECT_EQ(ui.Enabled.back(), true);
+}
+
+// Without scenery.cfg a rebuild would write an empty database that the
+// next start trusts: whatever the database file holds, it is left as it is.
+TEST_F(StartupScan, SceneryCfgThatCannotBeReadLeavesTheDatabaseFileAsItIs) {
+    std::vector<AirportEntry> two = {AirportEntry{}, AirportEntry{}, AirportEntry{}};
+    two[0].Ident = "KSYR";
+    two[0].Name = "SYRACUSE";
+    two[1].Ident = "KMIA";
+    two[1].Name = "MIAMI";
+    mk::Bytes sound;
+    ASSERT_TRUE(EncodeAirportDb(two, 2, sound));
+    struct Case {
+        const char* Name;
+        mk::Bytes Database;
+        int32_t Count;
+        std::vector<std::string> Items;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"damaged", mk::Bytes(100, 7), 3, {}},
+             {"count does not match (a new setup wrote 0)", sound, 0, {}},
+             {"sound", sound, 2, {"KSYR (SYRACUSE)", "KMIA (MIAMI)"}}}) {
+        SCOPED_TRACE(c.Name);
+        test::WriteBytes(kAirportDbFileName, c.Database);
+        Settings(c.Count);
+        const mk::Bytes settingsBefore = test::ReadBytes(kSettingsFileName);
+        RecordingUi ui;
+        EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::SceneryUnreadable);
+        EXPECT_TRUE(ui.Said("Could not read the file C:\\Program Files\\Microsoft Games\\FS2002\\scenery.cfg."));
+        EXPECT_FALSE(ui.Said("The Database File could not be read."));
+        EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+        EXPECT_EQ(test::ReadBytes(kAirportDbFileName), c.Database);
+        EXPECT_EQ(test::ReadBytes(kSettingsFileName), settingsBefore);
+        EXPECT_FALSE(fs::exists(std::string(kAirportDbFileName) + ".tmp"));
+        EXPECT_EQ(ui.Items, c.Items);
+        EXPECT_EQ(ui.Statuses.back(), "Done");
+        EXPECT_EQ(ui.Enabled.back(), true);
+    }
+}
+
+TEST_F(StartupScan, RebuildsADamagedDatabase) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    test::WriteBytes(kAirportDbFileName, mk::Bytes(100, 7));
+    test::WriteBytes(std::string(kAirportDbFileName) + ".tmp", mk::Bytes(5, 1));  // left by a crash
+    Settings(3);
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_TRUE(ui.Saw("Database File damaged, rebuilding..."));
+    EXPECT_TRUE(ui.Said("The Database File could not be read. Now this program will create it again"));
+    EXPECT_FALSE(ui.Said("This is the first time"));
+    EXPECT_EQ(Idents(), std::vector<std::string>{"KSYR"});
+    EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 1));
+    EXPECT_FALSE(fs::exists(std::string(kAirportDbFileName) + ".tmp"));
+}
+
+// The scan clears away staging files that interrupted writes left behind,
+// but never the one another program is writing at that moment.
+TEST_F(StartupScan, LeavesTheStagingFileOfAWriteInProgressAlone) {
+    WriteCfg({AreaOf("Default Terrain", "Scenery\\World")});
+    Settings(0);
+    {
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);  // writes the database
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0}, failures{0};
+    std::string firstReason;
+    const SettingsRecord record = NewSettings(1, state_->FsPath);
+    std::thread writer([&] {
+        while (!stop.load() || writes.load() < 50) {
+            std::string reason;
+            if (!WriteSettingsFile(kSettingsFileName, record, reason) && failures.fetch_add(1) == 0) firstReason = reason;
+            writes.fetch_add(1);
+        }
+    });
+    for (int scan = 0; scan < 100; ++scan) {
+        RecordingUi ui;
+        EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_TRUE(ui.Saw("Reading Database File..."));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(failures.load(), 0) << firstReason;
+}
+
+TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    Settings(0);
+    fs::create_directory(kAirportDbFileName);  // no file can be renamed over it
+    RecordingUi ui;
+    EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::FileNotWritten);
+    EXPECT_TRUE(ui.Said("The Database File could not be written ("));
+    EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+    EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
+    SettingsRecord saved;
+    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
+    EXPECT_EQ(saved.AirportCount, 0);
+    EXPECT_TRUE(fs::is_directory(kAirportDbFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // no staging file left
+}
+
+// The database is written, but its airport count cannot be saved in the
+// settings file: the next start would find them apart and build again, so
+// the success text must not be shown. Each case spoils the settings write
+// just before it is made.
+TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails instead of ending the process
+    Settings(3);  // the count of a database since deleted
+    const mk::Bytes original = test::ReadBytes(kSettingsFileName);
+    const mk::Bytes damaged = {0x0E, 0x00, 'Q'};
+    std::optional<test::UnreadableFile> unreadable;
+    struct Case {
+        const char* Name;
+        std::function<void()> Spoil;
+        std::string Reason;
+        mk::Bytes Left;  // the settings file afterwards: as the spoiling left it
+    };
+    for (const Case& c : std::vector<Case>{
+             {"over the file size limit",
+              [&] {
+                  rlimit tiny = unlimited;
+                  tiny.rlim_cur = 1;
+                  ::setrlimit(RLIMIT_FSIZE, &tiny);
+              },
+              "File too large", original},
+             {"damaged meanwhile", [&] { test::WriteBytes(kSettingsFileName, damaged); }, "it is damaged", damaged},
+             {"unreadable meanwhile", [&] { unreadable.emplace(kSettingsFileName); },
+              "it could not be read: Permission denied", original}}) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(kAirportDbFileName);
+        Settings(3);
+        RecordingUi ui;
+        ui.OnStatus = [&](const std::string& status) {
+            if (status == "Updating Configuration...") c.Spoil();
+        };
+        const ScanOutcome outcome = Run_Startup_Scan(*state_, ui);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        const bool spoiled = !unreadable || unreadable->Ready();
+        unreadable.reset();
+        ASSERT_TRUE(spoiled);
+
+        EXPECT_EQ(outcome, ScanOutcome::FileNotWritten);
+        const Message* failed = ui.Find("The settings file could not be written (" + c.Reason +
+                                        "). The airports are listed, but the database will be built again at the "
+                                        "next start.");
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->Icon, MessageIcon::Exclamation);
+        EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+        EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
+        EXPECT_EQ(ui.Statuses.back(), "Done");
+        EXPECT_EQ(test::ReadBytes(kSettingsFileName), c.Left);
+        EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 1));
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_FALSE(platform::IsStagingName(entry.path().filename().string(), kSettingsFileName));
+    }
+}
+
+}  // namespace
+}  // namespace qmr
