@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bgl/AirportRecords.h"
+
 namespace qmr {
 
 struct BoundaryPoint {
@@ -27,5 +29,26 @@ struct AirspaceRecord {
     std::string FacilityName;
     bool operator==(const AirspaceRecord&) const = default;
 };
+
+// Their fields in order, as VisitFields of bgl/AirportRecords.h lists the
+// airport's (the JSON writer follows them).
+template <RecordOf<BoundaryPoint> Point, class Fields>
+void VisitFields(Point& p, Fields& fields) {
+    fields.Field("Kind", p.Kind);
+    fields.Field("Latitude", p.Latitude);
+    fields.Field("Longitude", p.Longitude);
+    fields.Field("RadiusNm", p.RadiusNm);
+}
+
+template <RecordOf<AirspaceRecord> Airspace, class Fields>
+void VisitFields(Airspace& a, Fields& fields) {
+    fields.List("Points", a.Points, a.PointCount);
+    fields.Field("PointCount", a.PointCount);
+    fields.Field("LowerLimit", a.LowerLimit);
+    fields.Field("UpperLimit", a.UpperLimit);
+    fields.Field("Frequencies", a.Frequencies);
+    fields.Field("ClassName", a.ClassName);
+    fields.Field("FacilityName", a.FacilityName);
+}
 
 }  // namespace qmr

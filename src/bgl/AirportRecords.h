@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One airport's layout as decoded from the scenery and stored in the airport
-// database file. Field order is the file's order. Runways and IlsList always
+// database file. Field order is the file's order, and each record's fields
+// are listed once, in VisitFields below. Runways and IlsList always
 // hold count + 1 elements once a runway or ILS was decoded (the last one a
 // spare, empty element); TaxiPoints, Parkings and TaxiPaths hold exactly
 // count elements, and an empty list is an absent (empty) vector.
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qmr {
@@ -82,5 +85,85 @@ struct AirportEntry {
     int32_t TaxiPathCount = 0;
     bool operator==(const AirportEntry&) const = default;
 };
+
+// Each record's fields in their stored order, under their names: the one
+// field list the database file's writer and reader and the JSON writer
+// follow. `fields.Field(name, value)` is called for each value and
+// `fields.List(name, list, count)` for each list with its count, which
+// follows it as a field of its own. A const record gives const fields.
+template <class Record, class Plain>
+concept RecordOf = std::same_as<std::remove_const_t<Record>, Plain>;
+
+template <RecordOf<RunwayRecord> Runway, class Fields>
+void VisitFields(Runway& r, Fields& fields) {
+    fields.Field("PrimaryDesignator", r.PrimaryDesignator);
+    fields.Field("SecondaryDesignator", r.SecondaryDesignator);
+    fields.Field("PrimaryLat", r.PrimaryLat);
+    fields.Field("PrimaryLon", r.PrimaryLon);
+    fields.Field("SecondaryLat", r.SecondaryLat);
+    fields.Field("SecondaryLon", r.SecondaryLon);
+    fields.Field("ElevationFt", r.ElevationFt);
+    fields.Field("PrimaryMagHeading", r.PrimaryMagHeading);
+    fields.Field("SecondaryMagHeading", r.SecondaryMagHeading);
+    fields.Field("LengthFt", r.LengthFt);
+    fields.Field("WidthFt", r.WidthFt);
+}
+
+template <RecordOf<IlsRecord> Ils, class Fields>
+void VisitFields(Ils& i, Fields& fields) {
+    fields.Field("Name", i.Name);
+    fields.Field("Latitude", i.Latitude);
+    fields.Field("Longitude", i.Longitude);
+    fields.Field("MagHeading", i.MagHeading);
+    fields.Field("Frequency", i.Frequency);
+}
+
+template <RecordOf<TaxiPointRecord> TaxiPoint, class Fields>
+void VisitFields(TaxiPoint& p, Fields& fields) {
+    fields.Field("Kind", p.Kind);
+    fields.Field("Latitude", p.Latitude);
+    fields.Field("Longitude", p.Longitude);
+}
+
+template <RecordOf<ParkingRecord> Parking, class Fields>
+void VisitFields(Parking& p, Fields& fields) {
+    fields.Field("Name", p.Name);
+    fields.Field("Latitude", p.Latitude);
+    fields.Field("Longitude", p.Longitude);
+    fields.Field("RadiusFt", p.RadiusFt);
+}
+
+template <RecordOf<TaxiPathRecord> TaxiPath, class Fields>
+void VisitFields(TaxiPath& p, Fields& fields) {
+    fields.Field("Kind", p.Kind);
+    fields.Field("Start", p.Start);
+    fields.Field("End", p.End);
+    fields.Field("Name", p.Name);
+}
+
+template <RecordOf<AirportEntry> Entry, class Fields>
+void VisitFields(Entry& e, Fields& fields) {
+    fields.Field("Ident", e.Ident);
+    fields.Field("Name", e.Name);
+    fields.Field("Latitude", e.Latitude);
+    fields.Field("Longitude", e.Longitude);
+    fields.Field("FreqClearance", e.FreqClearance);
+    fields.Field("FreqGround", e.FreqGround);
+    fields.Field("FreqTower", e.FreqTower);
+    fields.Field("FreqDeparture", e.FreqDeparture);
+    fields.Field("FreqApproach", e.FreqApproach);
+    fields.Field("FreqCenter", e.FreqCenter);
+    fields.Field("FreqAtis", e.FreqAtis);
+    fields.List("Runways", e.Runways, e.RunwayCount);
+    fields.Field("RunwayCount", e.RunwayCount);
+    fields.List("IlsList", e.IlsList, e.IlsCount);
+    fields.Field("IlsCount", e.IlsCount);
+    fields.List("TaxiPoints", e.TaxiPoints, e.TaxiPointCount);
+    fields.Field("TaxiPointCount", e.TaxiPointCount);
+    fields.List("Parkings", e.Parkings, e.ParkingCount);
+    fields.Field("ParkingCount", e.ParkingCount);
+    fields.List("TaxiPaths", e.TaxiPaths, e.TaxiPathCount);
+    fields.Field("TaxiPathCount", e.TaxiPathCount);
+}
 
 }  // namespace qmr

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <type_traits>
+#include <vector>
 
 #include "cli/ScanCommand.h"
 #include "platform/FileSystem.h"
@@ -80,101 +82,43 @@ private:
     bool needComma_ = false;
 };
 
-// The first `count` elements, no more than the list holds.
-template <typename T, typename Each>
-void List(JsonWriter& json, const char* key, const std::vector<T>& list, int32_t count, Each each) {
-    json.BeginArray(key);
-    const size_t n = std::min(list.size(), static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < n; ++i) {
-        json.BeginObject();
-        each(list[i]);
-        json.EndObject();
+// The fields of a record as JSON members: texts (Windows-1252) as strings,
+// doubles as numbers, integers as integers, and the first `count` elements
+// of a list (no more than it holds) as an array of objects.
+struct JsonFields {
+    JsonWriter& Json;
+
+    void Field(const char* key, const std::string& text) { Json.Text(key, text); }
+    void Field(const char* key, double value) { Json.Number(key, value); }
+    template <typename T>
+        requires std::is_integral_v<T>
+    void Field(const char* key, T value) {
+        Json.Integer(key, value);
     }
-    json.EndArray();
-}
 
-void WriteAirport(JsonWriter& json, const AirportEntry& a) {
-    json.BeginObject("CurrentAirport");
-    json.Text("Ident", a.Ident);
-    json.Text("Name", a.Name);
-    json.Number("Latitude", a.Latitude);
-    json.Number("Longitude", a.Longitude);
-    json.Text("FreqClearance", a.FreqClearance);
-    json.Text("FreqGround", a.FreqGround);
-    json.Text("FreqTower", a.FreqTower);
-    json.Text("FreqDeparture", a.FreqDeparture);
-    json.Text("FreqApproach", a.FreqApproach);
-    json.Text("FreqCenter", a.FreqCenter);
-    json.Text("FreqAtis", a.FreqAtis);
-    List(json, "Runways", a.Runways, a.RunwayCount, [&](const RunwayRecord& r) {
-        json.Text("PrimaryDesignator", r.PrimaryDesignator);
-        json.Text("SecondaryDesignator", r.SecondaryDesignator);
-        json.Number("PrimaryLat", r.PrimaryLat);
-        json.Number("PrimaryLon", r.PrimaryLon);
-        json.Number("SecondaryLat", r.SecondaryLat);
-        json.Number("SecondaryLon", r.SecondaryLon);
-        json.Integer("ElevationFt", r.ElevationFt);
-        json.Integer("PrimaryMagHeading", r.PrimaryMagHeading);
-        json.Integer("SecondaryMagHeading", r.SecondaryMagHeading);
-        json.Integer("LengthFt", r.LengthFt);
-        json.Integer("WidthFt", r.WidthFt);
-    });
-    json.Integer("RunwayCount", a.RunwayCount);
-    List(json, "IlsList", a.IlsList, a.IlsCount, [&](const IlsRecord& i) {
-        json.Text("Name", i.Name);
-        json.Number("Latitude", i.Latitude);
-        json.Number("Longitude", i.Longitude);
-        json.Integer("MagHeading", i.MagHeading);
-        json.Text("Frequency", i.Frequency);
-    });
-    json.Integer("IlsCount", a.IlsCount);
-    List(json, "TaxiPoints", a.TaxiPoints, a.TaxiPointCount, [&](const TaxiPointRecord& p) {
-        json.Integer("Kind", p.Kind);
-        json.Number("Latitude", p.Latitude);
-        json.Number("Longitude", p.Longitude);
-    });
-    json.Integer("TaxiPointCount", a.TaxiPointCount);
-    List(json, "Parkings", a.Parkings, a.ParkingCount, [&](const ParkingRecord& p) {
-        json.Text("Name", p.Name);
-        json.Number("Latitude", p.Latitude);
-        json.Number("Longitude", p.Longitude);
-        json.Integer("RadiusFt", p.RadiusFt);
-    });
-    json.Integer("ParkingCount", a.ParkingCount);
-    List(json, "TaxiPaths", a.TaxiPaths, a.TaxiPathCount, [&](const TaxiPathRecord& p) {
-        json.Integer("Kind", p.Kind);
-        json.Integer("Start", p.Start);
-        json.Integer("End", p.End);
-        json.Text("Name", p.Name);
-    });
-    json.Integer("TaxiPathCount", a.TaxiPathCount);
-    json.EndObject();
-}
-
-void WriteAirspaces(JsonWriter& json, const std::vector<AirspaceRecord>& airspaces, int32_t count) {
-    List(json, "Airspaces", airspaces, count, [&](const AirspaceRecord& a) {
-        List(json, "Points", a.Points, a.PointCount, [&](const BoundaryPoint& p) {
-            json.Integer("Kind", p.Kind);
-            json.Number("Latitude", p.Latitude);
-            json.Number("Longitude", p.Longitude);
-            json.Integer("RadiusNm", p.RadiusNm);
-        });
-        json.Integer("PointCount", a.PointCount);
-        json.Integer("LowerLimit", a.LowerLimit);
-        json.Integer("UpperLimit", a.UpperLimit);
-        json.Text("Frequencies", a.Frequencies);
-        json.Text("ClassName", a.ClassName);
-        json.Text("FacilityName", a.FacilityName);
-    });
-}
+    template <typename T>
+    void List(const char* key, const std::vector<T>& list, int32_t count) {
+        Json.BeginArray(key);
+        const size_t n = std::min(list.size(), static_cast<size_t>(std::max(count, 0)));
+        for (size_t i = 0; i < n; ++i) {
+            Json.BeginObject();
+            VisitFields(list[i], *this);
+            Json.EndObject();
+        }
+        Json.EndArray();
+    }
+};
 
 }  // namespace
 
 void WriteAirportJson(const AppState& state, std::ostream& out) {
     JsonWriter json(out);
+    JsonFields fields{json};
     json.BeginObject();
-    WriteAirport(json, state.CurrentAirport);
-    WriteAirspaces(json, state.Airspaces, state.AirspaceCount);
+    json.BeginObject("CurrentAirport");
+    VisitFields(state.CurrentAirport, fields);
+    json.EndObject();
+    fields.List("Airspaces", state.Airspaces, state.AirspaceCount);
     json.Integer("AirspaceCount", state.AirspaceCount);
     json.EndObject();
     out << '\n';
