@@ -44,17 +44,17 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     frameLayout->addWidget(heading);
     frameLayout->addWidget(credits_);
 
-    command1_ = new QPushButton("Ok", this);
-    command1_->setObjectName("Command1");
+    okButton_ = new QPushButton("Ok", this);
+    okButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(name);
     layout->addWidget(author);
     layout->addWidget(contact);
     layout->addWidget(licence);
     layout->addWidget(frame);
-    layout->addWidget(command1_);
+    layout->addWidget(okButton_);
     resize(420, 360);
-    connect(command1_, &QPushButton::clicked, this, [this] { close(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { close(); });
 
     PlaceTopmostTopLeft(this);
 }

@@ -23,7 +23,7 @@ inline constexpr const char* kAboutCredits =
 class AboutWindow : public QWidget {
 public:
     explicit AboutWindow(Program& program);
-    QPushButton* Command1() const { return command1_; }
+    QPushButton* OkButton() const { return okButton_; }
     QPlainTextEdit* Credits() const { return credits_; }
 
 protected:
@@ -32,7 +32,7 @@ protected:
 private:
     Program& program_;
     QPlainTextEdit* credits_;
-    QPushButton* command1_;
+    QPushButton* okButton_;
 };
 
 }  // namespace qmr::qt_desktop

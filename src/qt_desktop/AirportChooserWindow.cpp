@@ -49,16 +49,16 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     label1->setObjectName("Label1");
 
     model_ = new QStringListModel(this);
-    combo1_ = new QComboBox(frame1);
-    combo1_->setObjectName("Combo1");
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->setModel(model_);
+    airportList_ = new QComboBox(frame1);
+    airportList_->setObjectName("Combo1");
+    airportList_->setEditable(true);
+    airportList_->setInsertPolicy(QComboBox::NoInsert);
+    airportList_->setModel(model_);
     // Measuring every item for the box's width would cost more than the fill.
-    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo1_->setMinimumContentsLength(40);
-    combo1_->setMaxVisibleItems(20);
-    if (auto* view = qobject_cast<QListView*>(combo1_->view())) view->setUniformItemSizes(true);
+    airportList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    airportList_->setMinimumContentsLength(40);
+    airportList_->setMaxVisibleItems(20);
+    if (auto* view = qobject_cast<QListView*>(airportList_->view())) view->setUniformItemSizes(true);
     // Typing finds items by any part of their text (the identifier's start
     // or a word of the name), without regard to case; choosing a match
     // selects that item.
@@ -67,51 +67,51 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     completer_->setFilterMode(Qt::MatchContains);
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     completer_->setMaxVisibleItems(15);
-    combo1_->setCompleter(completer_);
-    combo1_->setEditText(QString::fromUtf8(kChooserPlaceholder));
+    airportList_->setCompleter(completer_);
+    airportList_->setEditText(QString::fromUtf8(kChooserPlaceholder));
 
-    command3_ = new QPushButton("GET AIRPORT", frame1);
-    command3_->setObjectName("Command3");
-    command2_ = new QPushButton("CLOSE_PROGRAM", frame1);
-    command2_->setObjectName("Command2");
+    getAirportButton_ = new QPushButton("GET AIRPORT", frame1);
+    getAirportButton_->setObjectName("Command3");
+    closeProgramButton_ = new QPushButton("CLOSE_PROGRAM", frame1);
+    closeProgramButton_->setObjectName("Command2");
     auto* frameLayout = new QGridLayout(frame1);
     frameLayout->addWidget(label1, 0, 0);
-    frameLayout->addWidget(combo1_, 0, 1, 1, 2);
-    frameLayout->addWidget(command3_, 1, 1);
-    frameLayout->addWidget(command2_, 1, 2);
+    frameLayout->addWidget(airportList_, 0, 1, 1, 2);
+    frameLayout->addWidget(getAirportButton_, 1, 1);
+    frameLayout->addWidget(closeProgramButton_, 1, 2);
 
     auto* label2 = new QLabel("Scanning:", central);
     label2->setObjectName("Label2");
-    text1_ = new QLineEdit("-None-", central);
-    text1_->setObjectName("Text1");
-    text1_->setReadOnly(true);
-    text1_->setAlignment(Qt::AlignCenter);
-    text1_->setFocusPolicy(Qt::NoFocus);
-    QPalette grey = text1_->palette();
+    statusBox_ = new QLineEdit("-None-", central);
+    statusBox_->setObjectName("Text1");
+    statusBox_->setReadOnly(true);
+    statusBox_->setAlignment(Qt::AlignCenter);
+    statusBox_->setFocusPolicy(Qt::NoFocus);
+    QPalette grey = statusBox_->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
-    text1_->setPalette(grey);
-    progressBar1_ = new QProgressBar(central);
-    progressBar1_->setObjectName("ProgressBar1");
-    progressBar1_->setRange(0, 100);
-    progressBar1_->setValue(0);
-    progressBar1_->setTextVisible(false);
+    statusBox_->setPalette(grey);
+    progressBar_ = new QProgressBar(central);
+    progressBar_->setObjectName("ProgressBar1");
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
 
     auto* layout = new QGridLayout(central);
     layout->addWidget(frame1, 0, 0, 1, 2);
     layout->addWidget(label2, 1, 0);
-    layout->addWidget(text1_, 1, 1);
-    layout->addWidget(progressBar1_, 2, 0, 1, 2);
+    layout->addWidget(statusBox_, 1, 1);
+    layout->addWidget(progressBar_, 2, 0, 1, 2);
     setCentralWidget(central);
-    setTabOrder(combo1_, command3_);
-    setTabOrder(command3_, command2_);
+    setTabOrder(airportList_, getAirportButton_);
+    setTabOrder(getAirportButton_, closeProgramButton_);
 
     QMenu* abot1 = menuBar()->addMenu("About");
     abot1->setObjectName("abot1");
     airptChVw_ = abot1->addAction("Quillmere v1.1");
     airptChVw_->setObjectName("airpt_ch_vw");
     connect(airptChVw_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
-    connect(command3_, &QPushButton::clicked, this, [this] { Command3Click(); });
-    connect(command2_, &QPushButton::clicked, this, [this] { Command2Click(); });
+    connect(getAirportButton_, &QPushButton::clicked, this, [this] { Command3Click(); });
+    connect(closeProgramButton_, &QPushButton::clicked, this, [this] { Command2Click(); });
     resize(520, 200);
 
     // Load: the scan runs at the timer's first tick.
@@ -127,25 +127,25 @@ void AirportChooserWindow::Read_Sceneries_Paths_Tick() {
     Run_Startup_Scan(program_.State(), *this);
     // The scan leaves the list enabled: the typing cursor goes there, with
     // the field's text selected so that typing replaces the prompt.
-    if (combo1_->isEnabled()) {
-        combo1_->setFocus();
-        combo1_->lineEdit()->selectAll();
+    if (airportList_->isEnabled()) {
+        airportList_->setFocus();
+        airportList_->lineEdit()->selectAll();
     }
 }
 
 void AirportChooserWindow::SetStatus(const std::string& text) {
-    text1_->setText(QString::fromUtf8(Display1252(text)));
-    text1_->repaint();
+    statusBox_->setText(QString::fromUtf8(Display1252(text)));
+    statusBox_->repaint();
 }
 
 void AirportChooserWindow::SetProgressRange(int32_t minimum, int32_t maximum) {
-    progressBar1_->setRange(minimum, maximum);
-    progressBar1_->repaint();
+    progressBar_->setRange(minimum, maximum);
+    progressBar_->repaint();
 }
 
 void AirportChooserWindow::SetProgressValue(int32_t value) {
-    progressBar1_->setValue(value);
-    progressBar1_->repaint();
+    progressBar_->setValue(value);
+    progressBar_->repaint();
 }
 
 void AirportChooserWindow::ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) {
@@ -153,13 +153,13 @@ void AirportChooserWindow::ShowMessage(const std::string& title, MessageIcon ico
 }
 
 void AirportChooserWindow::SetControlsEnabled(bool enabled) {
-    combo1_->setEnabled(enabled);
-    command3_->setEnabled(enabled);
-    command2_->setEnabled(enabled);
+    airportList_->setEnabled(enabled);
+    getAirportButton_->setEnabled(enabled);
+    closeProgramButton_->setEnabled(enabled);
 }
 
 void AirportChooserWindow::SetAirportList(std::vector<std::string> items) {
-    items_ = FillAirportCombo(*combo1_, *model_, std::move(items), QString::fromUtf8(kChooserPlaceholder));
+    items_ = FillAirportCombo(*airportList_, *model_, std::move(items), QString::fromUtf8(kChooserPlaceholder));
 }
 
 void AirportChooserWindow::ReportDamage(const DamageReport& report) {
@@ -170,9 +170,9 @@ void AirportChooserWindow::ReportDamage(const DamageReport& report) {
 }
 
 std::optional<std::string> AirportChooserWindow::SelectedItem() const {
-    const QString field = combo1_->currentText();
-    int row = combo1_->currentIndex();
-    if (row < 0 || combo1_->itemText(row) != field) row = combo1_->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString field = airportList_->currentText();
+    int row = airportList_->currentIndex();
+    if (row < 0 || airportList_->itemText(row) != field) row = airportList_->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row < 0 || static_cast<size_t>(row) >= items_.size()) return std::nullopt;
     return items_[static_cast<size_t>(row)];
 }

@@ -49,12 +49,12 @@ public:
     // the field holds exactly; nothing otherwise.
     std::optional<std::string> SelectedItem() const;
 
-    QComboBox* Combo1() const { return combo1_; }
+    QComboBox* AirportList() const { return airportList_; }
     QCompleter* Completer() const { return completer_; }
-    QPushButton* Command3() const { return command3_; }
-    QPushButton* Command2() const { return command2_; }
-    QLineEdit* Text1() const { return text1_; }
-    QProgressBar* ProgressBar1() const { return progressBar1_; }
+    QPushButton* GetAirportButton() const { return getAirportButton_; }
+    QPushButton* CloseProgramButton() const { return closeProgramButton_; }
+    QLineEdit* StatusBox() const { return statusBox_; }
+    QProgressBar* ProgressBar() const { return progressBar_; }
     QTimer& Read_Sceneries_Paths() { return scanTimer_; }
     QAction* AboutItem() const { return airptChVw_; }
     // The list's items in its order, as Windows-1252 bytes.
@@ -67,12 +67,12 @@ private:
     Program& program_;
     std::vector<std::string> items_;
     QStringListModel* model_;
-    QComboBox* combo1_;
+    QComboBox* airportList_;
     QCompleter* completer_;
-    QPushButton* command3_;
-    QPushButton* command2_;
-    QLineEdit* text1_;
-    QProgressBar* progressBar1_;
+    QPushButton* getAirportButton_;
+    QPushButton* closeProgramButton_;
+    QLineEdit* statusBox_;
+    QProgressBar* progressBar_;
     QAction* airptChVw_;
     QTimer scanTimer_;
 };

@@ -107,56 +107,56 @@ ChartWindow::ChartWindow(Program& program)
     canvas_->setPalette(look);
     setCentralWidget(canvas_);
 
-    label1_ = new AltimeterLabel("Altimeter: 0", canvas_);
-    label1_->setObjectName("Label1");
-    label1_->setAutoFillBackground(true);
-    label1_->setPalette(look);
-    label1_->setGeometry(FromTwips(120, 120, 1455, 255));
-    command2_ = new QPushButton("Zoom in", canvas_);
-    command2_->setObjectName("Command2");
-    command2_->setGeometry(FromTwips(120, 2880, 1095, 375));
-    command3_ = new QPushButton("Center", canvas_);
-    command3_->setObjectName("Command3");
-    command3_->setGeometry(FromTwips(1440, 2880, 1095, 375));
-    command4_ = new QPushButton("Zoom out", canvas_);
-    command4_->setObjectName("Command4");
-    command4_->setGeometry(FromTwips(2760, 2880, 1095, 375));
-    setTabOrder(command2_, command3_);
-    setTabOrder(command3_, command4_);
+    altimeter_ = new AltimeterLabel("Altimeter: 0", canvas_);
+    altimeter_->setObjectName("Label1");
+    altimeter_->setAutoFillBackground(true);
+    altimeter_->setPalette(look);
+    altimeter_->setGeometry(FromTwips(120, 120, 1455, 255));
+    zoomInButton_ = new QPushButton("Zoom in", canvas_);
+    zoomInButton_->setObjectName("Command2");
+    zoomInButton_->setGeometry(FromTwips(120, 2880, 1095, 375));
+    centerButton_ = new QPushButton("Center", canvas_);
+    centerButton_->setObjectName("Command3");
+    centerButton_->setGeometry(FromTwips(1440, 2880, 1095, 375));
+    zoomOutButton_ = new QPushButton("Zoom out", canvas_);
+    zoomOutButton_->setObjectName("Command4");
+    zoomOutButton_->setGeometry(FromTwips(2760, 2880, 1095, 375));
+    setTabOrder(zoomInButton_, centerButton_);
+    setTabOrder(centerButton_, zoomOutButton_);
 
     QMenu* goTo1 = menuBar()->addMenu("Change");
     goTo1->setObjectName("go_to1");
-    airptPlace_ = goTo1->addAction("Airport");
-    airptPlace_->setObjectName("airpt_place");
+    airportItem_ = goTo1->addAction("Airport");
+    airportItem_->setObjectName("airpt_place");
     QMenu* op1 = menuBar()->addMenu("Options");
     op1->setObjectName("op1");
-    pref1_ = op1->addAction("Preferences");
-    pref1_->setObjectName("pref1");
+    preferencesItem_ = op1->addAction("Preferences");
+    preferencesItem_->setObjectName("pref1");
     QMenu* abot2 = menuBar()->addMenu("About");
     abot2->setObjectName("abot2");
-    qmrAbot2_ = abot2->addAction("Quillmere v1.1");
-    qmrAbot2_->setObjectName("qmr_abot2");
+    aboutItem_ = abot2->addAction("Quillmere v1.1");
+    aboutItem_->setObjectName("qmr_abot2");
 
-    connect(command2_, &QPushButton::clicked, this, [this] {
+    connect(zoomInButton_, &QPushButton::clicked, this, [this] {
         controller_.ZoomInPressed();
         Shown();
     });
-    connect(command3_, &QPushButton::clicked, this, [this] {
+    connect(centerButton_, &QPushButton::clicked, this, [this] {
         controller_.CenterPressed();
         Shown();
     });
-    connect(command4_, &QPushButton::clicked, this, [this] {
+    connect(zoomOutButton_, &QPushButton::clicked, this, [this] {
         controller_.ZoomOutPressed();
         Shown();
     });
-    connect(airptPlace_, &QAction::triggered, this, [this] { program_.ChartToChooser(); });
-    connect(pref1_, &QAction::triggered, this, [this] { program_.ShowOptions(); });
-    connect(qmrAbot2_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
+    connect(airportItem_, &QAction::triggered, this, [this] { program_.ChartToChooser(); });
+    connect(preferencesItem_, &QAction::triggered, this, [this] { program_.ShowOptions(); });
+    connect(aboutItem_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
 
-    timer1_.setParent(this);  // found and stopped when the program ends
-    timer1_.setObjectName("Timer1");
-    timer1_.setInterval(program.Timings().ChartTickMs);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    tickTimer_.setParent(this);  // found and stopped when the program ends
+    tickTimer_.setObjectName("Timer1");
+    tickTimer_.setInterval(program.Timings().ChartTickMs);
+    connect(&tickTimer_, &QTimer::timeout, this, [this] { Tick(); });
 
     resize(kChartClientWidth, kChartClientHeight + menuBar()->sizeHint().height());
 }
@@ -185,13 +185,13 @@ bool ChartWindow::Load() {
     } catch (const std::exception&) {
     } catch (...) {
     }
-    timer1_.stop();
+    tickTimer_.stop();
     program_.Messages().Show(nullptr, ChartLoadFailure());
     program_.End();
     return false;
 }
 
-void ChartWindow::Timer1Tick() {
+void ChartWindow::Tick() {
     if (!ipc_) return;
     AppState& state = program_.State();
     Tick_Aircraft(state, *ipc_, state, view_.LinkOpen, *this);
@@ -207,8 +207,8 @@ void ChartWindow::ShowAltimeter(const std::string& caption) {
     // The number in the system's decimal separator.
     QString text = QString::fromStdString(caption);
     text.replace('.', QLocale::system().decimalPoint());
-    label1_->setText(text);
-    label1_->repaint();
+    altimeter_->setText(text);
+    altimeter_->repaint();
 }
 
 void ChartWindow::CenterOn(double longitude, double latitude) { controller_.Center_Airport(longitude, latitude); }
@@ -219,9 +219,9 @@ void ChartWindow::ShowMessage(const UserMessage& message) { program_.Messages().
 
 void ChartWindow::SetTimerEnabled(bool enabled) {
     if (!enabled) {
-        timer1_.stop();
-    } else if (!timer1_.isActive() && !program_.Ended()) {
-        timer1_.start();
+        tickTimer_.stop();
+    } else if (!tickTimer_.isActive() && !program_.Ended()) {
+        tickTimer_.start();
     }
 }
 
@@ -229,7 +229,7 @@ void ChartWindow::Shown() { canvas_->update(); }
 
 void ChartWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    timer1_.stop();
+    tickTimer_.stop();
     Unload();
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;
     program_.UserClosed(this);

@@ -40,7 +40,7 @@ public:
     bool Load();
 
     // The timer's tick: the aircraft read through the link and the chart redrawn.
-    void Timer1Tick();
+    void Tick();
     // Unload: the link closed (also on the program's end).
     void Unload();
 
@@ -55,15 +55,15 @@ public:
     const chart::ChartView& View() const { return view_; }
     ChartController& Controller() { return controller_; }
     const QImage& Image() const { return surface_.Image(); }
-    QTimer& Timer1() { return timer1_; }
+    QTimer& TickTimer() { return tickTimer_; }
     QWidget* Canvas() const;
-    QLabel* Label1() const { return label1_; }
-    QPushButton* Command2() const { return command2_; }
-    QPushButton* Command3() const { return command3_; }
-    QPushButton* Command4() const { return command4_; }
-    QAction* AirportItem() const { return airptPlace_; }
-    QAction* PreferencesItem() const { return pref1_; }
-    QAction* AboutItem() const { return qmrAbot2_; }
+    QLabel* Altimeter() const { return altimeter_; }
+    QPushButton* ZoomInButton() const { return zoomInButton_; }
+    QPushButton* CenterButton() const { return centerButton_; }
+    QPushButton* ZoomOutButton() const { return zoomOutButton_; }
+    QAction* AirportItem() const { return airportItem_; }
+    QAction* PreferencesItem() const { return preferencesItem_; }
+    QAction* AboutItem() const { return aboutItem_; }
     // The outer size GeoToPixel scales by: frame, caption and menu included.
     QSize OuterSize() const;
 
@@ -86,14 +86,14 @@ private:
     std::unique_ptr<simlink::IpcSystem> ipc_;
     bool loaded_ = false;
     ChartCanvas* canvas_;
-    QLabel* label1_;
-    QPushButton* command2_;
-    QPushButton* command3_;
-    QPushButton* command4_;
-    QAction* airptPlace_;
-    QAction* pref1_;
-    QAction* qmrAbot2_;
-    QTimer timer1_;
+    QLabel* altimeter_;
+    QPushButton* zoomInButton_;
+    QPushButton* centerButton_;
+    QPushButton* zoomOutButton_;
+    QAction* airportItem_;
+    QAction* preferencesItem_;
+    QAction* aboutItem_;
+    QTimer tickTimer_;
 };
 
 }  // namespace qmr::qt_desktop

@@ -55,19 +55,19 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
     }
     auto* frame2 = new QGroupBox("Altimeter Setting Units", this);
     frame2->setObjectName("Frame2");
-    option2_ = new QRadioButton("Inches of Mercury", frame2);
-    option2_->setObjectName("Option2");
-    option1_ = new QRadioButton("Millibars", frame2);
-    option1_->setObjectName("Option1");
+    inchesOption_ = new QRadioButton("Inches of Mercury", frame2);
+    inchesOption_->setObjectName("Option2");
+    millibarsOption_ = new QRadioButton("Millibars", frame2);
+    millibarsOption_->setObjectName("Option1");
     auto* frame2Layout = new QVBoxLayout(frame2);
-    frame2Layout->addWidget(option2_);
-    frame2Layout->addWidget(option1_);
-    command1_ = new QPushButton("Ok", this);
-    command1_->setObjectName("Command1");
+    frame2Layout->addWidget(inchesOption_);
+    frame2Layout->addWidget(millibarsOption_);
+    okButton_ = new QPushButton("Ok", this);
+    okButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);
     layout->addWidget(frame2);
-    layout->addWidget(command1_);
+    layout->addWidget(okButton_);
 
     // Load: placed once it has its size (a window placed before it has one
     // opens with its title bar above the screen), each control from the state.
@@ -80,23 +80,23 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
             FlagOf(program_.State(), number) = checked ? -1 : 0;
         });
     }
-    connect(option1_, &QRadioButton::clicked, this, [this] {
-        option1_->setChecked(true);
+    connect(millibarsOption_, &QRadioButton::clicked, this, [this] {
+        millibarsOption_->setChecked(true);
         program_.State().AltimeterUnits = 0;
     });
-    connect(option2_, &QRadioButton::clicked, this, [this] {
-        option2_->setChecked(true);
+    connect(inchesOption_, &QRadioButton::clicked, this, [this] {
+        inchesOption_->setChecked(true);
         program_.State().AltimeterUnits = 1;
     });
-    connect(command1_, &QPushButton::clicked, this, [this] { close(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void OptionsWindow::Reload() {
     // A flag is on only at -1.
     AppState& state = program_.State();
     for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(FlagOf(state, number) == -1);
-    option2_->setChecked(state.AltimeterUnits != 0);
-    option1_->setChecked(state.AltimeterUnits == 0);
+    inchesOption_->setChecked(state.AltimeterUnits != 0);
+    millibarsOption_->setChecked(state.AltimeterUnits == 0);
 }
 
 QCheckBox* OptionsWindow::Check(int number) const {

@@ -21,9 +21,9 @@ public:
     void Reload();
 
     QCheckBox* Check(int number) const;  // Check1 .. Check6
-    QRadioButton* Option1() const { return option1_; }  // "Millibars"
-    QRadioButton* Option2() const { return option2_; }  // "Inches of Mercury"
-    QPushButton* Command1() const { return command1_; }
+    QRadioButton* MillibarsOption() const { return millibarsOption_; }  // "Millibars"
+    QRadioButton* InchesOption() const { return inchesOption_; }  // "Inches of Mercury"
+    QPushButton* OkButton() const { return okButton_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,9 +31,9 @@ protected:
 private:
     Program& program_;
     QCheckBox* checks_[6];
-    QRadioButton* option1_;
-    QRadioButton* option2_;
-    QPushButton* command1_;
+    QRadioButton* millibarsOption_;
+    QRadioButton* inchesOption_;
+    QPushButton* okButton_;
 };
 
 }  // namespace qmr::qt_desktop

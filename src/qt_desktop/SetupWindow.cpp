@@ -29,63 +29,63 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     frame1->setObjectName("Frame1");
     auto* label1 = new QLabel("Select the version of your Microsoft Flight Simulator:", frame1);
     label1->setObjectName("Label1");
-    option1_ = new QRadioButton("Microsoft Flight Simulator 2002", frame1);
-    option1_->setObjectName("Option1");
+    fs2002Option_ = new QRadioButton("Microsoft Flight Simulator 2002", frame1);
+    fs2002Option_->setObjectName("Option1");
     auto* frame1Layout = new QVBoxLayout(frame1);
     frame1Layout->addWidget(label1);
-    frame1Layout->addWidget(option1_);
+    frame1Layout->addWidget(fs2002Option_);
 
     auto* frame2 = new QGroupBox("Flight Simulator's Path", this);
     frame2->setObjectName("Frame2");
     auto* label2 = new QLabel("Enter your Flight Simulator's main path:", frame2);
     label2->setObjectName("Label2");
-    drive1_ = new QComboBox(frame2);
-    drive1_->setObjectName("Drive1");
-    dir1_ = new QTreeWidget(frame2);
-    dir1_->setObjectName("Dir1");
-    dir1_->setHeaderHidden(true);
-    dir1_->setRootIsDecorated(false);
-    dir1_->setItemsExpandable(false);
-    dir1_->setMinimumHeight(180);
+    driveList_ = new QComboBox(frame2);
+    driveList_->setObjectName("Drive1");
+    folderList_ = new QTreeWidget(frame2);
+    folderList_->setObjectName("Dir1");
+    folderList_->setHeaderHidden(true);
+    folderList_->setRootIsDecorated(false);
+    folderList_->setItemsExpandable(false);
+    folderList_->setMinimumHeight(180);
     auto* label4 = new QLabel("Current Directory:", frame2);
     label4->setObjectName("Label4");
-    text1_ = new QLineEdit(frame2);
-    text1_->setObjectName("Text1");
-    text1_->setReadOnly(true);
-    QPalette grey = text1_->palette();
+    folderText_ = new QLineEdit(frame2);
+    folderText_->setObjectName("Text1");
+    folderText_->setReadOnly(true);
+    QPalette grey = folderText_->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
-    text1_->setPalette(grey);
+    folderText_->setPalette(grey);
     auto* label3 = new QLabel("Example: C:\\Program Files\\Microsoft Games\\Fs2002", frame2);
     label3->setObjectName("Label3");
     auto* frame2Layout = new QVBoxLayout(frame2);
     frame2Layout->addWidget(label2);
-    frame2Layout->addWidget(drive1_);
-    frame2Layout->addWidget(dir1_);
+    frame2Layout->addWidget(driveList_);
+    frame2Layout->addWidget(folderList_);
     frame2Layout->addWidget(label4);
-    frame2Layout->addWidget(text1_);
+    frame2Layout->addWidget(folderText_);
     frame2Layout->addWidget(label3);
 
-    command1_ = new QPushButton("NEXT STEP --->", this);
-    command1_->setObjectName("Command1");
+    nextStepButton_ = new QPushButton("NEXT STEP --->", this);
+    nextStepButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);
     layout->addWidget(frame2);
-    layout->addWidget(command1_, 0, Qt::AlignRight);
+    layout->addWidget(nextStepButton_, 0, Qt::AlignRight);
     resize(440, 480);
 
-    connect(option1_, &QRadioButton::clicked, this, [this] { program_.State().FsVersion = 1; });
-    connect(command1_, &QPushButton::clicked, this, [this] { Write_Settings(); });
-    connect(dir1_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { FolderActivated(item); });
+    connect(fs2002Option_, &QRadioButton::clicked, this, [this] { program_.State().FsVersion = 1; });
+    connect(nextStepButton_, &QPushButton::clicked, this, [this] { Write_Settings(); });
+    connect(folderList_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { FolderActivated(item); });
 
     // Load: Option1 selected, the lists on the current drive and folder.
-    option1_->setChecked(true);
-    for (const DriveEntry& drive : drives_) drive1_->addItem(QString::fromUtf8(drive.Text));
+    fs2002Option_->setChecked(true);
+    for (const DriveEntry& drive : drives_) driveList_->addItem(QString::fromUtf8(drive.Text));
     const auto initial = ChooseInitialFolder(drives_, startFolder);
     if (initial) {
-        drive1_->setCurrentIndex(static_cast<int>(initial->DriveIndex));
+        driveList_->setCurrentIndex(static_cast<int>(initial->DriveIndex));
         SetFolder(initial->Path);
     }
-    connect(drive1_, &QComboBox::currentIndexChanged, this, [this](int index) { DriveChanged(index); });
+    connect(driveList_, &QComboBox::currentIndexChanged, this, [this](int index) { DriveChanged(index); });
 }
 
 void SetupWindow::DriveChanged(int index) {
@@ -101,13 +101,13 @@ void SetupWindow::FolderActivated(QTreeWidgetItem* item) {
 
 void SetupWindow::SetFolder(const std::string& path) {
     folder_ = path;
-    dir1_->clear();
+    folderList_->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QTreeWidgetItem* parent = nullptr;
     QTreeWidgetItem* current = nullptr;
     for (const FolderEntry& entry : FolderListEntries(path)) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(dir1_);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(folderList_);
         item->setText(0, QString::fromUtf8(entry.Name));
         item->setData(0, Qt::UserRole, QString::fromUtf8(entry.Path));
         item->setIcon(0, entry.Open ? open : closed);
@@ -116,14 +116,14 @@ void SetupWindow::SetFolder(const std::string& path) {
             current = item;
         }
     }
-    dir1_->expandAll();
-    if (current) dir1_->setCurrentItem(current);
-    text1_->setText(QString::fromUtf8(folder_));
+    folderList_->expandAll();
+    if (current) folderList_->setCurrentItem(current);
+    folderText_->setText(QString::fromUtf8(folder_));
 }
 
 void SetupWindow::Write_Settings() {
     const SetupWrite result =
-        qmr::Write_Settings(program_.State(), text1_->text().toStdString(), option1_->isChecked(), setupFinished_);
+        qmr::Write_Settings(program_.State(), folderText_->text().toStdString(), fs2002Option_->isChecked(), setupFinished_);
     if (!result.Message.empty())
         program_.Messages().Show(this, InformationMessage(DisplaySystemText(result.Message)));
     if (!result.Written) return;

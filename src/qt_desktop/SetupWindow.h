@@ -26,11 +26,11 @@ public:
     // list opens on when it lies on one of them (the current folder).
     SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder);
 
-    QComboBox* Drive1() const { return drive1_; }
-    QTreeWidget* Dir1() const { return dir1_; }
-    QLineEdit* Text1() const { return text1_; }
-    QRadioButton* Option1() const { return option1_; }
-    QPushButton* Command1() const { return command1_; }
+    QComboBox* DriveList() const { return driveList_; }
+    QTreeWidget* FolderList() const { return folderList_; }
+    QLineEdit* FolderText() const { return folderText_; }
+    QRadioButton* Fs2002Option() const { return fs2002Option_; }
+    QPushButton* NextStepButton() const { return nextStepButton_; }
     bool SetupFinished() const { return setupFinished_; }
 
     // The folder list's path (Dir1.Path), shown in Text1.
@@ -50,11 +50,11 @@ private:
     std::vector<DriveEntry> drives_;
     std::string folder_;
     bool setupFinished_ = false;
-    QComboBox* drive1_;
-    QTreeWidget* dir1_;
-    QLineEdit* text1_;
-    QRadioButton* option1_;
-    QPushButton* command1_;
+    QComboBox* driveList_;
+    QTreeWidget* folderList_;
+    QLineEdit* folderText_;
+    QRadioButton* fs2002Option_;
+    QPushButton* nextStepButton_;
 };
 
 }  // namespace qmr::qt_desktop

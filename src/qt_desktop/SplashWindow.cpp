@@ -23,36 +23,36 @@ SplashWindow::SplashWindow(Program& program, int intervalMs)
     look.setColor(QPalette::WindowText, QColor(0, 192, 0));
     setPalette(look);
 
-    label1_ = new QLabel(QString::fromUtf8(kSplashText.c_str()), this);
-    label1_->setObjectName("Label1");
-    label1_->setAlignment(Qt::AlignCenter);
-    QFont big = label1_->font();
+    nameLabel_ = new QLabel(QString::fromUtf8(kSplashText.c_str()), this);
+    nameLabel_->setObjectName("Label1");
+    nameLabel_->setAlignment(Qt::AlignCenter);
+    QFont big = nameLabel_->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
-    label1_->setFont(big);
+    nameLabel_->setFont(big);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label1_);
+    layout->addWidget(nameLabel_);
     setFixedSize(420, 160);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    timer1_.setParent(this);  // found and stopped when the program ends
-    timer1_.setObjectName("Timer1");
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(intervalMs);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Tick(); });
-    timer1_.start();
+    splashTimer_.setParent(this);  // found and stopped when the program ends
+    splashTimer_.setObjectName("Timer1");
+    splashTimer_.setSingleShot(true);
+    splashTimer_.setInterval(intervalMs);
+    connect(&splashTimer_, &QTimer::timeout, this, [this] { Tick(); });
+    splashTimer_.start();
 }
 
-void SplashWindow::Timer1Tick() {
-    timer1_.stop();
+void SplashWindow::Tick() {
+    splashTimer_.stop();
     program_.Choose_Start_Window();
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;
-    timer1_.stop();
+    splashTimer_.stop();
     program_.UserClosed(this);
 }
 

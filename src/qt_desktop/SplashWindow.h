@@ -15,18 +15,18 @@ class SplashWindow : public QWidget {
 public:
     SplashWindow(Program& program, int intervalMs);
 
-    QLabel* Label1() const { return label1_; }
-    QTimer& Timer1() { return timer1_; }
+    QLabel* NameLabel() const { return nameLabel_; }
+    QTimer& SplashTimer() { return splashTimer_; }
     // The timer's first tick: the timer off, then the start window chosen.
-    void Timer1Tick();
+    void Tick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     Program& program_;
-    QLabel* label1_;
-    QTimer timer1_;
+    QLabel* nameLabel_;
+    QTimer splashTimer_;
 };
 
 }  // namespace qmr::qt_desktop

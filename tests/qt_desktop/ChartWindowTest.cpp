@@ -78,8 +78,8 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
     EXPECT_EQ(chart.windowTitle().toStdString(), "SYRACUSE HANCOCK INTERNATIONAL AIRPORT Chart");
     EXPECT_EQ(view.LinkOpen, -1);
     EXPECT_TRUE(Messages.Shown.empty() || Messages.Shown.back().Icon == MessageIcon::Information);
-    EXPECT_EQ(chart.Label1()->text().toStdString(), "Altimeter: 0");
-    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_EQ(chart.Altimeter()->text().toStdString(), "Altimeter: 0");
+    EXPECT_TRUE(chart.TickTimer().isActive());
     EXPECT_EQ(ProgramTimings{}.ChartTickMs, 1000);
     // The outer size (menu included) for the transform, the client area for the image.
     EXPECT_EQ(view.WindowWidthPx, chart.OuterSize().width());
@@ -92,12 +92,12 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
     EXPECT_FALSE(chart.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(chart.pos(), QPoint(0, 0));
     // The design's controls, in pixels from the twips table.
-    EXPECT_EQ(chart.Label1()->geometry(), QRect(8, 8, 97, 17));
-    EXPECT_EQ(chart.Command2()->geometry(), QRect(8, 192, 73, 25));
-    EXPECT_EQ(chart.Command3()->geometry(), QRect(96, 192, 73, 25));
-    EXPECT_EQ(chart.Command4()->geometry(), QRect(184, 192, 73, 25));
-    EXPECT_EQ(chart.Command2()->nextInFocusChain(), chart.Command3());
-    EXPECT_EQ(chart.Command3()->nextInFocusChain(), chart.Command4());
+    EXPECT_EQ(chart.Altimeter()->geometry(), QRect(8, 8, 97, 17));
+    EXPECT_EQ(chart.ZoomInButton()->geometry(), QRect(8, 192, 73, 25));
+    EXPECT_EQ(chart.CenterButton()->geometry(), QRect(96, 192, 73, 25));
+    EXPECT_EQ(chart.ZoomOutButton()->geometry(), QRect(184, 192, 73, 25));
+    EXPECT_EQ(chart.ZoomInButton()->nextInFocusChain(), chart.CenterButton());
+    EXPECT_EQ(chart.CenterButton()->nextInFocusChain(), chart.ZoomOutButton());
     std::vector<std::string> menus;
     for (const QAction* menu : chart.menuBar()->actions()) menus.push_back(menu->text().toStdString());
     EXPECT_THAT(menus, ElementsAre("Change", "Options", "About"));
@@ -118,15 +118,15 @@ TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {
     };
     const QPoint quarter(canvas->width() / 4, canvas->height() / 4);
     const std::vector<Step> steps = {
-        {"zoom in", [&] { QTest::mouseClick(chart.Command2(), Qt::LeftButton); }, 10, true},
-        {"zoom out", [&] { QTest::mouseClick(chart.Command4(), Qt::LeftButton); }, 9, true},
+        {"zoom in", [&] { QTest::mouseClick(chart.ZoomInButton(), Qt::LeftButton); }, 10, true},
+        {"zoom out", [&] { QTest::mouseClick(chart.ZoomOutButton(), Qt::LeftButton); }, 9, true},
         {"wheel away, one notch", [&] { Wheel(canvas, 120); }, 10, true},
         {"wheel back, two notches", [&] { Wheel(canvas, -240); }, 8, true},
         {"half notches add up", [&] { Wheel(canvas, 60); Wheel(canvas, 60); }, 9, true},
         {"right click", [&] { QTest::mouseClick(canvas, Qt::RightButton, {}, quarter); }, 9, true},
         {"middle click", [&] { QTest::mouseClick(canvas, Qt::MiddleButton, {}, quarter); }, 9, true},
         {"left click", [&] { QTest::mouseClick(canvas, Qt::LeftButton, {}, quarter); }, 9, false},
-        {"center", [&] { QTest::mouseClick(chart.Command3(), Qt::LeftButton); }, 9, true},
+        {"center", [&] { QTest::mouseClick(chart.CenterButton(), Qt::LeftButton); }, 9, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Name);
@@ -134,7 +134,7 @@ TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {
         step.Act();
         const chart::ChartView& view = chart.View();
         EXPECT_EQ(view.ZoomLevel, step.Zoom);
-        EXPECT_TRUE(chart.Timer1().isActive());
+        EXPECT_TRUE(chart.TickTimer().isActive());
         if (step.OnAirport) {
             EXPECT_NEAR(CentreLon(view), airportLon, 1e-7);
             EXPECT_NEAR(CentreLat(view), airportLat, 1e-7);
@@ -148,20 +148,20 @@ TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {
         }
     }
     // The limits: twelve presses of "Zoom out" stop at level 1.
-    for (int i = 0; i < 12; ++i) QTest::mouseClick(chart.Command4(), Qt::LeftButton);
+    for (int i = 0; i < 12; ++i) QTest::mouseClick(chart.ZoomOutButton(), Qt::LeftButton);
     EXPECT_EQ(chart.View().ZoomLevel, 1);
     EXPECT_NEAR(chart.View().RightLon - chart.View().LeftLon, 359.9998, 1e-9);
 }
 
 TEST_F(ChartWindowTest, TickReadsTheAircraftShowsTheAltimeterAndFollowsIt) {
     ChartWindow& chart = OpenChart("KSYR");
-    chart.Timer1Tick();
+    chart.Tick();
     const simlink::LiveAircraft& aircraft = Shell->Aircraft();
     EXPECT_NEAR(aircraft.AircraftLat, 43.1112, 0.05);
     EXPECT_NEAR(aircraft.AircraftLon, -76.1063, 0.05);
     QString expected = QString::fromStdString(simlink::AltimeterCaption(aircraft.AltimeterSetting));
     expected.replace('.', QLocale::system().decimalPoint());
-    EXPECT_EQ(chart.Label1()->text(), expected);
+    EXPECT_EQ(chart.Altimeter()->text(), expected);
     EXPECT_GT(aircraft.AltimeterSetting, 29.0);
     // Follow mode: the view is centred on the aircraft, drawn in green there.
     EXPECT_NEAR(CentreLon(chart.View()), aircraft.AircraftLon, 1e-7);
@@ -169,18 +169,18 @@ TEST_F(ChartWindowTest, TickReadsTheAircraftShowsTheAltimeterAndFollowsIt) {
     const chart::PixelPoint p = chart::GeoToPixel(chart.View(), aircraft.AircraftLat, aircraft.AircraftLon);
     ASSERT_TRUE(chart.Image().rect().contains(p.X, p.Y));
     EXPECT_EQ(chart.Image().pixel(p.X, p.Y), kGreen);
-    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_TRUE(chart.TickTimer().isActive());
 
     // Follow mode off: a click moves the view away and the tick leaves it there.
     State.FollowAircraft = 0;
     QTest::mouseClick(chart.Canvas(), Qt::LeftButton, {}, QPoint(10, 40));
     const double lon = CentreLon(chart.View());
-    chart.Timer1Tick();
+    chart.Tick();
     EXPECT_DOUBLE_EQ(CentreLon(chart.View()), lon);
     // Millibars take effect at the next tick.
     State.AltimeterUnits = 0;
-    chart.Timer1Tick();
-    EXPECT_EQ(chart.Label1()->text().toStdString(), "Altimeter: 1013");
+    chart.Tick();
+    EXPECT_EQ(chart.Altimeter()->text().toStdString(), "Altimeter: 1013");
 }
 
 TEST_F(ChartWindowTest, NoSimulatorGivesOneMessageAndTheChartStillRedraws) {
@@ -191,33 +191,33 @@ TEST_F(ChartWindowTest, NoSimulatorGivesOneMessageAndTheChartStillRedraws) {
     EXPECT_EQ(Messages.Shown.back(), noLink);
     EXPECT_EQ(chart.View().LinkOpen, 0);
     const size_t shown = Messages.Shown.size();
-    for (int i = 0; i < 3; ++i) chart.Timer1Tick();
+    for (int i = 0; i < 3; ++i) chart.Tick();
     EXPECT_EQ(Messages.Shown.size(), shown);
-    EXPECT_TRUE(chart.Timer1().isActive());
-    EXPECT_EQ(chart.Label1()->text().toStdString(), "Altimeter: 0");
+    EXPECT_TRUE(chart.TickTimer().isActive());
+    EXPECT_EQ(chart.Altimeter()->text().toStdString(), "Altimeter: 0");
     // The runways are drawn around the airport, in green, without the aircraft.
     int green = 0;
     for (int y = 0; y < chart.Image().height(); ++y)
         for (int x = 0; x < chart.Image().width(); ++x) green += chart.Image().pixel(x, y) == kGreen;
     EXPECT_GT(green, 10);
-    QTest::mouseClick(chart.Command2(), Qt::LeftButton);
+    QTest::mouseClick(chart.ZoomInButton(), Qt::LeftButton);
     EXPECT_EQ(chart.View().ZoomLevel, 10);
     EXPECT_TRUE(Ipc->HoldsNothing());
 }
 
 TEST_F(ChartWindowTest, AReadFailureIsShownOnceAndTheLinkStaysClosed) {
     ChartWindow& chart = OpenChart("KSYR");
-    chart.Timer1Tick();
-    const std::string working = chart.Label1()->text().toStdString();
+    chart.Tick();
+    const std::string working = chart.Altimeter()->text().toStdString();
     const size_t before = Messages.Shown.size();
     Ipc->Server = [](std::span<uint8_t>) { return simlink::SendResult{false, 0, 110}; };
-    for (int i = 0; i < 3; ++i) chart.Timer1Tick();
+    for (int i = 0; i < 3; ++i) chart.Tick();
     ASSERT_EQ(Messages.Shown.size(), before + 1);
     EXPECT_EQ(Messages.Shown.back(),
               (ShownMessage{kMessageTitle, MessageIcon::Exclamation, LinkReadFailure().Text}));
     EXPECT_EQ(chart.View().LinkOpen, 0);
-    EXPECT_EQ(chart.Label1()->text().toStdString(), working);
-    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_EQ(chart.Altimeter()->text().toStdString(), working);
+    EXPECT_TRUE(chart.TickTimer().isActive());
     EXPECT_TRUE(Ipc->HoldsNothing());
 }
 
@@ -240,11 +240,11 @@ TEST_F(ChartWindowTest, ResizingTakesTheNewSizeAndMinimisingStopsTheTimer) {
     EXPECT_GE(chart.View().WindowWidthPx, 640);
     EXPECT_GT(chart.View().WindowWidthPx, designWidth);
     EXPECT_EQ(chart.Image().size(), chart.Canvas()->size());
-    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_TRUE(chart.TickTimer().isActive());
     chart.showMinimized();
-    EXPECT_FALSE(chart.Timer1().isActive());
+    EXPECT_FALSE(chart.TickTimer().isActive());
     chart.showNormal();
-    EXPECT_TRUE(chart.Timer1().isActive());
+    EXPECT_TRUE(chart.TickTimer().isActive());
 }
 
 TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
@@ -262,8 +262,8 @@ TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
         EXPECT_EQ(options->Check(number)->text().toStdString(), caption);
         EXPECT_TRUE(options->Check(number)->isChecked()) << caption;
     }
-    EXPECT_TRUE(options->Option2()->isChecked());
-    EXPECT_FALSE(options->Option1()->isChecked());
+    EXPECT_TRUE(options->InchesOption()->isChecked());
+    EXPECT_FALSE(options->MillibarsOption()->isChecked());
 
     struct Click {
         int Check;
@@ -278,10 +278,10 @@ TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
     QTest::mouseClick(options->Check(4), Qt::LeftButton);
     EXPECT_EQ(State.ShowAirspace, -1);
     // On the button's mark: a radio button takes clicks on its mark and caption only.
-    QTest::mouseClick(options->Option1(), Qt::LeftButton, {}, QPoint(8, options->Option1()->height() / 2));
+    QTest::mouseClick(options->MillibarsOption(), Qt::LeftButton, {}, QPoint(8, options->MillibarsOption()->height() / 2));
     EXPECT_EQ(State.AltimeterUnits, 0);
-    EXPECT_FALSE(options->Option2()->isChecked());
-    QTest::mouseClick(options->Command1(), Qt::LeftButton);
+    EXPECT_FALSE(options->InchesOption()->isChecked());
+    QTest::mouseClick(options->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(options->isVisible());
     EXPECT_FALSE(Shell->Ended());
     DeletePendingWindows();
@@ -295,8 +295,8 @@ TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
                                    options->Check(2)->isChecked(), options->Check(3)->isChecked(),
                                    options->Check(4)->isChecked(), options->Check(5)->isChecked()}),
                 ElementsAre(false, false, false, false, true, false));
-    EXPECT_TRUE(options->Option1()->isChecked());
-    EXPECT_FALSE(options->Option2()->isChecked());
+    EXPECT_TRUE(options->MillibarsOption()->isChecked());
+    EXPECT_FALSE(options->InchesOption()->isChecked());
 }
 
 // The load draws invisibly at zoom level 1 (the aircraft at 0,0 among it):
@@ -310,7 +310,7 @@ TEST_F(ChartWindowTest, NothingOfTheLoadsDrawingShowsBeforeTheFirstTick) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) drawn += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_EQ(drawn, 0);
-    chart.Timer1Tick();
+    chart.Tick();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) == kGreen;
     EXPECT_GT(drawn, 0);
@@ -324,7 +324,7 @@ TEST_F(ChartWindowTest, AnOptionsWindowLeftOpenShowsTheOptionsTheNextLoadSets) {
     OptionsWindow* options = Shell->Options();
     ASSERT_NE(options, nullptr);
     for (const int number : {6, 1, 2, 3, 4, 5}) QTest::mouseClick(options->Check(number), Qt::LeftButton);
-    QTest::mouseClick(options->Option1(), Qt::LeftButton, {}, QPoint(8, options->Option1()->height() / 2));
+    QTest::mouseClick(options->MillibarsOption(), Qt::LeftButton, {}, QPoint(8, options->MillibarsOption()->height() / 2));
     ASSERT_EQ(State.ShowAirspace, 0);
     ASSERT_EQ(State.AltimeterUnits, 0);
 
@@ -332,14 +332,14 @@ TEST_F(ChartWindowTest, AnOptionsWindowLeftOpenShowsTheOptionsTheNextLoadSets) {
     AirportChooserWindow* chooser = Shell->Chooser();
     ASSERT_NE(chooser, nullptr);
     chooser->Read_Sceneries_Paths_Tick();
-    chooser->Combo1()->setCurrentIndex(1);
+    chooser->AirportList()->setCurrentIndex(1);
     chooser->Command3Click();
     ASSERT_NE(Shell->Chart(), nullptr);
     ASSERT_EQ(Shell->Options(), options);  // the same window, still open
     EXPECT_TRUE(options->isVisible());
     for (const int number : {6, 1, 2, 3, 4, 5}) EXPECT_TRUE(options->Check(number)->isChecked()) << number;
-    EXPECT_TRUE(options->Option2()->isChecked());
-    EXPECT_FALSE(options->Option1()->isChecked());
+    EXPECT_TRUE(options->InchesOption()->isChecked());
+    EXPECT_FALSE(options->MillibarsOption()->isChecked());
 }
 
 TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
@@ -354,10 +354,10 @@ TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->Read_Sceneries_Paths().isActive());
     chooser->Read_Sceneries_Paths_Tick();
-    EXPECT_EQ(chooser->Text1()->text().toStdString(), "Done");
+    EXPECT_EQ(chooser->StatusBox()->text().toStdString(), "Done");
     EXPECT_EQ(chooser->Items().size(), 4u);  // the database read again
     // Another airport's chart turns the options on again.
-    chooser->Combo1()->setCurrentIndex(1);
+    chooser->AirportList()->setCurrentIndex(1);
     chooser->Command3Click();
     ASSERT_NE(Shell->Chart(), nullptr);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");

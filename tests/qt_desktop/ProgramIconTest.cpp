@@ -38,14 +38,14 @@ TEST(ProgramIcon, EveryWindowCarriesIt) {
         ProgramFixture first;
         first.Shell->Start();
         ExpectProgramIcon(first.Shell->Splash());
-        first.Shell->Splash()->Timer1Tick();
+        first.Shell->Splash()->Tick();
         ExpectProgramIcon(first.Shell->Setup());
     }
     ProgramFixture fixture;
     fixture.WriteDemoSettings();
     AirportChooserWindow& chooser = fixture.ChooserAfterScan();
     ExpectProgramIcon(&chooser);
-    chooser.Combo1()->setCurrentIndex(chooser.Combo1()->findText("KSYR", Qt::MatchStartsWith));
+    chooser.AirportList()->setCurrentIndex(chooser.AirportList()->findText("KSYR", Qt::MatchStartsWith));
     chooser.Command3Click();
     ChartWindow* chart = fixture.Shell->Chart();
     ExpectProgramIcon(chart);

@@ -45,13 +45,13 @@ TEST_F(ShellWindows, SplashShowsTheVersionAndHandsOverToTheSetupWithoutSettings)
     Shell->Start();
     SplashWindow* splash = Shell->Splash();
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->Label1()->text().toStdString(), "QUILLMERE VERSION 1.1");
-    EXPECT_EQ(splash->Timer1().interval(), Shell->Timings().SplashMs);
-    EXPECT_TRUE(splash->Timer1().isActive());
+    EXPECT_EQ(splash->NameLabel()->text().toStdString(), "QUILLMERE VERSION 1.1");
+    EXPECT_EQ(splash->SplashTimer().interval(), Shell->Timings().SplashMs);
+    EXPECT_TRUE(splash->SplashTimer().isActive());
     EXPECT_EQ(ProgramTimings{}.SplashMs, 3000);
 
-    splash->Timer1Tick();
-    EXPECT_FALSE(splash->Timer1().isActive());
+    splash->Tick();
+    EXPECT_FALSE(splash->SplashTimer().isActive());
     EXPECT_FALSE(splash->isVisible());
     ASSERT_NE(Shell->Setup(), nullptr);
     EXPECT_TRUE(Shell->Setup()->isVisible());
@@ -63,25 +63,25 @@ TEST_F(ShellWindows, SplashShowsTheVersionAndHandsOverToTheSetupWithoutSettings)
 TEST_F(ShellWindows, FirstRunWritesTheSettingsThenTheChooserScansToDone) {
     const std::string fs = WriteDemoSimulator(Folder.Path());
     Shell->Start();
-    Shell->Splash()->Timer1Tick();
+    Shell->Splash()->Tick();
     SetupWindow* setup = Shell->Setup();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->windowTitle().toStdString(), "Settings");
-    EXPECT_TRUE(setup->Option1()->isChecked());
+    EXPECT_TRUE(setup->Fs2002Option()->isChecked());
     // The lists open on the current folder, under the root folder entry.
-    EXPECT_EQ(setup->Text1()->text().toStdString(), std::filesystem::current_path().string());
-    EXPECT_EQ(setup->Drive1()->currentText().toStdString(), "/");
+    EXPECT_EQ(setup->FolderText()->text().toStdString(), std::filesystem::current_path().string());
+    EXPECT_EQ(setup->DriveList()->currentText().toStdString(), "/");
 
     // Walking into the simulator's folder by the folder list.
     setup->SetFolder(Folder.Path().string());
     QTreeWidgetItem* fsItem = nullptr;
-    for (QTreeWidgetItemIterator it(setup->Dir1()); *it; ++it)
+    for (QTreeWidgetItemIterator it(setup->FolderList()); *it; ++it)
         if ((*it)->text(0) == "FS2002") fsItem = *it;
     ASSERT_NE(fsItem, nullptr);
-    emit setup->Dir1()->itemActivated(fsItem, 0);
-    EXPECT_EQ(setup->Text1()->text().toStdString(), fs);
+    emit setup->FolderList()->itemActivated(fsItem, 0);
+    EXPECT_EQ(setup->FolderText()->text().toStdString(), fs);
 
-    QTest::mouseClick(setup->Command1(), Qt::LeftButton);
+    QTest::mouseClick(setup->NextStepButton(), Qt::LeftButton);
     ASSERT_FALSE(Messages.Shown.empty());
     EXPECT_EQ(Messages.Shown[0], Info("Settings file created successfully!"));
     SettingsRecord written;
@@ -97,22 +97,22 @@ TEST_F(ShellWindows, FirstRunWritesTheSettingsThenTheChooserScansToDone) {
     AirportChooserWindow* chooser = Shell->Chooser();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->windowTitle().toStdString(), "Choosing an airport");
-    EXPECT_EQ(chooser->Text1()->text().toStdString(), "-None-");
-    EXPECT_EQ(chooser->Combo1()->currentText().toStdString(), kChooserPlaceholder);
+    EXPECT_EQ(chooser->StatusBox()->text().toStdString(), "-None-");
+    EXPECT_EQ(chooser->AirportList()->currentText().toStdString(), kChooserPlaceholder);
     EXPECT_TRUE(chooser->Read_Sceneries_Paths().isActive());
     EXPECT_EQ(ProgramTimings{}.ScanDelayMs, 1000);
 
     chooser->Read_Sceneries_Paths_Tick();
     EXPECT_FALSE(chooser->Read_Sceneries_Paths().isActive());  // once per load
-    EXPECT_EQ(chooser->Text1()->text().toStdString(), "Done");
-    EXPECT_TRUE(chooser->Combo1()->isEnabled());
-    EXPECT_TRUE(chooser->Command3()->isEnabled());
-    EXPECT_TRUE(chooser->Command2()->isEnabled());
+    EXPECT_EQ(chooser->StatusBox()->text().toStdString(), "Done");
+    EXPECT_TRUE(chooser->AirportList()->isEnabled());
+    EXPECT_TRUE(chooser->GetAirportButton()->isEnabled());
+    EXPECT_TRUE(chooser->CloseProgramButton()->isEnabled());
     EXPECT_THAT(chooser->Items(), ElementsAre("EGLL (LONDON HEATHROW AIRPORT)", "KMIA (MIAMI INTERNATIONAL AIRPORT)",
                                               "KPBI (PRESIDENT DONALD J. TRUMP INTERNATIONAL AIRPORT)",
                                               "KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)"));
-    EXPECT_EQ(chooser->Combo1()->count(), 4);
-    EXPECT_EQ(chooser->Combo1()->currentText().toStdString(), kChooserPlaceholder);
+    EXPECT_EQ(chooser->AirportList()->count(), 4);
+    EXPECT_EQ(chooser->AirportList()->currentText().toStdString(), kChooserPlaceholder);
     EXPECT_TRUE(std::filesystem::exists("all_fs_airports.dat"));
     // The first run's database messages came through the same boxes.
     for (const ShownMessage& shown : Messages.Shown) EXPECT_EQ(shown.Title, kMessageTitle);
@@ -123,14 +123,14 @@ TEST_F(ShellWindows, SettingsPresentGoStraightToTheChooser) {
     AirportChooserWindow& chooser = ChooserAfterScan();
     EXPECT_EQ(Shell->Setup(), nullptr);
     EXPECT_EQ(State.FsVersion, 1);
-    EXPECT_EQ(chooser.Text1()->text().toStdString(), "Done");
+    EXPECT_EQ(chooser.StatusBox()->text().toStdString(), "Done");
     EXPECT_EQ(chooser.Items().size(), 4u);
 }
 
 TEST_F(ShellWindows, DamagedSettingsAreReportedAndTheSetupRuns) {
     test::WriteBytes(kSettingsFileName, {0x0E, 0x00, 'Q'});
     Shell->Start();
-    Shell->Splash()->Timer1Tick();
+    Shell->Splash()->Tick();
     EXPECT_THAT(Messages.Shown, ElementsAre(Info(
         "The settings file qmr_config.cfg is damaged. Please enter your Flight Simulator's folder again.")));
     ASSERT_NE(Shell->Setup(), nullptr);
@@ -147,7 +147,7 @@ TEST_F(ShellWindows, UnreadableSettingsAreReportedLeftAsTheyAreAndTheProgramEnds
     {
         test::UnreadableFile unreadable(kSettingsFileName);
         ASSERT_TRUE(unreadable.Ready());
-        Shell->Splash()->Timer1Tick();
+        Shell->Splash()->Tick();
     }
     EXPECT_THAT(Messages.Shown, ElementsAre(Info(UnreadableSettingsMessage("Permission denied"))));
     EXPECT_EQ(Shell->Setup(), nullptr);
@@ -190,7 +190,7 @@ TEST_F(ShellWindows, NextStepRefusalsKeepTheSetupOpenAndWriteNothing) {
         ProgramFixture fixture;
         if (c.SettingsPathIsAFolder) std::filesystem::create_directory(kSettingsFileName);
         fixture.Shell->Start();
-        fixture.Shell->Splash()->Timer1Tick();
+        fixture.Shell->Splash()->Tick();
         SetupWindow* setup = fixture.Shell->Setup();
         ASSERT_NE(setup, nullptr);
         setup->SetFolder(c.Folder);
@@ -212,7 +212,7 @@ TEST_F(ShellWindows, ClosingTheSetupEarlyDeletesTheFileAndEndsTheProgram) {
         SCOPED_TRACE(fileThere ? "a partial file" : "no file");
         ProgramFixture fixture;
         fixture.Shell->Start();
-        fixture.Shell->Splash()->Timer1Tick();
+        fixture.Shell->Splash()->Tick();
         if (fileThere) test::WriteBytes(kSettingsFileName, {1, 2, 3});
         fixture.Shell->Setup()->close();
         EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
@@ -232,9 +232,9 @@ TEST_F(ShellWindows, CloseProgramShowsPleaseWaitAndEnds) {
         if (byCloseBox) {
             chooser.close();
         } else {
-            QTest::mouseClick(chooser.Command2(), Qt::LeftButton);
+            QTest::mouseClick(chooser.CloseProgramButton(), Qt::LeftButton);
         }
-        EXPECT_EQ(chooser.Text1()->text().toStdString(), "Please wait...");
+        EXPECT_EQ(chooser.StatusBox()->text().toStdString(), "Please wait...");
         EXPECT_EQ(fixture.State.AirportDb.size(), 1u);
         EXPECT_TRUE(fixture.Shell->Ended());
         EXPECT_TRUE(fixture.EndCalled);
@@ -247,8 +247,8 @@ TEST_F(ShellWindows, GetAirportWithoutASelectionDoesNothing) {
     AirportChooserWindow& chooser = ChooserAfterScan();
     const size_t messages = Messages.Shown.size();
     for (const QString& typed : {QString::fromUtf8(kChooserPlaceholder), QString("KSY"), QString("")}) {
-        chooser.Combo1()->setEditText(typed);
-        QTest::mouseClick(chooser.Command3(), Qt::LeftButton);
+        chooser.AirportList()->setEditText(typed);
+        QTest::mouseClick(chooser.GetAirportButton(), Qt::LeftButton);
         EXPECT_EQ(Shell->Chart(), nullptr) << typed.toStdString();
     }
     EXPECT_TRUE(chooser.isVisible());
@@ -260,12 +260,12 @@ TEST_F(ShellWindows, GetAirportWithoutASelectionDoesNothing) {
 TEST_F(ShellWindows, GetAirportWithASelectionOpensTheChartAndKeepsTheProgram) {
     WriteDemoSettings();
     AirportChooserWindow& chooser = ChooserAfterScan();
-    chooser.Combo1()->setCurrentIndex(1);  // KMIA, inside the class B rings
-    QTest::mouseClick(chooser.Command3(), Qt::LeftButton);
+    chooser.AirportList()->setCurrentIndex(1);  // KMIA, inside the class B rings
+    QTest::mouseClick(chooser.GetAirportButton(), Qt::LeftButton);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
     EXPECT_GT(State.AirspaceCount, 0);
     EXPECT_EQ(State.AirportDb.size(), 1u);  // released
-    EXPECT_EQ(chooser.Text1()->text().toStdString(), "Done");
+    EXPECT_EQ(chooser.StatusBox()->text().toStdString(), "Done");
     EXPECT_FALSE(chooser.isVisible());
     ASSERT_NE(Shell->Chart(), nullptr);
     EXPECT_TRUE(Shell->Chart()->isVisible());
@@ -288,7 +288,7 @@ TEST_F(ShellWindows, TypingFindsItemsByIdentifierOrAnyPartOfTheNameAndChoosingSe
                "KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)"}},
         {"zzz", {}},
     };
-    QLineEdit* field = chooser.Combo1()->lineEdit();
+    QLineEdit* field = chooser.AirportList()->lineEdit();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed.toStdString());
         field->clear();
@@ -305,7 +305,7 @@ TEST_F(ShellWindows, TypingFindsItemsByIdentifierOrAnyPartOfTheNameAndChoosingSe
         }
         // Choosing the last match selects that item.
         emit chooser.Completer()->activated(found->index(found->rowCount() - 1, 0));
-        EXPECT_EQ(chooser.Combo1()->currentText().toStdString(), c.Matches.back());
+        EXPECT_EQ(chooser.AirportList()->currentText().toStdString(), c.Matches.back());
         EXPECT_EQ(chooser.SelectedItem(), c.Matches.back());
     }
 }
@@ -313,13 +313,13 @@ TEST_F(ShellWindows, TypingFindsItemsByIdentifierOrAnyPartOfTheNameAndChoosingSe
 TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes) {
     Shell->Start();
     WriteDemoSettings();
-    Shell->Splash()->Timer1Tick();
+    Shell->Splash()->Tick();
     AirportChooserWindow& chooser = *Shell->Chooser();
     // Sorted by the list's rule, shown through the Windows-1252 conversion.
     chooser.SetAirportList({"LFPG (A\xC9ROPORT CDG)", "EDDF (FRANKFURT)", "LFPG (A\xC9ROPORT CDG)"});
     EXPECT_THAT(chooser.Items(), ElementsAre("EDDF (FRANKFURT)", "LFPG (A\xC9ROPORT CDG)", "LFPG (A\xC9ROPORT CDG)"));
-    EXPECT_EQ(chooser.Combo1()->itemText(1).toStdString(), "LFPG (A\xC3\x89ROPORT CDG)");
-    EXPECT_EQ(chooser.Combo1()->currentText().toStdString(), kChooserPlaceholder);
+    EXPECT_EQ(chooser.AirportList()->itemText(1).toStdString(), "LFPG (A\xC3\x89ROPORT CDG)");
+    EXPECT_EQ(chooser.AirportList()->currentText().toStdString(), kChooserPlaceholder);
 
     struct Case {
         int Current;
@@ -335,8 +335,8 @@ TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Field.toStdString());
-        chooser.Combo1()->setCurrentIndex(c.Current);
-        chooser.Combo1()->setEditText(c.Field);
+        chooser.AirportList()->setCurrentIndex(c.Current);
+        chooser.AirportList()->setEditText(c.Field);
         EXPECT_EQ(chooser.SelectedItem(), c.Selected);
     }
 }
@@ -361,7 +361,7 @@ TEST_F(ShellWindows, AboutOpensModelessTopmostAtTheTopLeftFromTheChooser) {
     EXPECT_THAT(labels, ::testing::Contains(HasSubstr("GNU General Public License, version 3 or later")));
     EXPECT_THAT(about->Credits()->toPlainText().toStdString(), HasSubstr("Qt 6"));
     EXPECT_THAT(about->Credits()->toPlainText().toStdString(), HasSubstr("GoogleTest"));
-    QTest::mouseClick(about->Command1(), Qt::LeftButton);
+    QTest::mouseClick(about->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(about->isVisible());
     EXPECT_FALSE(Shell->Ended());  // the chooser is still open
 }

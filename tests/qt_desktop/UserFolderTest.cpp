@@ -33,11 +33,11 @@ TEST_F(UserFolderStart, TheFirstRunWritesItsSettingsInTheNewPerUserFolder) {
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
 
     Shell->Start();
-    Shell->Splash()->Timer1Tick();
+    Shell->Splash()->Tick();
     SetupWindow* setup = Shell->Setup();
     ASSERT_NE(setup, nullptr);
     setup->SetFolder(fs2002);
-    QTest::mouseClick(setup->Command1(), Qt::LeftButton);
+    QTest::mouseClick(setup->NextStepButton(), Qt::LeftButton);
     EXPECT_TRUE(fs::exists(folder / kSettingsFileName));
     EXPECT_FALSE(fs::exists(Folder.Path() / kSettingsFileName));
 }

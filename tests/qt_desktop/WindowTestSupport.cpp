@@ -82,7 +82,7 @@ std::string ProgramFixture::WriteDemoSettings() {
 
 AirportChooserWindow& ProgramFixture::ChooserAfterScan() {
     Shell->Start();
-    Shell->Splash()->Timer1Tick();
+    Shell->Splash()->Tick();
     AirportChooserWindow* chooser = Shell->Chooser();
     if (!chooser) throw std::runtime_error("no chooser after the splash");
     chooser->Read_Sceneries_Paths_Tick();
@@ -91,9 +91,9 @@ AirportChooserWindow& ProgramFixture::ChooserAfterScan() {
 
 ChartWindow& ProgramFixture::OpenChart(const std::string& ident) {
     AirportChooserWindow& chooser = ChooserAfterScan();
-    const int row = chooser.Combo1()->findText(QString::fromStdString(ident), Qt::MatchStartsWith);
+    const int row = chooser.AirportList()->findText(QString::fromStdString(ident), Qt::MatchStartsWith);
     if (row < 0) throw std::runtime_error("no item for " + ident);
-    chooser.Combo1()->setCurrentIndex(row);
+    chooser.AirportList()->setCurrentIndex(row);
     chooser.Command3Click();
     ChartWindow* chart = Shell->Chart();
     if (!chart) throw std::runtime_error("no chart for " + ident);
