@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestAirport.h"
 #include "chart/RecordingSurface.h"
 #include "geo/GreatCircle.h"
 
@@ -12,15 +13,7 @@ namespace {
 
 using K = PrimitiveKind;
 
-ChartView ViewAt(int16_t zoom) {
-    ChartView v;
-    ResetWorldView(v);
-    v.WindowWidthPx = 800;
-    v.WindowHeightPx = 600;
-    CenterView(v, -74.0, 40.0);
-    for (int i = 1; i < zoom; ++i) ZoomIn(v);
-    return v;
-}
+using test::ViewAt;
 
 TEST(DrawOwnAircraft, SymbolOnTheChartOnlyWithTheLinkOpen) {
     ChartView v = ViewAt(13);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "TestAirport.h"
 #include "chart/ChartLayers.h"
 #include "chart/RecordingSurface.h"
 
@@ -15,74 +16,20 @@ namespace {
 
 using K = PrimitiveKind;
 
-// An airport with one element of each layer around (40, -74), and one class B circle.
+// The test airport, its class B circle and the layers all on.
 struct TestChart {
-    AirportEntry Airport;
-    std::vector<AirspaceRecord> Airspaces;
-    int32_t AirspaceCount = 0;
+    AirportEntry Airport = test::OneOfEachLayer();
+    std::vector<AirspaceRecord> Airspaces = {test::ClassBCircle()};
+    int32_t AirspaceCount = 1;
     MagVarGrid Grid{};
     LayerSwitches Layers;
     ChartScene Scene() const { return {Airport, Airspaces, AirspaceCount, Grid, Layers}; }
 };
 
-std::unique_ptr<TestChart> Airport() {
-    auto s = std::make_unique<TestChart>();
-    AirportEntry& a = s->Airport;
-    a.Ident = "KTST";
-    a.Name = "TEST FIELD";
-    a.Latitude = 40.0;
-    a.Longitude = -74.0;
-    RunwayRecord r;
-    r.PrimaryDesignator = "9";
-    r.SecondaryDesignator = "27";
-    r.PrimaryLat = 40.0;
-    r.PrimaryLon = -74.01;
-    r.SecondaryLat = 40.0;
-    r.SecondaryLon = -73.99;
-    a.Runways = {r, {}};
-    a.RunwayCount = 1;
-    a.IlsList = {{"I9", 40.0, -74.01, 90, "110.30"}, {}};
-    a.IlsCount = 1;
-    a.TaxiPoints = {{0, 40.001, -74.005}, {0, 40.001, -73.995}};
-    a.TaxiPointCount = 2;
-    a.Parkings = {{"GATE 1", 40.002, -74.0, 50}};
-    a.ParkingCount = 1;
-    a.TaxiPaths = {{0, 0, 1, "A"}};
-    a.TaxiPathCount = 1;
-    AirspaceRecord b;
-    b.ClassName = kClassB;
-    b.Points = {{1, 40.0, -74.0, 0}, {2, 0, 0, 10}};
-    b.PointCount = 2;
-    s->Airspaces = {b};
-    s->AirspaceCount = 1;
-    return s;
-}
+std::unique_ptr<TestChart> Airport() { return std::make_unique<TestChart>(); }
 
-ChartView ViewAt(int16_t zoom) {
-    ChartView v;
-    ResetWorldView(v);
-    v.WindowWidthPx = 800;
-    v.WindowHeightPx = 600;
-    CenterView(v, -74.0, 40.0);
-    for (int i = 1; i < zoom; ++i) ZoomIn(v);
-    return v;
-}
-
-// Which layers drew, recognised by their colours.
-std::set<std::string> Layers(const RecordingSurface& s) {
-    std::set<std::string> out;
-    for (const Primitive& p : s.Drawn) {
-        if (p.Kind == K::Arc || p.Kind == K::Ellipse) {
-            if (p.Pen.LineColour == kClassBColour) out.insert("airspace");
-            if (p.Pen.LineColour == kParkingColour) out.insert("parking");
-        }
-        if (p.Kind == K::Line && p.Pen.LineColour == kTaxiwayColour) out.insert("taxiway");
-        if (p.Kind == K::Line && p.Pen.LineColour == kChartGreen) out.insert("runway");
-        if (p.Kind == K::Line && p.Pen.LineColour == kIlsColour) out.insert("ils");
-        if (p.Kind == K::Text && p.Text == "A") out.insert("taxiway-id");
-    }
-    return out;
-}
+using test::Layers;
+using test::ViewAt;
 
 TEST(RedrawChart, ZoomRangesAndOptions) {
     using S = std::set<std::string>;

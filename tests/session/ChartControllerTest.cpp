@@ -9,7 +9,7 @@
 #include <memory>
 #include <set>
 
-#include "chart/ChartLayers.h"
+#include "../chart/TestAirport.h"
 #include "chart/RecordingSurface.h"
 
 namespace qmr {
@@ -18,54 +18,36 @@ namespace {
 using namespace chart;
 using K = PrimitiveKind;
 
-// An airport with one element of each layer around (40, -74), and one class B circle.
+// The chart tests' airport with its class B circle, as the current airport.
 std::unique_ptr<AppState> Airport() {
     auto s = std::make_unique<AppState>();
-    AirportEntry& a = s->CurrentAirport;
-    a.Ident = "KTST";
-    a.Name = "TEST FIELD";
-    a.Latitude = 40.0;
-    a.Longitude = -74.0;
-    RunwayRecord r;
-    r.PrimaryDesignator = "9";
-    r.SecondaryDesignator = "27";
-    r.PrimaryLat = 40.0;
-    r.PrimaryLon = -74.01;
-    r.SecondaryLat = 40.0;
-    r.SecondaryLon = -73.99;
-    a.Runways = {r, {}};
-    a.RunwayCount = 1;
-    a.IlsList = {{"I9", 40.0, -74.01, 90, "110.30"}, {}};
-    a.IlsCount = 1;
-    a.TaxiPoints = {{0, 40.001, -74.005}, {0, 40.001, -73.995}};
-    a.TaxiPointCount = 2;
-    a.Parkings = {{"GATE 1", 40.002, -74.0, 50}};
-    a.ParkingCount = 1;
-    a.TaxiPaths = {{0, 0, 1, "A"}};
-    a.TaxiPathCount = 1;
-    AirspaceRecord b;
-    b.ClassName = kClassB;
-    b.Points = {{1, 40.0, -74.0, 0}, {2, 0, 0, 10}};
-    b.PointCount = 2;
-    s->Airspaces = {b};
+    s->CurrentAirport = chart::test::OneOfEachLayer();
+    s->Airspaces = {chart::test::ClassBCircle()};
     s->AirspaceCount = 1;
     return s;
 }
 
-// Which layers drew, recognised by their colours.
-std::set<std::string> Layers(const RecordingSurface& s) {
-    std::set<std::string> out;
-    for (const Primitive& p : s.Drawn) {
-        if (p.Kind == K::Arc || p.Kind == K::Ellipse) {
-            if (p.Pen.LineColour == kClassBColour) out.insert("airspace");
-            if (p.Pen.LineColour == kParkingColour) out.insert("parking");
-        }
-        if (p.Kind == K::Line && p.Pen.LineColour == kTaxiwayColour) out.insert("taxiway");
-        if (p.Kind == K::Line && p.Pen.LineColour == kChartGreen) out.insert("runway");
-        if (p.Kind == K::Line && p.Pen.LineColour == kIlsColour) out.insert("ils");
-        if (p.Kind == K::Text && p.Text == "A") out.insert("taxiway-id");
-    }
-    return out;
+using chart::test::Layers;
+
+// The layers a redraw draws at `zoom` after the load, with one stored option set to `value`.
+std::set<std::string> LayersWith(int16_t zoom, const std::string& option, int16_t value) {
+    auto state = Airport();
+    ChartView view;
+    RecordingSurface s;
+    simlink::LiveAircraft aircraft;
+    NoTimer timer;
+    ChartController chart(*state, view, s, aircraft, timer);
+    chart.Load(800, 600);
+    for (int level = kLoadZoom; level < zoom; ++level) chart.ZoomInPressed();
+    if (option == "airspace") state->ShowAirspace = value;
+    if (option == "ils") state->ShowIls = value;
+    if (option == "parkings") state->ShowParkings = value;
+    if (option == "taxiways") state->ShowTaxiways = value;
+    if (option == "taxiwayids") state->ShowTaxiwayIds = value;
+    if (option == "follow") state->FollowAircraft = value;
+    s.Drawn.clear();
+    chart.Redraw();
+    return Layers(s);
 }
 
 // Each stored option is on only when it holds -1: any other value takes its
@@ -74,52 +56,24 @@ TEST(ChartController, StoredOptionsSwitchTheLayers) {
     using S = std::set<std::string>;
     const S all13 = {"parking", "taxiway", "taxiway-id", "runway", "ils"};
     const struct {
-        const char* Off;
+        int16_t Zoom;
+        const char* Option;
         int16_t Value;
         S Expected;
     } cases[] = {
-        {"", 0, all13},
-        {"parkings", 0, {"taxiway", "taxiway-id", "runway", "ils"}},
-        {"parkings", 1, {"taxiway", "taxiway-id", "runway", "ils"}},
-        {"taxiways", 0, {"parking", "runway", "ils"}},
-        {"taxiwayids", 1, {"parking", "taxiway", "runway", "ils"}},
-        {"ils", -2, {"parking", "taxiway", "taxiway-id", "runway"}},
-        {"follow", 0, all13},
+        {13, "", 0, all13},
+        {13, "parkings", 0, {"taxiway", "taxiway-id", "runway", "ils"}},
+        {13, "parkings", 1, {"taxiway", "taxiway-id", "runway", "ils"}},
+        {13, "taxiways", 0, {"parking", "runway", "ils"}},
+        {13, "taxiwayids", 1, {"parking", "taxiway", "runway", "ils"}},
+        {13, "ils", -2, {"parking", "taxiway", "taxiway-id", "runway"}},
+        {13, "follow", 0, all13},
+        {9, "", 0, {"airspace", "runway", "ils"}},
+        {9, "airspace", 0, {"runway", "ils"}},
+        {9, "airspace", 1, {"runway", "ils"}},
     };
-    for (const auto& c : cases) {
-        auto state = Airport();
-        ChartView view;
-        RecordingSurface s;
-        simlink::LiveAircraft aircraft;
-        NoTimer timer;
-        ChartController chart(*state, view, s, aircraft, timer);
-        chart.Load(800, 600);
-        for (int i = 9; i < 13; ++i) chart.ZoomInPressed();
-        const std::string off = c.Off;
-        if (off == "airspace") state->ShowAirspace = c.Value;
-        if (off == "ils") state->ShowIls = c.Value;
-        if (off == "parkings") state->ShowParkings = c.Value;
-        if (off == "taxiways") state->ShowTaxiways = c.Value;
-        if (off == "taxiwayids") state->ShowTaxiwayIds = c.Value;
-        if (off == "follow") state->FollowAircraft = c.Value;
-        s.Drawn.clear();
-        chart.Redraw();
-        EXPECT_EQ(Layers(s), c.Expected) << off << " " << c.Value;
-    }
-    // The airspace option at a level that draws airspace.
-    for (const int16_t value : {int16_t(0), int16_t(1)}) {
-        auto state = Airport();
-        ChartView view;
-        RecordingSurface s;
-        simlink::LiveAircraft aircraft;
-        NoTimer timer;
-        ChartController chart(*state, view, s, aircraft, timer);
-        chart.Load(800, 600);
-        state->ShowAirspace = value;
-        s.Drawn.clear();
-        chart.Redraw();
-        EXPECT_EQ(Layers(s), (std::set<std::string>{"runway", "ils"})) << value;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(LayersWith(c.Zoom, c.Option, c.Value), c.Expected) << c.Zoom << " " << c.Option << " " << c.Value;
 }
 
 class TimerLog : public ChartTimer {
