@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "common/Numbers.h"
 #include "simlink/LinkProtocol.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace qmr::simulator {
 namespace {
@@ -272,6 +281,53 @@ TEST(StandInAnswers, ExitAfterTheAnswersAskedFor) {
     }
     EXPECT_EQ(exits, (std::vector<bool>{false, false, true}));
 }
+
+#ifndef _WIN32
+TEST(StandInAnswers, SizesRewrittenDuringTheAnswerNeverTakeItPastTheBlock) {
+    // The block's pages are the client's too: a client process rewrites a
+    // read's size between 4 and one running past the block's end while the
+    // server answers, over and over. Whatever it sees, the server writes
+    // only inside the block: the page after it stays as it was.
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t mapped = simlink::kBlockSize + page;
+    void* shared = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* bytes = static_cast<uint8_t*>(shared);
+    BlockWriter b;
+    b.Read(0x0564, 4);
+    b.Header({0});
+    std::copy(b.Bytes.begin(), b.Bytes.end(), bytes);
+    std::fill(bytes + simlink::kBlockSize, bytes + mapped, uint8_t(0x5A));
+
+    const uint32_t pastTheEnd = uint32_t(simlink::kBlockSize - simlink::kReadHeaderSize + page / 2);
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t client = fork();
+    ASSERT_GE(client, 0);
+    if (client == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (write(started[1], "x", 1) != 1) _exit(1);
+        volatile uint32_t* size = reinterpret_cast<volatile uint32_t*>(bytes + 8);
+        for (;;) {
+            *size = 4;
+            *size = pastTheEnd;
+        }
+    }
+    char go = 0;
+    ASSERT_EQ(read(started[0], &go, 1), 1);
+    close(started[0]);
+    close(started[1]);
+    SimulatorServer s;
+    for (int i = 0; i < 20000; ++i) AnswerBlock(s, std::span<uint8_t>(bytes, simlink::kBlockSize), 0);
+    kill(client, SIGKILL);
+    waitpid(client, nullptr, 0);
+    const size_t changed = size_t(std::count_if(bytes + simlink::kBlockSize, bytes + mapped,
+                                                [](uint8_t v) { return v != 0x5A; }));
+    munmap(shared, mapped);
+    EXPECT_EQ(changed, 0u) << "bytes written past the block";
+    EXPECT_GT(s.Answered, 0u);
+}
+#endif
 
 TEST(StandInAnswers, StepClockCountsAnsweredRequests) {
     SimulatorServer s;

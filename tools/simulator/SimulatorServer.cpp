@@ -188,29 +188,48 @@ void PutVersions(SimulatorServer& s) {
     Put(s, simlink::kSimulatorVersionOffset, (uint32_t(simlink::kSimulatorMark) << 16) + s.Options.SimulatorVersion, 4);
 }
 
-// The requests' kind fields, walked as the client laid them out; -1 where it stops.
-std::vector<size_t> KindPositions(std::span<const uint8_t> block, bool& wellFormed) {
-    std::vector<size_t> positions;
+// One request as the walk found it. The block's pages are the client's
+// too and may change while the server works on them: every field is read
+// once, checked, and only this copy is used afterwards.
+struct Request {
+    size_t At = 0;  // the kind field's position
+    uint32_t Kind = 0;
+    uint32_t Offset = 0;
+    uint32_t Size = 0;
+    size_t Data() const {
+        return At + (Kind == simlink::kKindRead ? simlink::kReadHeaderSize : simlink::kWriteHeaderSize);
+    }
+};
+
+// The requests, walked as the client laid them out, up to the end marker
+// (wellFormed) or to where the walk stops.
+std::vector<Request> WalkRequests(std::span<const uint8_t> block, bool& wellFormed) {
+    std::vector<Request> requests;
     size_t at = 0;
     wellFormed = false;
     while (block.size() - at >= 4) {
-        positions.push_back(at);
-        const uint32_t kind = Get32(&block[at]) & 0xFFFF;
-        if (kind == simlink::kKindEnd) {
+        Request r;
+        r.At = at;
+        r.Kind = Get32(&block[at]) & 0xFFFF;
+        requests.push_back(r);
+        if (r.Kind == simlink::kKindEnd) {
             wellFormed = true;
             break;
         }
-        const uint32_t header = kind == simlink::kKindRead ? simlink::kReadHeaderSize : simlink::kWriteHeaderSize;
-        if ((kind != simlink::kKindRead && kind != simlink::kKindWrite) || block.size() - at < header) break;
-        const uint32_t n = Get32(&block[at + 8]);
-        if (n > block.size() - at - header) break;
-        at += header + n;
+        if (r.Kind != simlink::kKindRead && r.Kind != simlink::kKindWrite) break;
+        const size_t header = r.Data() - at;
+        if (block.size() - at < header) break;
+        r.Offset = Get32(&block[at + 4]);
+        r.Size = Get32(&block[at + 8]);
+        if (r.Size > block.size() - at - header) break;
+        requests.back() = r;
+        at += header + r.Size;
     }
-    return positions;
+    return requests;
 }
 
 // The same bytes for the same block count, every run; no kind field keeps a known kind.
-void Scramble(std::span<uint8_t> block, const std::vector<size_t>& kinds, uint64_t count) {
+void Scramble(std::span<uint8_t> block, const std::vector<Request>& requests, uint64_t count) {
     uint32_t x = 0x9E3779B9u ^ uint32_t(count * 2654435761u);
     if (x == 0) x = 1;
     for (uint8_t& b : block) {
@@ -219,9 +238,9 @@ void Scramble(std::span<uint8_t> block, const std::vector<size_t>& kinds, uint64
         x ^= x << 5;
         b = uint8_t(x);
     }
-    for (size_t at : kinds) {
-        const uint32_t kind = Get32(&block[at]);
-        if ((kind & 0xFFFF) <= simlink::kKindWrite) Put32(&block[at], kind + 3);
+    for (const Request& r : requests) {
+        const uint32_t kind = Get32(&block[r.At]);
+        if ((kind & 0xFFFF) <= simlink::kKindWrite) Put32(&block[r.At], kind + 3);
     }
 }
 
@@ -247,28 +266,24 @@ Reply AnswerBlock(SimulatorServer& s, std::span<uint8_t> block, double seconds) 
         default: break;
     }
     bool wellFormed = false;
-    const std::vector<size_t> kinds = KindPositions(block, wellFormed);
+    const std::vector<Request> requests = WalkRequests(block, wellFormed);
     ++s.Answered;
     const bool exitNow = s.Options.Faults == Fault::ExitAfter && s.Answered >= s.Options.ExitAfter;
     if (s.Options.Faults == Fault::Scramble) {
-        Scramble(block, kinds, s.Answered);
+        Scramble(block, requests, s.Answered);
         return {true, 1, false};
     }
     if (!wellFormed) return {true, 0, exitNow};
     WriteFlight(s, seconds);
 
     bool clientWrote = false;
-    for (size_t i = 0; i + 1 < kinds.size(); ++i) {
-        const size_t at = kinds[i];
-        const uint32_t kind = Get32(&block[at]) & 0xFFFF;
-        const uint32_t header = kind == simlink::kKindRead ? simlink::kReadHeaderSize : simlink::kWriteHeaderSize;
-        const uint32_t offset = Get32(&block[at + 4]);
-        const uint32_t n = Get32(&block[at + 8]);
-        uint8_t* data = &block[at + header];
+    for (const Request& r : requests) {
+        if (r.Kind == simlink::kKindEnd) break;
+        uint8_t* data = &block[r.Data()];
         // Offsets beyond the space read as zeros and take no writes.
-        for (uint32_t k = 0; k < n; ++k) {
-            const uint64_t o = uint64_t(offset) + k;
-            if (kind == simlink::kKindRead) {
+        for (uint32_t k = 0; k < r.Size; ++k) {
+            const uint64_t o = uint64_t(r.Offset) + k;
+            if (r.Kind == simlink::kKindRead) {
                 data[k] = o < s.Offsets.size() ? s.Offsets[o] : 0;
             } else if (o < s.Offsets.size()) {
                 s.Offsets[o] = data[k];

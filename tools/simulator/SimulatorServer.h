@@ -2,10 +2,11 @@
 #pragma once
 // The stand-in simulator's side of the protocol: its command line, a flat
 // space of 65536 offsets holding a scripted flight, and the answering of
-// one shared block of read and write requests. The block comes from a
-// client and is checked before anything in it is used. Its faults are
-// those a test needs: never answering, answering 0, scrambling the block,
-// serving an old version, going away after some answers.
+// one shared block of read and write requests. The block's pages are the
+// client's too: each request's fields are read once, checked, and answered
+// from that copy. Its faults are those a test needs: never answering,
+// answering 0, scrambling the block, serving an old version, going away
+// after some answers.
 #include <array>
 #include <cstdint>
 #include <span>
