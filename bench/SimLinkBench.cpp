@@ -23,7 +23,7 @@
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
-#include "simulator/IpcServer.h"
+#include "simlink/ipc/IpcServer.h"
 #include "simulator/SimulatorServer.h"
 
 #ifndef _WIN32
@@ -38,7 +38,7 @@ using namespace qmr::simlink;
 struct ServedSimulator {
     qmr::simlink::IpcPlace Place;
     qmr::simulator::SimulatorServer Simulator;
-    std::unique_ptr<qmr::simulator::IpcServer> Server;
+    std::unique_ptr<qmr::simlink::IpcServer> Server;
     std::thread Thread;
     bool Ready = false;
 
@@ -48,16 +48,16 @@ struct ServedSimulator {
         if (!mkdtemp(pattern)) return;
         Place.Folder = pattern;
 #endif
-        Server = qmr::simulator::MakeIpcServer(Place, kServerClass);
+        Server = qmr::simlink::MakeIpcServer(Place, kServerClass);
         std::promise<bool> started;
         auto result = started.get_future();
         Thread = std::thread([&] {
             std::string error;
-            const bool ok = Server->Start(error) == qmr::simulator::ServerStart::Started;
+            const bool ok = Server->Start(error) == qmr::simlink::ServerStart::Started;
             started.set_value(ok);
             if (ok) Server->Serve([this](std::span<uint8_t> b) {
                 const qmr::simulator::Reply r = qmr::simulator::AnswerBlock(Simulator, b, 0);
-                return qmr::simulator::BlockAnswer{r.Answers, r.Result, r.ExitNow};
+                return qmr::simlink::BlockAnswer{r.Answers, r.Result, r.ExitNow};
             });
         });
         Ready = result.get();

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "simulator/IpcServer.h"
+#include "simlink/ipc/IpcServer.h"
 #include "simulator/SimulatorServer.h"
 
 #ifdef _WIN32
@@ -84,16 +84,16 @@ int main(int argc, char** argv) {
 
     EndWait end;
     const qmr::simlink::IpcPlace place{qmr::simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
-    auto ipc = qmr::simulator::MakeIpcServer(place, simulator.Options.ClassName);
+    auto ipc = qmr::simlink::MakeIpcServer(place, simulator.Options.ClassName);
     const auto start = std::chrono::steady_clock::now();
-    qmr::simulator::ServerStart started = qmr::simulator::ServerStart::Failed;
+    qmr::simlink::ServerStart started = qmr::simlink::ServerStart::Failed;
     bool startKnown = false;
     std::mutex lock;
     std::condition_variable known;
     // One thread takes the class and serves: a Windows window answers on the thread that made it.
     std::thread serving([&] {
         std::string why;
-        const qmr::simulator::ServerStart result = ipc->Start(why);
+        const qmr::simlink::ServerStart result = ipc->Start(why);
         {
             std::lock_guard<std::mutex> hold(lock);
             started = result;
@@ -101,13 +101,13 @@ int main(int argc, char** argv) {
             startKnown = true;
         }
         known.notify_one();
-        if (result != qmr::simulator::ServerStart::Started) return;
+        if (result != qmr::simlink::ServerStart::Started) return;
         if (simulator.Options.Faults != qmr::simulator::Fault::ExitAfter || simulator.Options.ExitAfter > 0) {
             ipc->Serve([&](std::span<uint8_t> block) {
                 const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 const auto reply = qmr::simulator::AnswerBlock(simulator, block,
                                                                qmr::simulator::FlightSeconds(simulator, wall));
-                return qmr::simulator::BlockAnswer{reply.Answers, reply.Result, reply.ExitNow};
+                return qmr::simlink::BlockAnswer{reply.Answers, reply.Result, reply.ExitNow};
             });
         }
         end.ServingEnded();
@@ -116,10 +116,10 @@ int main(int argc, char** argv) {
         std::unique_lock<std::mutex> hold(lock);
         known.wait(hold, [&] { return startKnown; });
     }
-    if (started != qmr::simulator::ServerStart::Started) {
+    if (started != qmr::simlink::ServerStart::Started) {
         serving.join();
         std::cerr << "qmr-simulator: " << error << '\n';
-        return started == qmr::simulator::ServerStart::Taken ? 3 : 1;
+        return started == qmr::simlink::ServerStart::Taken ? 3 : 1;
     }
     std::cout << "ready" << std::endl;
     end.Wait();

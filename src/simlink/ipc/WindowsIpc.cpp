@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The link's system calls on Windows: the calls themselves, one for one.
-#include <windows.h>
+#include "simlink/ipc/WindowsIpc.h"
 
-#include "simlink/ipc/SystemIpc.h"
+#include <windows.h>
 
 namespace qmr::simlink {
 
-
-std::string DefaultIpcFolder(const char*) { return ""; }  // windows are found by class
 
 namespace {
 
@@ -50,6 +48,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<IpcSystem> MakeSystemIpc(const IpcPlace&) { return std::make_unique<WindowsIpc>(); }
+std::unique_ptr<IpcSystem> MakeWindowsIpc() { return std::make_unique<WindowsIpc>(); }
 
 }  // namespace qmr::simlink

@@ -3,7 +3,7 @@
 // process: sockets and memory files on Linux, windows and sections under
 // Windows. Each test has its own socket folder; under Wine the window
 // classes are shared, so these tests take a lock there.
-#include "simulator/IpcServer.h"
+#include "simlink/ipc/IpcServer.h"
 
 #include <gtest/gtest.h>
 

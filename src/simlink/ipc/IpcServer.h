@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The server side of the simulator link's system calls, as the stand-in
-// simulator serves it: on Windows a window of the server's class answering
-// the registered message, on Linux the listening socket of the link's wire
-// (simlink/ipc/LinuxIpcWire.h). Clients find it where the link looks.
+// The server side of the simulator link's system calls, for the stand-in
+// simulator and, on Linux, the bridge to a simulator under Wine: on Windows
+// a window of the server's class answering the registered message, on
+// Linux the listening socket of the link's wire (LinuxIpcWire.h, and
+// LinuxIpcServer.h for what only that server does). Clients find it where
+// the link looks.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +14,7 @@
 
 #include "simlink/ipc/SystemIpc.h"
 
-namespace qmr::simulator {
+namespace qmr::simlink {
 
 // What the server does with one shared block a client handed over.
 struct BlockAnswer {
@@ -38,6 +40,6 @@ public:
     virtual std::string Address() const = 0;
 };
 
-std::unique_ptr<IpcServer> MakeIpcServer(const simlink::IpcPlace& place, const std::string& className);
+std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace& place, const std::string& className);
 
-}  // namespace qmr::simulator
+}  // namespace qmr::simlink

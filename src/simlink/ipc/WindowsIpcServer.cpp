@@ -9,12 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "simulator/IpcServer.h"
 #include "simlink/LinkProtocol.h"
+#include "simlink/ipc/IpcServer.h"
 
-namespace qmr::simulator {
-
-using simlink::IpcPlace;
+namespace qmr::simlink {
 
 namespace {
 
@@ -37,7 +35,7 @@ public:
             error = "cannot create the stop event";
             return ServerStart::Failed;
         }
-        message_ = RegisterWindowMessageA(simlink::kIpcMessageName);
+        message_ = RegisterWindowMessageA(kIpcMessageName);
         WNDCLASSEXA wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = &WindowsIpcServer::Procedure;
@@ -90,14 +88,14 @@ private:
     LRESULT Answer(ATOM atom) {
         char name[64] = {};
         const UINT length = GlobalGetAtomNameA(atom, name, sizeof name);
-        const std::string prefix = std::string(simlink::kIpcMessageName) + ":";
+        const std::string prefix = std::string(kIpcMessageName) + ":";
         if (length == 0 || std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || !handler_) return 0;
         const HANDLE section = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
         if (!section) return 0;
         BlockAnswer answer{true, 0, false};
         // A section smaller than the block cannot be mapped at the block's size.
-        if (void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, simlink::kBlockSize)) {
-            answer = (*handler_)(std::span<uint8_t>(static_cast<uint8_t*>(view), simlink::kBlockSize));
+        if (void* view = MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, kBlockSize)) {
+            answer = (*handler_)(std::span<uint8_t>(static_cast<uint8_t*>(view), kBlockSize));
             UnmapViewOfFile(view);
         }
         CloseHandle(section);
@@ -120,4 +118,4 @@ std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace&, const std::string& cla
     return std::make_unique<WindowsIpcServer>(className);
 }
 
-}  // namespace qmr::simulator
+}  // namespace qmr::simlink

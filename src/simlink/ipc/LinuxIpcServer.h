@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The server side of the link's wire on Linux (LinuxIpcWire.h), for the
+// stand-in simulator and for the bridge to a simulator under Wine: a
+// sequenced-packet socket named after the window class in the folder,
+// serving only clients of this server's own user. Besides serving until
+// stopped, it can serve for a bounded while, so its user can do other work
+// between (the bridge watches the simulator's window), and it tells its
+// user of clients coming and going.
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "simlink/ipc/IpcServer.h"
+
+namespace qmr::simlink {
+
+enum class PeerEvent {
+    Connected,
+    Left,
+    Refused,  // a client of another user, sent away at once
+};
+using PeerWatcher = std::function<void(PeerEvent event, pid_t process)>;
+
+class LinuxIpcServer final : public IpcServer {
+public:
+    LinuxIpcServer(IpcPlace place, std::string className, PeerWatcher watcher = {});
+    ~LinuxIpcServer() override;
+    LinuxIpcServer(const LinuxIpcServer&) = delete;
+    LinuxIpcServer& operator=(const LinuxIpcServer&) = delete;
+
+    // A live server already answers for the class there.
+    static bool Answering(const IpcPlace& place, const std::string& className);
+
+    ServerStart Start(std::string& error) override;
+    void Serve(const BlockHandler& handler) override;
+    // Waits up to `waitMs` (-1: without end) for clients and for `wakeFd`
+    // (when not -1) to become readable, then answers what came. False once
+    // Stop was called or an answer asked to stop.
+    bool ServeFor(const BlockHandler& handler, int waitMs, int wakeFd = -1);
+    void Stop() override;
+    std::string Address() const override { return path_; }
+
+private:
+    struct Client {
+        int Fd;
+        pid_t Process;
+    };
+    void Accept();
+    bool Answer(const Client& client, const BlockHandler& handler, bool& stop);
+    void Tell(PeerEvent event, pid_t process) const;
+
+    std::string path_;
+    std::string folder_;
+    PeerWatcher watcher_;
+    int listen_ = -1;
+    int stop_ = -1;
+    bool stopped_ = false;
+    std::vector<Client> clients_;
+};
+
+}  // namespace qmr::simlink
