@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bridge/Bridge.h"
+
+#include <poll.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "bridge/Upstream.h"
+#include "platform/ipc/LinuxIpcServer.h"
+#include "simlink/LinkProtocol.h"
+
+namespace qmr::bridge {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// True when `fd` became readable within `waitMs`.
+bool Readable(int fd, int waitMs) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, waitMs) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+void Say(std::ostream& out, const std::string& line) { out << line << std::endl; }
+
+}  // namespace
+
+int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int stopFd, std::ostream& out,
+              std::ostream& err) {
+    // A server already answering there (the Linux stand-in, another bridge)
+    // would take the native programs' rounds, whichever class they find.
+    for (const char* name : {simlink::kServerClass, simlink::kSimulatorClass}) {
+        if (platform::LinuxIpcServer::Answering(settings.Place, name)) {
+            err << "qmr-bridge: another server already answers at " << settings.Place.Folder << "/" << name
+                << '\n';
+            return kPlaceTaken;
+        }
+    }
+    const platform::PeerWatcher watcher = [&out](platform::PeerEvent event, pid_t process) {
+        switch (event) {
+            case platform::PeerEvent::Connected: Say(out, "client " + std::to_string(process) + " connected"); break;
+            case platform::PeerEvent::Left: Say(out, "client " + std::to_string(process) + " left"); break;
+            case platform::PeerEvent::Refused:
+                Say(out, "client " + std::to_string(process) + " of another user refused");
+                break;
+        }
+    };
+
+    Upstream upstream;
+    std::unique_ptr<platform::LinuxIpcServer> server;
+    bool toldWaiting = false;
+    int status = kEndedByRequest;
+    Clock::time_point watched = Clock::now();
+    for (;;) {
+        if (!server) {
+            std::string why;
+            const UpstreamStatus opened = Open_Upstream(upstream, windows, why);
+            if (opened == UpstreamStatus::Failed) {
+                err << "qmr-bridge: " << why << '\n';
+                status = kCannotServe;
+                break;
+            }
+            if (opened == UpstreamStatus::NoWindow) {
+                if (!toldWaiting) Say(out, "waiting for the simulator's window (UIPCMAIN or FS98MAIN)");
+                toldWaiting = true;
+                if (Readable(stopFd, settings.WatchMs)) break;
+                continue;
+            }
+            Say(out, "simulator window " + upstream.ClassName + " appeared");
+            server = std::make_unique<platform::LinuxIpcServer>(settings.Place, upstream.ClassName, watcher);
+            const platform::ServerStart started = server->Start(why);
+            if (started != platform::ServerStart::Started) {
+                err << "qmr-bridge: " << why << '\n';
+                status = started == platform::ServerStart::Taken ? kPlaceTaken : kCannotServe;
+                break;
+            }
+            Say(out, "ready");
+            toldWaiting = false;
+            watched = Clock::now();
+        }
+
+        // A send that fails may mean the window has gone; the native client
+        // then gets no answer and its own time-out, as with a silent simulator.
+        bool lost = false;
+        const platform::BlockHandler forward = [&](std::span<uint8_t> block) {
+            const RoundResult round = Forward_Round(upstream, windows, block, settings.ForwardTimeoutMs);
+            if (round.Answered) return platform::BlockAnswer{true, round.Result, false};
+            lost = lost || !Upstream_Current(upstream, windows);
+            return platform::BlockAnswer{false, 0, false};
+        };
+        if (!server->ServeFor(forward, settings.WatchMs, stopFd) || Readable(stopFd, 0)) break;
+        if (!lost && Clock::now() - watched >= std::chrono::milliseconds(settings.WatchMs)) {
+            lost = !Upstream_Current(upstream, windows);
+            watched = Clock::now();
+        }
+        if (lost) {
+            Say(out, "simulator window " + upstream.ClassName + " went away");
+            server.reset();  // its clients see their connection end, as when a simulator goes
+            Close_Upstream(upstream, windows);
+        }
+    }
+    server.reset();
+    Close_Upstream(upstream, windows);
+    return status;
+}
+
+}  // namespace qmr::bridge
