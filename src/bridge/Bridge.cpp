@@ -97,9 +97,10 @@ int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int s
             watched = Clock::now();
         }
         if (lost) {
-            Say(out, "simulator window " + upstream.ClassName + " went away");
+            const std::string gone = upstream.ClassName;
             server.reset();  // its clients see their connection end, as when a simulator goes
             Close_Upstream(upstream, windows);
+            Say(out, "simulator window " + gone + " went away");
         }
     }
     server.reset();
