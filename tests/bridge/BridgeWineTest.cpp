@@ -239,6 +239,43 @@ TEST_F(BridgeWineTest, EndsWhenAskedAndTakesItsSocket) {
     }
 }
 
+TEST_F(BridgeWineTest, LauncherRunsTheBridgeBesideTheSimulatorAndEndsItWithTheSimulator) {
+    // The stand-in goes away by itself after the handshake and two ticks.
+    const auto launch = [&](const std::vector<std::string>& standIn) {
+        std::vector<std::string> args{QMR_BRIDGE_LAUNCHER, windowsSimulator};
+        args.insert(args.end(), standIn.begin(), standIn.end());
+        return std::make_unique<Process>(
+            args, std::vector<std::string>{"XDG_RUNTIME_DIR=" + bridged, "WINE=" + wine, "WINEDEBUG=-all"},
+            std::vector<std::string>{"DISPLAY"});
+    };
+    {
+        auto launcher = launch({"--pattern", "47.5,-122.25", "--fault", "exit-after=9"});
+        // Both print "ready": the bridge's comes after its window line.
+        ASSERT_TRUE(launcher->WaitForLine("simulator window UIPCMAIN appeared")) << launcher->Errors();
+        ASSERT_TRUE(launcher->WaitForLine("ready")) << launcher->Errors();
+        auto qmr = Qmr({"aircraft", "--count", "5"}, bridged);
+        const Ended run = Finish(*qmr, 30s);
+        ASSERT_TRUE(run.Status);
+        EXPECT_EQ(*run.Status, 1);
+        EXPECT_EQ(run.Lines.size(), 2u) << run.Errors;
+        const Ended end = Finish(*launcher, 30s);
+        ASSERT_TRUE(end.Status) << "the launcher did not end with the simulator";
+        EXPECT_EQ(*end.Status, 0) << end.Errors;  // the stand-in's own
+        EXPECT_FALSE(Exists(bridged + "/UIPCMAIN"));
+    }
+    // Asked to end, it ends both.
+    auto launcher = launch({"--pattern", "47.5,-122.25"});
+    ASSERT_TRUE(launcher->WaitForLine("simulator window UIPCMAIN appeared")) << launcher->Errors();
+    ASSERT_TRUE(launcher->WaitForLine("ready")) << launcher->Errors();
+    launcher->Signal(SIGTERM);
+    const Ended end = Finish(*launcher, 30s);
+    ASSERT_TRUE(end.Status) << "the launcher did not end";
+    auto after = Qmr({"aircraft", "--count", "1"}, bridged);
+    const Ended run = Finish(*after, 30s);
+    ASSERT_TRUE(run.Status);
+    EXPECT_NE(run.Errors.find("(code 2)"), std::string::npos) << "a simulator or a bridge is left: " << run.Errors;
+}
+
 TEST_F(BridgeWineTest, AnotherServerWhereTheNativeProgramsLookEndsItWith3) {
     auto linuxSimulator = LinuxStandIn({"--pattern", "47.5,-122.25"}, bridged);
     ASSERT_TRUE(linuxSimulator->WaitForLine("ready")) << linuxSimulator->Errors();

@@ -73,7 +73,7 @@ public:
 
     ~Process() {
         if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
+            kill(-pid_, SIGKILL);  // with whatever it started (a launcher's programs)
             Wait(std::chrono::seconds(30));
         }
         abandon_ = true;  // a program it started may still hold the pipes
