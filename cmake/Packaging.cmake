@@ -81,6 +81,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QMR_HOMEPAGE})
 # The libraries the programs need, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# qmr-bridge.exe runs under Wine, beside a simulator installed there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, wine64")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "airport charts of Flight Simulator 2002 with your aircraft live on them
@@ -93,6 +95,7 @@ your aircraft on the chart through FSUIPC. On Linux it runs next to a
 simulator installed under Wine.
 
 The package holds the desktop program quillmere, its command-line companion
-qmr (airport lists, JSON and PNG charts without a display) and the scenery
-writer qmr-mkscenery.")
+qmr (airport lists, JSON and PNG charts without a display), the scenery
+writer qmr-mkscenery and, when built with Wine's compiler, qmr-bridge.exe,
+which lets them reach a simulator running under Wine.")
 include(CPack)
