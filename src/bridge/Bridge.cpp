@@ -85,13 +85,15 @@ int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int s
         // A send that fails may mean the window has gone; the native client
         // then gets no answer and its own time-out, as with a silent simulator.
         bool lost = false;
-        const platform::BlockHandler forward = [&](std::span<uint8_t> block) {
-            const RoundResult round = Forward_Round(upstream, windows, block, settings.ForwardTimeoutMs);
+        const platform::SharedBlockHandler forward = [&](std::span<uint8_t> block, int fd) {
+            const RoundResult round =
+                settings.Forward ? settings.Forward(upstream, windows, block, fd, settings.ForwardTimeoutMs)
+                                 : Forward_Round(upstream, windows, block, settings.ForwardTimeoutMs);
             if (round.Answered) return platform::BlockAnswer{true, round.Result, false};
             lost = lost || !Upstream_Current(upstream, windows);
             return platform::BlockAnswer{false, 0, false};
         };
-        if (!server->ServeFor(forward, settings.WatchMs, stopFd) || Readable(stopFd, 0)) break;
+        if (!server->ServeShared(forward, settings.WatchMs, stopFd) || Readable(stopFd, 0)) break;
         if (!lost && Clock::now() - watched >= std::chrono::milliseconds(settings.WatchMs)) {
             lost = !Upstream_Current(upstream, windows);
             watched = Clock::now();

@@ -8,8 +8,11 @@
 // window goes, the socket goes and its clients are let go; when it comes
 // back, the bridge serves again.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <span>
 
+#include "bridge/Upstream.h"
 #include "platform/ipc/Ipc.h"
 #include "simlink/IpcSystem.h"
 
@@ -19,10 +22,16 @@ namespace qmr::bridge {
 // this time-out is answered, or given up, well before then.
 inline constexpr uint32_t kForwardTimeoutMs = 1500;
 
+// How one native round reaches the simulator: the client's block as mapped
+// here and the memory file it came in.
+using RoundForwarder = std::function<RoundResult(Upstream& upstream, simlink::IpcSystem& windows,
+                                                 std::span<uint8_t> block, int fd, uint32_t timeoutMs)>;
+
 struct BridgeSettings {
     platform::IpcPlace Place;  // where the native programs look
     uint32_t ForwardTimeoutMs = kForwardTimeoutMs;
     int WatchMs = 250;         // how often the simulator's window is looked for
+    RoundForwarder Forward;    // none: a copy, Forward_Round (a benchmark tries others)
 };
 
 // Exit statuses.

@@ -62,7 +62,7 @@ void Close_Upstream(Upstream& upstream, IpcSystem& system) {
 }
 
 bool Upstream_Current(const Upstream& upstream, IpcSystem& system) {
-    if (!upstream.View) return false;
+    if (!upstream.Window) return false;
     const Found now = FindSimulatorWindow(system);
     if (now.Window) system.ReleaseWindow(now.Window);
     return now.Window == upstream.Window;

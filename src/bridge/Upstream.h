@@ -16,12 +16,12 @@
 namespace qmr::bridge {
 
 struct Upstream {
-    simlink::WindowHandle Window = 0;
-    std::string ClassName;  // the class the window was found under
+    simlink::WindowHandle Window = 0;  // non-zero exactly while open
+    std::string ClassName;             // the class the window was found under
     uint32_t Message = 0;
     uint16_t Atom = 0;
     simlink::SectionHandle Section = 0;
-    uint8_t* View = nullptr;  // non-null exactly while open
+    uint8_t* View = nullptr;
 };
 
 enum class UpstreamStatus { Open, NoWindow, Failed };

@@ -47,7 +47,7 @@ struct Received {
 
 // Only a memory file sealed against shrinking is mapped: a file the
 // client could cut short would fault this process at its next access.
-BlockAnswer AnswerBlock(int fd, const BlockHandler& handler) {
+BlockAnswer AnswerBlock(int fd, const SharedBlockHandler& handler) {
     const int seals = fcntl(fd, F_GET_SEALS);
     struct stat info {};
     if (seals < 0 || !(seals & F_SEAL_SHRINK) || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -55,7 +55,7 @@ BlockAnswer AnswerBlock(int fd, const BlockHandler& handler) {
         return {true, 0, false};
     void* view = mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (view == MAP_FAILED) return {true, 0, false};
-    const BlockAnswer answer = handler(std::span<uint8_t>(static_cast<uint8_t*>(view), kBlockSize));
+    const BlockAnswer answer = handler(std::span<uint8_t>(static_cast<uint8_t*>(view), kBlockSize), fd);
     munmap(view, kBlockSize);
     return answer;
 }
@@ -126,6 +126,10 @@ void LinuxIpcServer::Serve(const BlockHandler& handler) {
 }
 
 bool LinuxIpcServer::ServeFor(const BlockHandler& handler, int waitMs, int wakeFd) {
+    return ServeShared([&handler](std::span<uint8_t> block, int) { return handler(block); }, waitMs, wakeFd);
+}
+
+bool LinuxIpcServer::ServeShared(const SharedBlockHandler& handler, int waitMs, int wakeFd) {
     if (listen_ < 0 || stop_ < 0 || stopped_) return false;
     std::vector<pollfd> fds = {{stop_, POLLIN, 0}, {listen_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (const Client& c : clients_) fds.push_back({c.Fd, POLLIN, 0});
@@ -181,7 +185,7 @@ void LinuxIpcServer::Accept() {
 }
 
 // False when the client has gone.
-bool LinuxIpcServer::Answer(const Client& client, const BlockHandler& handler, bool& stop) {
+bool LinuxIpcServer::Answer(const Client& client, const SharedBlockHandler& handler, bool& stop) {
     WireMessage message{};
     iovec data{&message, sizeof message};
     // Room for a few descriptors, so that a message with more than one is seen as such.

@@ -24,6 +24,10 @@ enum class PeerEvent {
 };
 using PeerWatcher = std::function<void(PeerEvent event, pid_t process)>;
 
+// A link message's block as mapped here, with the descriptor it came in
+// (valid during the call), for a server that hands the pages on.
+using SharedBlockHandler = std::function<BlockAnswer(std::span<uint8_t> block, int fd)>;
+
 class LinuxIpcServer final : public IpcServer {
 public:
     LinuxIpcServer(IpcPlace place, std::string className, PeerWatcher watcher = {});
@@ -40,6 +44,7 @@ public:
     // (when not -1) to become readable, then answers what came. False once
     // Stop was called or an answer asked to stop.
     bool ServeFor(const BlockHandler& handler, int waitMs, int wakeFd = -1);
+    bool ServeShared(const SharedBlockHandler& handler, int waitMs, int wakeFd = -1);
     void Stop() override;
     std::string Address() const override { return path_; }
 
@@ -49,7 +54,7 @@ private:
         pid_t Process;
     };
     void Accept();
-    bool Answer(const Client& client, const BlockHandler& handler, bool& stop);
+    bool Answer(const Client& client, const SharedBlockHandler& handler, bool& stop);
     void Tell(PeerEvent event, pid_t process) const;
 
     std::string path_;
