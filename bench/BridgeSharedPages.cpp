@@ -14,7 +14,7 @@
 
 #include "BridgeSharedPages.h"
 #include "bridge/Bridge.h"
-#include "platform/ipc/WindowsIpc.h"
+#include "simlink/ipc/WindowsIpc.h"
 #include "simlink/LinkProtocol.h"
 
 namespace {
@@ -39,7 +39,7 @@ int main() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 
     bridge::BridgeSettings settings;
-    settings.Place.Folder = platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"));
+    settings.Place.Folder = simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"));
     settings.Forward = [](bridge::Upstream& upstream, simlink::IpcSystem& windows, std::span<uint8_t>, int fd,
                           uint32_t timeoutMs) -> bridge::RoundResult {
         // The bridge's own section holds the block's name: it goes at the first round.
@@ -56,6 +56,6 @@ int main() {
         if (!sent.Sent) return {false, 0, sent.Error};
         return {true, bridge::WireResult(sent.Answer), 0};
     };
-    const auto windows = platform::MakeWindowsIpc();
+    const auto windows = simlink::MakeWindowsIpc();
     return bridge::RunBridge(settings, *windows, gWake[0], std::cout, std::cerr);
 }

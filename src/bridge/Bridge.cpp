@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bridge/Upstream.h"
-#include "platform/ipc/LinuxIpcServer.h"
+#include "simlink/ipc/LinuxIpcServer.h"
 #include "simlink/LinkProtocol.h"
 
 namespace qmr::bridge {
@@ -33,24 +33,24 @@ int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int s
     // A server already answering there (the Linux stand-in, another bridge)
     // would take the native programs' rounds, whichever class they find.
     for (const char* name : {simlink::kServerClass, simlink::kSimulatorClass}) {
-        if (platform::LinuxIpcServer::Answering(settings.Place, name)) {
+        if (simlink::LinuxIpcServer::Answering(settings.Place, name)) {
             err << "qmr-bridge: another server already answers at " << settings.Place.Folder << "/" << name
                 << '\n';
             return kPlaceTaken;
         }
     }
-    const platform::PeerWatcher watcher = [&out](platform::PeerEvent event, pid_t process) {
+    const simlink::PeerWatcher watcher = [&out](simlink::PeerEvent event, pid_t process) {
         switch (event) {
-            case platform::PeerEvent::Connected: Say(out, "client " + std::to_string(process) + " connected"); break;
-            case platform::PeerEvent::Left: Say(out, "client " + std::to_string(process) + " left"); break;
-            case platform::PeerEvent::Refused:
+            case simlink::PeerEvent::Connected: Say(out, "client " + std::to_string(process) + " connected"); break;
+            case simlink::PeerEvent::Left: Say(out, "client " + std::to_string(process) + " left"); break;
+            case simlink::PeerEvent::Refused:
                 Say(out, "client " + std::to_string(process) + " of another user refused");
                 break;
         }
     };
 
     Upstream upstream;
-    std::unique_ptr<platform::LinuxIpcServer> server;
+    std::unique_ptr<simlink::LinuxIpcServer> server;
     bool toldWaiting = false;
     int status = kEndedByRequest;
     Clock::time_point watched = Clock::now();
@@ -70,11 +70,11 @@ int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int s
                 continue;
             }
             Say(out, "simulator window " + upstream.ClassName + " appeared");
-            server = std::make_unique<platform::LinuxIpcServer>(settings.Place, upstream.ClassName, watcher);
-            const platform::ServerStart started = server->Start(why);
-            if (started != platform::ServerStart::Started) {
+            server = std::make_unique<simlink::LinuxIpcServer>(settings.Place, upstream.ClassName, watcher);
+            const simlink::ServerStart started = server->Start(why);
+            if (started != simlink::ServerStart::Started) {
                 err << "qmr-bridge: " << why << '\n';
-                status = started == platform::ServerStart::Taken ? kPlaceTaken : kCannotServe;
+                status = started == simlink::ServerStart::Taken ? kPlaceTaken : kCannotServe;
                 break;
             }
             Say(out, "ready");
@@ -85,13 +85,13 @@ int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int s
         // A send that fails may mean the window has gone; the native client
         // then gets no answer and its own time-out, as with a silent simulator.
         bool lost = false;
-        const platform::SharedBlockHandler forward = [&](std::span<uint8_t> block, int fd) {
+        const simlink::SharedBlockHandler forward = [&](std::span<uint8_t> block, int fd) {
             const RoundResult round =
                 settings.Forward ? settings.Forward(upstream, windows, block, fd, settings.ForwardTimeoutMs)
                                  : Forward_Round(upstream, windows, block, settings.ForwardTimeoutMs);
-            if (round.Answered) return platform::BlockAnswer{true, round.Result, false};
+            if (round.Answered) return simlink::BlockAnswer{true, round.Result, false};
             lost = lost || !Upstream_Current(upstream, windows);
-            return platform::BlockAnswer{false, 0, false};
+            return simlink::BlockAnswer{false, 0, false};
         };
         if (!server->ServeShared(forward, settings.WatchMs, stopFd) || Readable(stopFd, 0)) break;
         if (!lost && Clock::now() - watched >= std::chrono::milliseconds(settings.WatchMs)) {

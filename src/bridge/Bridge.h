@@ -13,7 +13,7 @@
 #include <span>
 
 #include "bridge/Upstream.h"
-#include "platform/ipc/Ipc.h"
+#include "simlink/ipc/IpcServer.h"
 #include "simlink/IpcSystem.h"
 
 namespace qmr::bridge {
@@ -28,7 +28,7 @@ using RoundForwarder = std::function<RoundResult(Upstream& upstream, simlink::Ip
                                                  std::span<uint8_t> block, int fd, uint32_t timeoutMs)>;
 
 struct BridgeSettings {
-    platform::IpcPlace Place;  // where the native programs look
+    simlink::IpcPlace Place;  // where the native programs look
     uint32_t ForwardTimeoutMs = kForwardTimeoutMs;
     int WatchMs = 250;         // how often the simulator's window is looked for
     RoundForwarder Forward;    // none: a copy, Forward_Round (a benchmark tries others)

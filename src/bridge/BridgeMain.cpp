@@ -2,7 +2,7 @@
 // qmr-bridge.exe: run inside the simulator's Wine prefix, it lets the native
 // Linux programs (quillmere, qmr aircraft) reach the simulator's interface
 // module. Toward the simulator it is an ordinary Windows client of the
-// link; toward Linux it serves the native link's wire (platform/ipc/
+// link; toward Linux it serves the native link's wire (simlink/ipc/
 // LinuxIpcWire.h) where the native programs look. A Winelib program: this
 // half is built by the host's compiler against the C library alone, the
 // Windows half (the link's Windows calls, the console) by Wine's.
@@ -24,7 +24,7 @@
 #include "bridge/Bridge.h"
 #include "bridge/ConsoleEnd.h"
 #include "common/Version.h"
-#include "platform/ipc/WindowsIpc.h"
+#include "simlink/ipc/WindowsIpc.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     qmr::bridge::WatchConsoleEnd(&Wake, &Finished);
 
     qmr::bridge::BridgeSettings settings;
-    settings.Place.Folder = qmr::platform::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"));
-    const auto windows = qmr::platform::MakeWindowsIpc();
+    settings.Place.Folder = qmr::simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"));
+    const auto windows = qmr::simlink::MakeWindowsIpc();
     const int status = qmr::bridge::RunBridge(settings, *windows, gWake[0], std::cout, std::cerr);
     gFinished = true;
     return status;

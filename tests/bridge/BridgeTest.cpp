@@ -26,8 +26,8 @@
 #include <thread>
 
 #include "FakeIpc.h"
-#include "platform/ipc/Ipc.h"
-#include "platform/ipc/LinuxIpcServer.h"
+#include "simlink/ipc/IpcServer.h"
+#include "simlink/ipc/LinuxIpcServer.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
@@ -139,7 +139,7 @@ private:
 };
 
 struct BridgeTest : ::testing::Test {
-    platform::IpcPlace place;
+    simlink::IpcPlace place;
     LockedIpc windows;
     Lines lines;
     std::ostream out{&lines};
@@ -153,7 +153,7 @@ struct BridgeTest : ::testing::Test {
         char pattern[] = "/tmp/qmr-bridge-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         place.Folder = pattern;
-        native = platform::MakeSystemIpc(place);
+        native = simlink::MakeSystemIpc(place);
         ASSERT_EQ(pipe(stop), 0);
         windows.With([](FakeIpc& f) {
             f.Windows.clear();
@@ -315,7 +315,7 @@ TEST_F(BridgeTest, NativeClientsAtOnceAreServedInTurn) {
     Window("UIPCMAIN", true);
     Start();
     ASSERT_TRUE(lines.WaitFor("ready"));
-    auto second = platform::MakeSystemIpc(place);
+    auto second = simlink::MakeSystemIpc(place);
     NativeClient one(*native), two(*second);
     ASSERT_TRUE(one.Open()) << LinkResultText(one.Code);
     ASSERT_TRUE(two.Open()) << LinkResultText(two.Code);
@@ -363,9 +363,9 @@ TEST_F(BridgeTest, ClientOfAnotherUserIsRefusedAsByTheNativeLink) {
 TEST_F(BridgeTest, EndsWithoutServingWhenItCannot) {
     // Another server already answering the native programs: 3, at once.
     {
-        platform::LinuxIpcServer other(place, kSimulatorClass);
+        simlink::LinuxIpcServer other(place, kSimulatorClass);
         std::string why;
-        ASSERT_EQ(other.Start(why), platform::ServerStart::Started) << why;
+        ASSERT_EQ(other.Start(why), simlink::ServerStart::Started) << why;
         Window("UIPCMAIN", true);
         Start();
         bridge.join();
