@@ -16,10 +16,15 @@ void ResetWorldView(ChartView& view) {
     view.ZoomLevel = kMinZoom;
 }
 
-PixelPoint GeoToPixel(const ChartView& view, double latitude, double longitude) {
+PointF GeoToPixelF(const ChartView& view, double latitude, double longitude) {
     const double x = ((longitude - view.LeftLon) / (view.RightLon - view.LeftLon)) * view.WindowWidthPx;
     const double y = ((view.TopLat - latitude) / (view.TopLat - view.BottomLat)) * view.WindowHeightPx;
-    return {RoundTo<int32_t>(x), RoundTo<int32_t>(y)};
+    return {x, y};
+}
+
+PixelPoint GeoToPixel(const ChartView& view, double latitude, double longitude) {
+    const PointF p = GeoToPixelF(view, latitude, longitude);
+    return {RoundTo<int32_t>(p.X), RoundTo<int32_t>(p.Y)};
 }
 
 void ZoomIn(ChartView& view) {

@@ -14,6 +14,14 @@ struct PixelPoint {
     bool operator==(const PixelPoint&) const = default;
 };
 
+// A position in pixels with its fractions, for drawing that is not held to
+// whole pixels (antialiased, or at a finer device pixel ratio).
+struct PointF {
+    double X = 0;
+    double Y = 0;
+    bool operator==(const PointF&) const = default;
+};
+
 struct ChartView {
     double LeftLon = -179.9999;
     double TopLat = 89.9999;
@@ -35,6 +43,8 @@ void ResetWorldView(ChartView& view);
 // round(((lon - Left) / (Right - Left)) * outer width), likewise for y from
 // the top; halves to even, saturated to 32 bits (NaN gives 0).
 PixelPoint GeoToPixel(const ChartView& view, double latitude, double longitude);
+// The same transform before the rounding.
+PointF GeoToPixelF(const ChartView& view, double latitude, double longitude);
 
 // Halve both spans around the centre (levels 1..19 only).
 void ZoomIn(ChartView& view);

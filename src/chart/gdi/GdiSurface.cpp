@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/SurfaceGeometry.h"
 #include "common/Numbers.h"
 #include "platform/FileSystem.h"
 
@@ -12,83 +13,14 @@ namespace qmr::chart {
 
 namespace {
 
-using Point = GdiSurface::Point;
-
 COLORREF ToColorRef(Rgb rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 // Pens wider than this are drawn this wide (GDI's own limits are far above it).
 constexpr int32_t kWidestPen = 1 << 12;
 
-// Liang-Barsky: the part of the segment inside the rectangle, as the
-// parameters t0..t1 along it; false when nothing is inside.
-bool ClipSegment(Point a, Point b, double left, double top, double right, double bottom, double& t0, double& t1) {
-    t0 = 0;
-    t1 = 1;
-    const double dx = b.X - a.X, dy = b.Y - a.Y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.X - left, right - a.X, a.Y - top, bottom - a.Y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
-Point Along(Point a, Point b, double t) { return {a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)}; }
-
 // Every coordinate that reaches here has been clipped or clamped to well
 // inside 32 bits.
-POINT Rounded(Point p) { return {LONG(std::llround(p.X)), LONG(std::llround(p.Y))}; }
-
-// Sutherland-Hodgman: the polygon cut to the rectangle.
-std::vector<Point> ClipPolygon(std::vector<Point> polygon, double left, double top, double right, double bottom) {
-    const auto cut = [&](auto inside, auto cross) {
-        std::vector<Point> out;
-        out.reserve(polygon.size() + 4);
-        for (size_t i = 0; i < polygon.size(); ++i) {
-            const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-            const bool inA = inside(a), inB = inside(b);
-            if (inA) out.push_back(a);
-            if (inA != inB) out.push_back(cross(a, b));
-        }
-        polygon = std::move(out);
-    };
-    const auto atX = [](Point a, Point b, double x) { return Along(a, b, (x - a.X) / (b.X - a.X)); };
-    const auto atY = [](Point a, Point b, double y) { return Along(a, b, (y - a.Y) / (b.Y - a.Y)); };
-    cut([&](Point p) { return p.X >= left; }, [&](Point a, Point b) { return atX(a, b, left); });
-    cut([&](Point p) { return p.X <= right; }, [&](Point a, Point b) { return atX(a, b, right); });
-    cut([&](Point p) { return p.Y >= top; }, [&](Point a, Point b) { return atY(a, b, top); });
-    cut([&](Point p) { return p.Y <= bottom; }, [&](Point a, Point b) { return atY(a, b, bottom); });
-    return polygon;
-}
-
-// Points along the ellipse inscribed in the box, no farther than a quarter
-// pixel from it between them, from the parameter `startDeg` over `sweepDeg`
-// (the ellipse being (cx + rx cos t, cy - ry sin t), so a positive sweep
-// runs counter-clockwise on the screen).
-std::vector<Point> EllipsePoints(double left, double top, double right, double bottom, double startDeg,
-                                 double sweepDeg) {
-    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const double rx = (right - left) / 2, ry = (bottom - top) / 2;
-    const double radius = std::max(rx, ry);
-    constexpr double kTolerance = 0.25;
-    const double step = radius > kTolerance ? 2 * std::acos(1 - kTolerance / radius) : Pi / 8;
-    const double sweep = sweepDeg * Pi / 180, start = startDeg * Pi / 180;
-    const int n = int(std::clamp(std::ceil(std::abs(sweep) / step), 8.0, double(1 << 17)));
-    std::vector<Point> points;
-    points.reserve(size_t(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        const double t = start + sweep * i / n;
-        points.push_back({cx + rx * std::cos(t), cy - ry * std::sin(t)});
-    }
-    return points;
-}
+POINT Rounded(PointF p) { return {LONG(std::llround(p.X)), LONG(std::llround(p.Y))}; }
 
 // Windows-1252 bytes as UTF-16, through the one conversion table of the program.
 std::wstring WideFromWindows1252(const std::string& text) {
@@ -243,47 +175,32 @@ void GdiSurface::PaintLine(PixelPoint from, PixelPoint to) {
     StrokePath({{double(from.X), double(from.Y)}, {double(to.X), double(to.Y)}});
 }
 
-void GdiSurface::StrokePath(const std::vector<Point>& points) {
+void GdiSurface::StrokePath(const std::vector<PointF>& points) {
     if (Pen().Style == LineStyle::Dashed) StrokeDashed(points);
     else StrokeSolid(points);
 }
 
-void GdiSurface::StrokeSolid(const std::vector<Point>& points) {
-    const double margin = PenWidth() + 4.0;
-    std::vector<POINT> chain;
-    const auto flush = [&] {
-        if (chain.size() >= 2) {
-            Polyline(dc_, chain.data(), int(chain.size()));
-            if (PenWidth() == 1) SetPixelV(dc_, chain.back().x, chain.back().y, ToColorRef(Pen().LineColour));
-        }
-        chain.clear();
-    };
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        double t0, t1;
-        if (!ClipSegment(points[i], points[i + 1], -margin, -margin, width_ + margin, height_ + margin, t0, t1)) {
-            flush();
-            continue;
-        }
-        if (t0 > 0) flush();  // the outline comes back into view here
-        if (chain.empty()) chain.push_back(Rounded(Along(points[i], points[i + 1], t0)));
-        chain.push_back(Rounded(Along(points[i], points[i + 1], t1)));
-        if (t1 < 1) flush();
+void GdiSurface::StrokeSolid(const std::vector<PointF>& points) {
+    for (const std::vector<PointF>& piece : ClipPolyline(points, AroundPicture(width_, height_, PenMargin(PenWidth())))) {
+        std::vector<POINT> chain;
+        chain.reserve(piece.size());
+        for (const PointF& p : piece) chain.push_back(Rounded(p));
+        Polyline(dc_, chain.data(), int(chain.size()));
+        if (PenWidth() == 1) SetPixelV(dc_, chain.back().x, chain.back().y, ToColorRef(Pen().LineColour));
     }
-    flush();
 }
 
-void GdiSurface::StrokeDashed(const std::vector<Point>& points) {
+void GdiSurface::StrokeDashed(const std::vector<PointF>& points) {
     const double width = PenWidth();
-    const double margin = width + 4.0;
+    const ClipRect rect = AroundPicture(width_, height_, PenMargin(width));
     const double on = kDashOn * width, cycle = (kDashOn + kDashOff) * width;
     double walked = 0;  // along the outline, from its first point: where the pattern stands
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const Point a = points[i], b = points[i + 1];
+        const PointF a = points[i], b = points[i + 1];
         const double length = std::hypot(b.X - a.X, b.Y - a.Y);
         const bool lastSegment = i + 2 == points.size();
         double t0, t1;
-        if (length > 0 &&
-            ClipSegment(a, b, -margin, -margin, width_ + margin, height_ + margin, t0, t1)) {
+        if (length > 0 && ClipSegment(a, b, rect, t0, t1)) {
             // Only the dashes of the visible part are walked through.
             const double s0 = t0 * length, s1 = t1 * length;
             for (double k = std::floor((walked + s0) / cycle);; ++k) {
@@ -300,44 +217,33 @@ void GdiSurface::StrokeDashed(const std::vector<Point>& points) {
     }
 }
 
-void GdiSurface::StrokePiece(Point from, Point to, bool last) {
+void GdiSurface::StrokePiece(PointF from, PointF to, bool last) {
     const POINT a = Rounded(from), b = Rounded(to);
     ::MoveToEx(dc_, a.x, a.y, nullptr);
     ::LineTo(dc_, b.x, b.y);
     if (last && PenWidth() == 1) SetPixelV(dc_, b.x, b.y, ToColorRef(Pen().LineColour));
 }
 
-void GdiSurface::FillPolygon(const std::vector<Point>& points) {
-    const double margin = 2.0;
-    const std::vector<Point> inside = ClipPolygon(points, -margin, -margin, width_ + margin, height_ + margin);
+void GdiSurface::FillPolygon(const std::vector<PointF>& points) {
+    const std::vector<PointF> inside = ClipPolygon(points, AroundPicture(width_, height_, 2.0));
     if (inside.size() < 3) return;
     std::vector<POINT> corners;
     corners.reserve(inside.size());
-    for (const Point& p : inside) corners.push_back(Rounded(p));
+    for (const PointF& p : inside) corners.push_back(Rounded(p));
     SelectObject(dc_, GetStockObject(NULL_PEN));
     SelectFill(true);
     Polygon(dc_, corners.data(), int(corners.size()));
 }
 
-bool GdiSurface::VisibleBox(PixelPoint corner1, PixelPoint corner2, Box& box) const {
-    const double margin = PenWidth() + 4.0;
-    const double left = std::min(corner1.X, corner2.X), right = std::max(corner1.X, corner2.X);
-    const double top = std::min(corner1.Y, corner2.Y), bottom = std::max(corner1.Y, corner2.Y);
-    if (right < -margin || bottom < -margin || left > width_ + margin || top > height_ + margin) return false;
-    const auto clamp = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
-    box = {clamp(left), clamp(top), clamp(right), clamp(bottom)};
-    return true;
-}
-
-bool GdiSurface::FitsGdi(const Box& box) const {
+bool GdiSurface::FitsGdi(const BoxF& box) const {
     return Pen().Style == LineStyle::Solid && box.Right - box.Left <= kLargestGdiEllipse &&
            box.Bottom - box.Top <= kLargestGdiEllipse;
 }
 
 void GdiSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
     if (!Ready()) return;
-    Box box;
-    if (!VisibleBox(corner1, corner2, box)) return;
+    BoxF box;
+    if (!VisibleBox(corner1, corner2, AroundPicture(width_, height_, PenMargin(PenWidth())), box)) return;
     const bool filled = Pen().Fill == FillStyle::Solid;
     if (FitsGdi(box)) {
         SelectPen();
@@ -348,7 +254,7 @@ void GdiSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
     }
     // Drawn clockwise from the right-hand end, as QPainter traces an ellipse, so
     // the dashes fall alike.
-    const std::vector<Point> outline = EllipsePoints(box.Left, box.Top, box.Right, box.Bottom, 0, -360);
+    const std::vector<PointF> outline = EllipsePoints(box, 0, -360);
     if (filled) FillPolygon(outline);
     SelectPen();
     StrokePath(outline);
@@ -358,11 +264,11 @@ void GdiSurface::PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint sta
     if (!Ready()) return;
     const ArcSweep arc = ArcParameters(corner1, corner2, startRay, endRay);
     if (arc.Empty) return;
-    Box box;
-    if (!VisibleBox(corner1, corner2, box)) return;
+    BoxF box;
+    if (!VisibleBox(corner1, corner2, AroundPicture(width_, height_, PenMargin(PenWidth())), box)) return;
     SelectPen();
     if (!FitsGdi(box)) {
-        StrokePath(EllipsePoints(box.Left, box.Top, box.Right, box.Bottom, arc.StartDeg, arc.SweepDeg));
+        StrokePath(EllipsePoints(box, arc.StartDeg, arc.SweepDeg));
         return;
     }
     // GDI's arc runs between the rays through two points; points far out along

@@ -29,16 +29,12 @@
 #include <vector>
 
 #include "chart/ChartSurface.h"
+#include "chart/SurfaceGeometry.h"
 
 namespace qmr::chart {
 
 class GdiSurface : public ChartSurface {
 public:
-    // A point in pixels, with fractions.
-    struct Point {
-        double X, Y;
-    };
-
     // A white bitmap of the client area's size (at least 1 x 1). `antialias`
     // smooths the text; GDI draws lines and ellipses without smoothing.
     GdiSurface(int width, int height, bool antialias = false);
@@ -61,10 +57,6 @@ public:
     // Every pixel as 0xRRGGBB, rows top to bottom; empty when not ready.
     std::vector<Rgb> Pixels() const;
 
-    // Long dashes: 18 pixels drawn, 6 left out (in line widths).
-    static constexpr double kDashOn = 18, kDashOff = 6;
-    // Pixel coordinates of ellipses and arcs are clamped to this range.
-    static constexpr double kCoordinateLimit = 1 << 24;
     // 512 MiB of pixels, twice the largest chart the command line draws.
     static constexpr int64_t kLargestBitmap = int64_t(1) << 27;
     // Solid ellipses and arcs up to this size are GDI's own; larger ones,
@@ -79,9 +71,6 @@ protected:
     void PaintText(PixelPoint topLeft, const std::string& text) override;
 
 private:
-    struct Box {
-        double Left, Top, Right, Bottom;
-    };
     struct Label {
         std::wstring Text;
         SIZE Extent;
@@ -90,18 +79,16 @@ private:
     int32_t PenWidth() const;
     void SelectPen();
     void SelectFill(bool filled);
-    // The ellipse's box clamped, or nothing when it cannot touch the bitmap.
-    bool VisibleBox(PixelPoint corner1, PixelPoint corner2, Box& box) const;
-    bool FitsGdi(const Box& box) const;
+    bool FitsGdi(const BoxF& box) const;
     // The outline through `points` in the current pen: solid, or dashed from
     // the first point on. Only the parts near the bitmap reach GDI.
-    void StrokePath(const std::vector<Point>& points);
-    void StrokeSolid(const std::vector<Point>& points);
-    void StrokeDashed(const std::vector<Point>& points);
+    void StrokePath(const std::vector<PointF>& points);
+    void StrokeSolid(const std::vector<PointF>& points);
+    void StrokeDashed(const std::vector<PointF>& points);
     // A straight piece of the current pen, `last` when it ends the outline
     // (a 1-pixel pen then draws its end pixel too).
-    void StrokePiece(Point from, Point to, bool last);
-    void FillPolygon(const std::vector<Point>& points);
+    void StrokePiece(PointF from, PointF to, bool last);
+    void FillPolygon(const std::vector<PointF>& points);
     const Label& LabelOf(const std::string& text);
 
     int width_ = 0, height_ = 0;

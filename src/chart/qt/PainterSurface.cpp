@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/SurfaceGeometry.h"
 #include "platform/FileSystem.h"
 
 namespace qmr::chart {
@@ -20,28 +21,6 @@ QFont StandardFont(bool antialias) {
     font.setPixelSize(11);
     if (!antialias) font.setStyleStrategy(QFont::NoAntialias);
     return font;
-}
-
-// Liang-Barsky: the part of the segment inside the rectangle, as the
-// parameters t0..t1 along it; false when nothing is inside.
-bool ClipSegment(double x0, double y0, double x1, double y1, double left, double top, double right, double bottom,
-                 double& t0, double& t1) {
-    t0 = 0;
-    t1 = 1;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -97,10 +76,10 @@ void PainterSurface::PaintClear() { painter_->fillRect(image_.rect(), Qt::white)
 void PainterSurface::PaintLine(PixelPoint from, PixelPoint to) {
     // Only the part of the line near the image is handed on, so QPainter
     // never sees coordinates in the billions.
-    const double margin = std::max(Pen().LineWidth, 1) + 4.0;
     double t0, t1;
     const double x0 = from.X, y0 = from.Y, x1 = to.X, y1 = to.Y;
-    if (!ClipSegment(x0, y0, x1, y1, -margin, -margin, image_.width() + margin, image_.height() + margin, t0, t1))
+    if (!ClipSegment({x0, y0}, {x1, y1}, AroundPicture(image_.width(), image_.height(), PenMargin(Pen().LineWidth)), t0,
+                     t1))
         return;
     ApplyPen();
     const double dx = x1 - x0, dy = y1 - y0;
@@ -119,13 +98,11 @@ void PainterSurface::PaintLine(PixelPoint from, PixelPoint to) {
 }
 
 bool PainterSurface::VisibleBox(PixelPoint corner1, PixelPoint corner2, QRectF& box) const {
-    const double margin = std::max(Pen().LineWidth, 1) + 4.0;
-    const double left = std::min(corner1.X, corner2.X), right = std::max(corner1.X, corner2.X);
-    const double top = std::min(corner1.Y, corner2.Y), bottom = std::max(corner1.Y, corner2.Y);
-    if (right < -margin || bottom < -margin || left > image_.width() + margin || top > image_.height() + margin)
+    BoxF visible;
+    if (!chart::VisibleBox(corner1, corner2, AroundPicture(image_.width(), image_.height(), PenMargin(Pen().LineWidth)),
+                           visible))
         return false;
-    const auto clamp = [](double v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
-    box = QRectF(QPointF(clamp(left), clamp(top)), QPointF(clamp(right), clamp(bottom)));
+    box = QRectF(QPointF(visible.Left, visible.Top), QPointF(visible.Right, visible.Bottom));
     return true;
 }
 

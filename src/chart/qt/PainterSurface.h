@@ -30,11 +30,6 @@ public:
     // A deep copy that later drawing does not change.
     QImage Snapshot() const { return image_.copy(); }
 
-    // Long dashes: 18 pixels drawn, 6 left out (in line widths).
-    static constexpr double kDashOn = 18, kDashOff = 6;
-    // Pixel coordinates of ellipses and arcs are clamped to this range.
-    static constexpr double kCoordinateLimit = 1 << 24;
-
 protected:
     void PaintClear() override;
     void PaintLine(PixelPoint from, PixelPoint to) override;
