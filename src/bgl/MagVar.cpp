@@ -10,21 +10,29 @@ namespace {
 constexpr int kLatitudes = 181;
 constexpr int kTableValues = 65160;
 
-// The variation in whole degrees (truncated) at the grid cell of a position.
-// A position outside the grid's range is clamped in latitude and wrapped in
-// longitude, so damaged or non-finite values never index outside the grid.
-int32_t VariationDegrees(const MagVarGrid& grid, double latitude, double longitude) {
+// The grid value at the cell of a position. A position outside the grid's
+// range is clamped in latitude and wrapped in longitude, so damaged or
+// non-finite values never index outside the grid.
+int16_t GridValue(const MagVarGrid& grid, double latitude, double longitude) {
     int32_t la = RoundTo<int32_t>(latitude);
     int32_t lo = RoundTo<int32_t>(longitude);
     if (la < -90) la = -90;
     if (la > 90) la = 90;
     lo %= 360;
     if (lo < 0) lo += 360;
-    const int16_t v = grid[static_cast<size_t>((la + 90) + lo * kLatitudes)];
-    return TruncateTo<int32_t>(v * (360.0 / 65536.0));
+    return grid[static_cast<size_t>((la + 90) + lo * kLatitudes)];
+}
+
+// The variation in whole degrees (truncated) at the grid cell of a position.
+int32_t VariationDegrees(const MagVarGrid& grid, double latitude, double longitude) {
+    return TruncateTo<int32_t>(GridValue(grid, latitude, longitude) * (360.0 / 65536.0));
 }
 
 }  // namespace
+
+double Variation(const MagVarGrid& grid, double latitude, double longitude) {
+    return GridValue(grid, latitude, longitude) * (360.0 / 65536.0);
+}
 
 bool Load_Magdec(BglBuffer& buffer, const std::string& path, MagVarGrid& grid) {
     if (!Load_Bgl_File(buffer, path)) return false;

@@ -25,6 +25,10 @@ bool Load_Magdec(BglBuffer& buffer, const std::string& path, MagVarGrid& grid);
 // returns false (grid untouched) when the table does not lie inside the buffer.
 bool Read_Variation_Grid(BglBuffer& buffer, int32_t tablePosition, MagVarGrid& grid);
 
+// The variation in degrees, east positive, at the grid cell the two
+// conversions below use, before their truncation to whole degrees.
+double Variation(const MagVarGrid& grid, double latitude, double longitude);
+
 int16_t Magnetic_From_True(const MagVarGrid& grid, double heading, double latitude, double longitude);
 int16_t True_From_Magnetic(const MagVarGrid& grid, double heading, double latitude, double longitude);
 

@@ -37,17 +37,17 @@ Box ArcBox(const ChartView& view, const GeoPoint& centre, const GeoPoint& last, 
 }  // namespace
 
 void DrawAirspaces(const std::vector<AirspaceRecord>& airspaces, int32_t airspaceCount, const ChartView& view,
-                   ChartSurface& surface) {
+                   ChartSurface& surface, const AirspacePens& pens) {
     // The centre is carried from entry to entry; the last point is not.
     GeoPoint centre{0, 0};
     const size_t count = ValidCount(airspaceCount, airspaces.size());
     for (size_t i = 0; i < count; ++i) {
         const AirspaceRecord& airspace = airspaces[i];
         GeoPoint last{0, 0};
-        if (airspace.ClassName == kClassB) surface.SetLineColour(kClassBColour);
-        else if (airspace.ClassName == kClassC) surface.SetLineColour(kClassCColour);
+        if (airspace.ClassName == kClassB) surface.SetLineColour(pens.ClassB);
+        else if (airspace.ClassName == kClassC) surface.SetLineColour(pens.ClassC);
         else continue;
-        surface.SetLineWidth(1);
+        surface.SetLineWidth(pens.Width);
         surface.SetLineStyle(LineStyle::Dashed);
         surface.SetFillStyle(FillStyle::Transparent);
 

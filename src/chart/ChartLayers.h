@@ -44,9 +44,15 @@ void DrawRunways(const AirportEntry& airport, const ChartView& view, ChartSurfac
 // from the runway.
 void DrawIls(const AirportEntry& airport, const MagVarGrid& grid, const ChartView& view, ChartSurface& surface);
 
-// The dashed outlines of the class B and C airspaces: lines, arcs, circles.
+// The dashed outlines of the class B and C airspaces: lines, arcs, circles,
+// in the classic pens unless others are given.
+struct AirspacePens {
+    Rgb ClassB = kClassBColour;
+    Rgb ClassC = kClassCColour;
+    int32_t Width = 1;
+};
 void DrawAirspaces(const std::vector<AirspaceRecord>& airspaces, int32_t airspaceCount, const ChartView& view,
-                   ChartSurface& surface);
+                   ChartSurface& surface, const AirspacePens& pens = {});
 
 // How many elements of a list may be read: count, but never beyond the list.
 inline size_t ValidCount(int32_t count, size_t size) {

@@ -8,9 +8,9 @@
 
 namespace qmr::chart {
 
-void ChartSurface::Clear() {
+void ChartSurface::Clear(Rgb background) {
     position_ = {0, 0};
-    PaintClear();
+    PaintClear(background);
 }
 
 void ChartSurface::MoveTo(PixelPoint to) {
@@ -31,6 +31,49 @@ void ChartSurface::Arc(PixelPoint corner1, PixelPoint corner2, PixelPoint startR
 }
 
 void ChartSurface::Text(PixelPoint topLeft, const std::string& text) { PaintText(topLeft, text); }
+
+namespace {
+
+bool Finite(PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+bool AllFinite(const std::vector<PointF>& points) {
+    return std::all_of(points.begin(), points.end(), [](PointF p) { return Finite(p); });
+}
+
+}  // namespace
+
+// Shapes with a coordinate that is not a number are left out whole: no
+// surface could place them.
+void ChartSurface::FillPolygon(const std::vector<PointF>& corners, Rgb fill) {
+    if (corners.size() >= 3 && AllFinite(corners)) PaintPolygon(corners, fill);
+}
+
+void ChartSurface::StrokePolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) {
+    if (points.size() >= 2 && AllFinite(points) && std::isfinite(stroke.Width) && stroke.Width > 0)
+        PaintPolyline(points, stroke, closed);
+}
+
+void ChartSurface::FillEllipse(PointF centre, double radiusX, double radiusY, Rgb fill) {
+    if (Finite(centre) && std::isfinite(radiusX) && std::isfinite(radiusY) && radiusX > 0 && radiusY > 0)
+        PaintFilledEllipse(centre, radiusX, radiusY, fill);
+}
+
+void ChartSurface::TurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style,
+                              Rgb colour) {
+    if (!text.empty() && Finite(centre) && std::isfinite(angleDeg) && std::isfinite(style.SizePx) && style.SizePx > 0)
+        PaintTurnedText(centre, angleDeg, text, style, colour);
+}
+
+TextExtent ChartSurface::MeasureText(const std::string& text, const TextStyle& style) const {
+    const double advance = style.Bold ? 0.65 : 0.6;
+    return {advance * style.SizePx * double(text.size()), 1.25 * style.SizePx};
+}
+
+void ChartSurface::SetAntialiasing(bool on) {
+    if (on == antialias_) return;
+    antialias_ = on;
+    AntialiasingChanged();
+}
 
 namespace {
 

@@ -3,8 +3,15 @@
 // The chart's drawing surface: a drawing state (line colour, width and
 // style, fill colour and style, pen position) and the primitives the layers
 // use. The state is kept here; implementations only paint.
+//
+// Two families of primitives: the classic chart's, on whole pixels with the
+// drawing state above, and the shapes of the Diagram style, in pixels with
+// fractions and with their colours and strokes given on each call. Both
+// take logical pixels: a surface with a device pixel ratio above 1 draws
+// them finer, not larger.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "chart/ChartView.h"
 
@@ -17,6 +24,37 @@ inline constexpr Rgb kChartGreen = 0x00C000;  // the window's foreground colour
 
 enum class LineStyle : uint8_t { Solid, Dashed };
 enum class FillStyle : uint8_t { Transparent, Solid };
+
+// A line of the Diagram style: width in logical pixels, round joins, and
+// round or flat ends; dashes are the long dashes of the airspace outlines.
+struct Stroke {
+    Rgb Colour = kBlack;
+    double Width = 1;
+    bool Dashed = false;
+    bool RoundEnds = true;
+    bool operator==(const Stroke&) const = default;
+};
+
+// The Diagram style's text: the one sans-serif family, at a pixel size.
+struct TextStyle {
+    double SizePx = 10;
+    bool Bold = false;
+    bool operator==(const TextStyle&) const = default;
+};
+
+// A text's box: its advance and the font's line height, in logical pixels.
+struct TextExtent {
+    double Width = 0;
+    double Height = 0;
+    bool operator==(const TextExtent&) const = default;
+};
+
+// The drawable area in logical pixels; 0 x 0 when the surface has no size
+// of its own (a recording).
+struct PictureSize {
+    double Width = 0;
+    double Height = 0;
+};
 
 struct PenState {
     Rgb LineColour = kChartGreen;  // also the colour of text
@@ -31,9 +69,9 @@ class ChartSurface {
 public:
     virtual ~ChartSurface() = default;
 
-    // Fills the client area with white; the pen position becomes (0, 0).
-    // The rest of the drawing state stays.
-    void Clear();
+    // Fills the client area with white (or the given colour); the pen
+    // position becomes (0, 0). The rest of the drawing state stays.
+    void Clear(Rgb background = kWhite);
 
     void SetLineColour(Rgb colour) { pen_.LineColour = colour; }
     void SetLineWidth(int32_t width) { pen_.LineWidth = width; }
@@ -57,17 +95,47 @@ public:
     // transparent background, its top-left corner at `topLeft`.
     void Text(PixelPoint topLeft, const std::string& text);
 
+    // The Diagram style's shapes. Nothing of the classic drawing state is
+    // used or changed by them.
+    void FillPolygon(const std::vector<PointF>& corners, Rgb fill);
+    void StrokePolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed = false);
+    void FillEllipse(PointF centre, double radiusX, double radiusY, Rgb fill);
+    // Windows-1252 text centred on `centre`, its baseline turned by
+    // `angleDeg` clockwise as seen on the screen.
+    void TurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style, Rgb colour);
+    // The box TurnedText gives the text before it is turned. The base's
+    // metric is a fixed one (0.6 of the size per character, 1.25 sizes
+    // high; bold 0.65), so a recording's layout is exact.
+    virtual TextExtent MeasureText(const std::string& text, const TextStyle& style) const;
+
+    // Smoothing of everything drawn from now on (the surface starts with
+    // the setting it was made with).
+    void SetAntialiasing(bool on);
+    bool Antialiasing() const { return antialias_; }
+    // Device pixels per logical pixel.
+    virtual double DevicePixelRatio() const { return 1.0; }
+    virtual PictureSize Size() const { return {}; }
+
 protected:
-    virtual void PaintClear() = 0;
+    explicit ChartSurface(bool antialias = false) : antialias_(antialias) {}
+
+    virtual void PaintClear(Rgb background) = 0;
     virtual void PaintLine(PixelPoint from, PixelPoint to) = 0;
     virtual void PaintEllipse(PixelPoint corner1, PixelPoint corner2) = 0;
     virtual void PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint startRay, PixelPoint endRay) = 0;
     virtual void PaintText(PixelPoint topLeft, const std::string& text) = 0;
     virtual void NoteMove(PixelPoint) {}
+    virtual void PaintPolygon(const std::vector<PointF>& corners, Rgb fill) = 0;
+    virtual void PaintPolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) = 0;
+    virtual void PaintFilledEllipse(PointF centre, double radiusX, double radiusY, Rgb fill) = 0;
+    virtual void PaintTurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style,
+                                 Rgb colour) = 0;
+    virtual void AntialiasingChanged() {}
 
 private:
     PenState pen_;
     PixelPoint position_;
+    bool antialias_ = false;
 };
 
 // An arc in the terms of the ellipse's own parameter t, where the ellipse

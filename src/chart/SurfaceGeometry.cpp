@@ -54,23 +54,31 @@ std::vector<PointF> ClipPolygon(std::vector<PointF> polygon, const ClipRect& rec
     return polygon;
 }
 
-std::vector<std::vector<PointF>> ClipPolyline(const std::vector<PointF>& points, const ClipRect& rect) {
-    std::vector<std::vector<PointF>> pieces;
-    std::vector<PointF> piece;
+std::vector<PolylinePiece> ClipPolyline(const std::vector<PointF>& points, const ClipRect& rect) {
+    std::vector<PolylinePiece> pieces;
+    PolylinePiece piece;
     const auto flush = [&] {
-        if (piece.size() >= 2) pieces.push_back(std::move(piece));
-        piece.clear();
+        if (piece.Points.size() >= 2) pieces.push_back(std::move(piece));
+        piece = {};
     };
+    double walked = 0;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const PointF a = points[i], b = points[i + 1];
+        const double length = std::hypot(b.X - a.X, b.Y - a.Y);
         double t0, t1;
-        if (!ClipSegment(points[i], points[i + 1], rect, t0, t1)) {
+        if (!ClipSegment(a, b, rect, t0, t1)) {
             flush();
+            walked += length;
             continue;
         }
         if (t0 > 0) flush();  // the line comes back into the rectangle here
-        if (piece.empty()) piece.push_back(Along(points[i], points[i + 1], t0));
-        piece.push_back(Along(points[i], points[i + 1], t1));
+        if (piece.Points.empty()) {
+            piece.Points.push_back(Along(a, b, t0));
+            piece.StartLength = walked + t0 * length;
+        }
+        piece.Points.push_back(Along(a, b, t1));
         if (t1 < 1) flush();
+        walked += length;
     }
     flush();
     return pieces;

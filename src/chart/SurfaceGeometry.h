@@ -40,8 +40,13 @@ inline PointF Along(PointF a, PointF b, double t) { return {a.X + t * (b.X - a.X
 std::vector<PointF> ClipPolygon(std::vector<PointF> polygon, const ClipRect& rect);
 
 // The pieces of a polyline inside the rectangle, each a polyline of two
-// points or more, in order.
-std::vector<std::vector<PointF>> ClipPolyline(const std::vector<PointF>& points, const ClipRect& rect);
+// points or more, in order, with how far along the whole polyline each
+// starts (where a dash pattern stands there).
+struct PolylinePiece {
+    std::vector<PointF> Points;
+    double StartLength = 0;
+};
+std::vector<PolylinePiece> ClipPolyline(const std::vector<PointF>& points, const ClipRect& rect);
 
 // An ellipse's box from two opposite corners, clamped to the coordinate
 // limit; false when it cannot touch the rectangle.

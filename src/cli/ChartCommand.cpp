@@ -86,9 +86,9 @@ bool ParseHide(const std::string& text, ChartImageOptions& options) {
 
 // The command's words as typed; the values are checked after the parse.
 struct ChartTexts {
-    std::string Item, Out, Zoom, Size, Aircraft, Hide;
+    std::string Item, Out, Zoom, Size, Aircraft, Hide, Style;
     CLI::Option *ItemOption = nullptr, *OutOption = nullptr, *ZoomOption = nullptr, *SizeOption = nullptr,
-                *AircraftOption = nullptr, *HideOption = nullptr;
+                *AircraftOption = nullptr, *HideOption = nullptr, *StyleOption = nullptr;
     bool Antialias = false;
 };
 
@@ -107,7 +107,11 @@ void DeclareChart(CLI::App& app, ChartTexts& t) {
     t.HideOption = app.add_option("--hide", t.Hide, "layers and modes turned off after the load: a list of "
                                                     "airspace,parkings,taxiways,taxiwayids,ils,follow")
                        ->type_name("LIST");
-    app.add_flag("--antialias", t.Antialias, "smooth lines and text (the window draws without)");
+    app.add_flag("--antialias", t.Antialias, "smooth the classic chart's lines and text (the window draws without)");
+    t.StyleOption = app.add_option("--style", t.Style,
+                                   "classic (the default), diagram or diagram-dark: the airport diagram, light or dark, "
+                                   "always smooth; beyond 800x600 its text and lines grow with the picture")
+                        ->type_name("STYLE");
 }
 
 std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error) {
@@ -137,6 +141,14 @@ std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error
         return std::nullopt;
     }
     out.Options.Antialias = t.Antialias;
+    if (t.StyleOption->count()) {
+        const auto style = chart::StyleFromName(t.Style);
+        if (!style) {
+            error = "the style '" + t.Style + "' is not classic, diagram or diagram-dark";
+            return std::nullopt;
+        }
+        out.Options.Style = *style;
+    }
     if (!t.ItemOption->count()) {
         error = "which airport? give its item text, such as \"KSYR (SYRACUSE HANCOCK INTL)\"";
         return std::nullopt;
@@ -208,9 +220,12 @@ int RunChart(const CLI::App& command, const ChartArguments& args) {
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
     if (const int code = MakeAirportCurrent(args.Item, *state, scanCode)) return code;
-    chart::PainterSurface surface(args.Options.WidthPx, args.Options.HeightPx, args.Options.Antialias);
-    DrawChartAsShown(*state, args.Options, surface);
-    const QImage image = surface.Snapshot();
+    const ChartWindowSize window = WindowForPicture(args.Options.Style, args.Options.WidthPx, args.Options.HeightPx);
+    chart::PainterSurface surface = chart::PainterSurface::OfDeviceSize(args.Options.WidthPx, args.Options.HeightPx,
+                                                                        window.PixelRatio, args.Options.Antialias);
+    DrawChartAsShown(*state, args.Options, window, surface);
+    QImage image = surface.Snapshot();
+    image.setDevicePixelRatio(1);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -13,6 +13,7 @@
 #include "bgl/AirportRecords.h"
 #include "bgl/BglBuffer.h"
 #include "bgl/MagVar.h"
+#include "chart/ChartStyle.h"
 #include "common/Flag16.h"
 #include "scenery/SceneryCfg.h"
 #include "session/SettingsFile.h"
@@ -58,7 +59,8 @@ struct CurrentAirportState {
 
 // The chart's display options in their stored form (16-bit booleans: on
 // only when -1) and the altimeter units (1 inches of mercury, 0 millibars);
-// every chart load sets them all on and to inches.
+// every chart load sets them all on and to inches. The chart's style is
+// chosen by the user and lasts for the run: the load leaves it as it is.
 struct DisplayOptions {
     int16_t FollowAircraft = kOn;
     int16_t ShowTaxiwayIds = kOn;
@@ -67,6 +69,7 @@ struct DisplayOptions {
     int16_t ShowAirspace = kOn;
     int16_t ShowParkings = kOn;
     uint8_t AltimeterUnits = 1;
+    chart::ChartStyle ChartStyle = chart::ChartStyle::Classic;
 };
 
 // The simulator link while a chart window is loaded, and the aircraft read

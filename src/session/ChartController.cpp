@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ChartController.h"
 
+#include "chart/DiagramStyle.h"
+#include "chart/RedrawDiagram.h"
 #include "session/ChartScene.h"
 
 namespace qmr {
@@ -17,13 +19,32 @@ void ResetDisplayOptions(DisplayOptions& options) {
     options.AltimeterUnits = 1;
 }
 
-void ChartController::DrawAll() {
-    RedrawChart(SceneOf(state_, state_.MagVarGrid, state_), view_, surface_);
-    DrawOwnAircraft(MarkOf(aircraft_), view_, surface_);
+void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, const ChartView& view,
+               ChartSurface& surface) {
+    const ChartScene scene = SceneOf(state, state.MagVarGrid, state);
+    if (state.ChartStyle == ChartStyle::Classic) {
+        RedrawChart(scene, view, surface);
+        DrawOwnAircraft(MarkOf(aircraft), view, surface);
+        return;
+    }
+    // The diagram is drawn smoothed, the aircraft over it too; the surface
+    // keeps its own setting for the classic chart.
+    const bool smooth = surface.Antialiasing();
+    surface.SetAntialiasing(true);
+    RedrawDiagram(scene, state.ChartStyle, view, surface);
+    DrawOwnAircraft(MarkOf(aircraft), view, surface);
+    surface.SetAntialiasing(smooth);
+}
+
+void ChartController::DrawAll() { DrawChart(state_, aircraft_, view_, surface_); }
+
+void ChartController::DrawOn(ChartSurface& surface, const ChartView& view) const {
+    surface.Clear(BackgroundOf(state_.ChartStyle));
+    DrawChart(state_, aircraft_, view, surface);
 }
 
 void ChartController::Load(int32_t outerWidthPx, int32_t outerHeightPx) {
-    surface_.Clear();
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
     view_.WindowWidthPx = outerWidthPx;
     view_.WindowHeightPx = outerHeightPx;
     ResetWorldView(view_);
@@ -32,13 +53,13 @@ void ChartController::Load(int32_t outerWidthPx, int32_t outerHeightPx) {
     ResetDisplayOptions(state_);
     // The centring above drew at zoom level 1, unseen while the window was
     // not shown; none of it may show before the first tick draws the chart.
-    surface_.Clear();
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
     timer_.SetTimerEnabled(true);
 }
 
 void ChartController::Center_Airport(double x, double y) {
     timer_.SetTimerEnabled(false);
-    surface_.Clear();
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
     CenterView(view_, x, y);
     DrawAll();
     timer_.SetTimerEnabled(true);
@@ -46,7 +67,7 @@ void ChartController::Center_Airport(double x, double y) {
 
 void ChartController::ZoomInPressed() {
     timer_.SetTimerEnabled(false);
-    surface_.Clear();
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
     ZoomIn(view_);
     DrawAll();
     timer_.SetTimerEnabled(true);
@@ -54,7 +75,7 @@ void ChartController::ZoomInPressed() {
 
 void ChartController::ZoomOutPressed() {
     timer_.SetTimerEnabled(false);
-    surface_.Clear();
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
     ZoomOut(view_);
     DrawAll();
     timer_.SetTimerEnabled(true);
@@ -82,7 +103,7 @@ void ChartController::Resized(WindowShowState state, int32_t outerWidthPx, int32
 }
 
 void ChartController::Redraw() {
-    surface_.Clear();
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
     DrawAll();
 }
 

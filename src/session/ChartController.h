@@ -61,6 +61,10 @@ public:
     // The timer's redraw: clear, the layers, the aircraft (while the view's link is open).
     void Redraw();
 
+    // The same picture on another surface and view (an export, a printed
+    // page): cleared to the style's background, the layers, the aircraft.
+    void DrawOn(chart::ChartSurface& surface, const chart::ChartView& view) const;
+
 private:
     void DrawAll();
 
@@ -73,5 +77,10 @@ private:
 
 // Sets the six display options on and the altimeter units to inches, as every chart load does.
 void ResetDisplayOptions(DisplayOptions& options);
+
+// The chart in the state's style and the aircraft over it, without
+// clearing: the classic redraw, or the diagram drawn smoothed.
+void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, const chart::ChartView& view,
+               chart::ChartSurface& surface);
 
 }  // namespace qmr

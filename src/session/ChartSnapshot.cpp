@@ -1,11 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ChartSnapshot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "session/ChartController.h"
 
 namespace qmr {
 
+namespace {
+
+constexpr double kDesignWidth = 800, kDesignHeight = 600;
+
+}  // namespace
+
+ChartWindowSize WindowForPicture(chart::ChartStyle style, int32_t pictureWidth, int32_t pictureHeight) {
+    const int32_t width = std::max(pictureWidth, 1), height = std::max(pictureHeight, 1);
+    if (style == chart::ChartStyle::Classic) return {width, height, 1};
+    const double ratio = std::max(1.0, std::min(width / kDesignWidth, height / kDesignHeight));
+    return {std::max(1, int32_t(std::lround(width / ratio))), std::max(1, int32_t(std::lround(height / ratio))), ratio};
+}
+
 void DrawChartAsShown(AppState& state, const ChartImageOptions& options, chart::ChartSurface& surface) {
+    DrawChartAsShown(state, options, {options.WidthPx, options.HeightPx, 1}, surface);
+}
+
+void DrawChartAsShown(AppState& state, const ChartImageOptions& options, const ChartWindowSize& window,
+                      chart::ChartSurface& surface) {
     chart::ChartView view;
     view.LinkOpen = options.Aircraft ? kOn : kOff;
     simlink::LiveAircraft aircraft;
@@ -14,9 +35,10 @@ void DrawChartAsShown(AppState& state, const ChartImageOptions& options, chart::
         aircraft.AircraftLon = options.Aircraft->Longitude;
         aircraft.AircraftHeading = options.Aircraft->Heading;
     }
+    state.ChartStyle = options.Style;
     NoTimer timer;
     ChartController chart(state, view, surface, aircraft, timer);
-    chart.Load(options.WidthPx, options.HeightPx);
+    chart.Load(window.WidthPx, window.HeightPx);
 
     // The load has set every option on; the hides are the user's choices after it.
     if (options.HideAirspace) state.ShowAirspace = kOff;

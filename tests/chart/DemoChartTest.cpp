@@ -84,6 +84,7 @@ std::string Describe(const Primitive& p) {
             }
             out << '"';
             break;
+        default: out << "Shape"; break;  // the Diagram style's shapes are not in these lists
     }
     out << " | line " << Hex(p.Pen.LineColour) << ' ' << p.Pen.LineWidth << ' '
         << (p.Pen.Style == LineStyle::Solid ? "solid" : "dashed") << " fill " << Hex(p.Pen.FillColour) << ' '

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "SurfaceCases.h"
@@ -56,6 +57,89 @@ TEST(PainterSurface, ImageHasTheClientSizeAndResizesToWhite) {
     EXPECT_EQ(s.Pen().LineWidth, 3);  // the drawing state stays
     s.Resize(0, -5);
     EXPECT_EQ(s.Image().size(), QSize(1, 1));
+}
+
+// How many pixels of a colour lie in one column (x) or one row (y) of the image.
+int InColumn(const QImage& image, int x, Rgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) n += Rgb(image.pixel(x, y) & 0xFFFFFF) == colour;
+    return n;
+}
+
+int OfColour(const QImage& image, Rgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += Rgb(image.pixel(x, y) & 0xFFFFFF) == colour;
+    return n;
+}
+
+// Drawn at a device pixel ratio of 2, the same logical drawing covers the
+// same logical places with twice the pixels each way: finer, not larger.
+TEST(PainterSurface, ADevicePixelRatioDrawsFinerAtTheSameLogicalPlaces) {
+    const auto draw = [](ChartSurface& s) {
+        s.SetLineColour(0x00C000);
+        s.SetLineWidth(2);
+        s.MoveTo({10, 20});
+        s.LineTo({90, 20});
+        s.FillPolygon({{20.25, 40.25}, {60.75, 40.25}, {60.75, 50.75}, {20.25, 50.75}}, 0x804040);
+        s.SetLineColour(kBlack);
+        s.Text({10, 60}, "KSYR");
+    };
+    PainterSurface one(100, 80), two(100, 80, false, 2.0);
+    EXPECT_EQ(two.DevicePixelRatio(), 2.0);
+    EXPECT_EQ(two.Image().size(), QSize(200, 160));
+    EXPECT_EQ(two.Size().Width, 100);
+    EXPECT_EQ(two.Size().Height, 80);
+    draw(one);
+    draw(two);
+    // The classic line: 2 logical pixels thick, so 4 device pixels at 2.
+    EXPECT_EQ(InColumn(one.Image(), 50, 0x00C000), 2);
+    EXPECT_EQ(InColumn(two.Image(), 100, 0x00C000), 4);
+    EXPECT_EQ(Rgb(two.Image().pixel(100, 39) & 0xFFFFFF), 0x00C000u);
+    // The shape's fractional edges land on device pixels: 40.5 x 10.5 logical
+    // pixels is 81 x 21 device pixels, where one pixel a side could only give 40 x 10 or so.
+    EXPECT_EQ(OfColour(two.Image(), 0x804040), 81 * 21);
+    EXPECT_NEAR(OfColour(one.Image(), 0x804040), 41 * 11, 41 + 11);
+    // Text is laid out at the finer size: about four times the ink.
+    const int inkOne = OfColour(one.Image(), kBlack), inkTwo = OfColour(two.Image(), kBlack);
+    EXPECT_GT(inkOne, 20);
+    EXPECT_GT(inkTwo, 3 * inkOne);
+    EXPECT_LT(inkTwo, 5 * inkOne);
+
+    // A resize keeps the ratio; ratios beyond 1..16 are held to it.
+    two.Resize(30, 20);
+    EXPECT_EQ(two.Image().size(), QSize(60, 40));
+    PainterSurface low(10, 10, false, 0.25), high(10, 10, false, 1e9), none(10, 10, false, std::nan(""));
+    EXPECT_EQ(low.Image().size(), QSize(10, 10));
+    EXPECT_EQ(high.Image().size(), QSize(160, 160));
+    EXPECT_EQ(none.Image().size(), QSize(10, 10));
+}
+
+// Smoothing can be turned on and off between drawings; the classic text's
+// stamps are kept apart for each, so the unsmoothed chart stays as it was.
+TEST(PainterSurface, SmoothingIsTurnedOnAndOffBetweenDrawings) {
+    const auto draw = [](ChartSurface& s) {
+        s.SetLineColour(kBlack);
+        s.Text({5, 5}, "GATE 12");
+        s.FillPolygon({{10, 30}, {70, 36}, {10, 44}}, 0x0000FF);
+    };
+    PainterSurface plain(80, 50), smooth(80, 50, true), toggled(80, 50);
+    draw(plain);
+    draw(smooth);
+    toggled.SetAntialiasing(true);
+    draw(toggled);
+    EXPECT_EQ(toggled.Image(), smooth.Image());
+    EXPECT_NE(toggled.Image(), plain.Image());
+    toggled.SetAntialiasing(false);
+    toggled.Clear();
+    draw(toggled);
+    EXPECT_EQ(toggled.Image(), plain.Image());
+    // Unsmoothed shapes have only their own colour and white.
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const Rgb c = Rgb(plain.Image().pixel(x, y) & 0xFFFFFF);
+            EXPECT_TRUE(c == kWhite || c == kBlack || c == 0x0000FF) << x << "," << y;
+        }
 }
 
 }  // namespace

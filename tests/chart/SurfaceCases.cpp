@@ -384,6 +384,88 @@ std::vector<DrawingCase> MakeCases() {
                      {{"ink", 100, 30, 199, 59, kBlack, 6, 100 * 30}, NoneOf("nothing else", 0, 0, 99, 59, kBlack),
                       NoneOf("nor above it", 0, 0, 199, 29, kBlack)}});
 
+    // The Diagram style's shapes, without smoothing (GDI has none for them).
+    cases.push_back({"ClearTakesAColour", 30, 20, [](ChartSurface& s) { s.Clear(kNavy); },
+                     {All("everything", 0, 0, 29, 19, kNavy)}});
+
+    cases.push_back({"FilledPolygonCoversItsInside", 100, 80,
+                     [](ChartSurface& s) {
+                         // A band 60 long and 20 wide turned by 45 degrees about (50, 40).
+                         const double c = std::sqrt(0.5);
+                         const auto at = [&](double u, double v) { return PointF{50 + u * c - v * c, 40 + u * c + v * c}; };
+                         s.FillPolygon({at(-30, -10), at(30, -10), at(30, 10), at(-30, 10)}, kRose);
+                         s.FillPolygon({{5, 5}, {15, 5}}, kRed);          // two corners: nothing
+                         s.FillPolygon({{5, 5}, {15, 5}, {std::nan(""), 9}}, kRed);  // not a number: nothing
+                     },
+                     {All("its middle", 45, 35, 55, 45, kRose), All("along it", 68, 58, 70, 60, kRose),
+                      NoneOf("beside it", 64, 30, 70, 36, kRose), NoneOf("beyond its end", 76, 66, 80, 70, kRose),
+                      NoneOf("no red at all", 0, 0, 99, 79, kRed)}});
+
+    cases.push_back({"PolylinesJoinRoundAndEndAsAsked", 120, 80,
+                     [](ChartSurface& s) {
+                         // An L of width 10 turning at (40, 40); its outer corner is round.
+                         s.StrokePolyline({{10, 40}, {40, 40}, {40, 70}}, {kBlue, 10, false, true});
+                         // Flat ends stop at the end points.
+                         s.StrokePolyline({{70, 20}, {100, 20}}, {kRed, 8, false, false});
+                         s.StrokePolyline({{70, 50}}, {kRed, 8});                // one point: nothing
+                         s.StrokePolyline({{70, 60}, {100, 60}}, {kRed, 0});     // no width: nothing
+                     },
+                     {All("the arm", 15, 37, 35, 43, kBlue), All("the leg", 37, 45, 43, 65, kBlue),
+                      All("inside the join", 40, 37, 42, 40, kBlue), At("not the square corner", 44, 35, kWhite),
+                      Near("a round start", 7, 40, kBlue), NotNear("not beyond the round start", 3, 40, kBlue),
+                      All("the flat line", 71, 17, 99, 23, kRed), NoneOf("no flat start cap", 64, 16, 67, 24, kRed),
+                      NoneOf("no flat end cap", 103, 16, 106, 24, kRed), NoneOf("nothing else red", 60, 40, 119, 79, kRed)}});
+
+    {
+        DrawingCase c{"DashedPolylinesKeepThePattern", 200, 30,
+                      [](ChartSurface& s) { s.StrokePolyline({{0, 10}, {90, 10}, {199, 10}}, {kMagenta, 1, true, false}); },
+                      {}};
+        // 18 on and 6 off across the corner point at x 90, which lies in the
+        // fourth dash; flat ends: the last pixel is 198.
+        DashRuns(c.Expect, 10, 0, 198, 18, 6, kMagenta, 1);
+        cases.push_back(std::move(c));
+    }
+
+    cases.push_back({"FilledEllipsesOfFractionalRadius", 80, 60,
+                     [](ChartSurface& s) {
+                         s.FillEllipse({40, 30}, 20.5, 10.5, kRose);
+                         s.FillEllipse({5, 5}, 0, 3, kRed);  // no radius: nothing
+                     },
+                     {All("its middle", 25, 27, 55, 33, kRose), Near("its right end", 60, 30, kRose),
+                      NotNear("past its right end", 63, 30, kRose), NotNear("past its top", 40, 18, kRose),
+                      NotNear("its box's corner", 22, 22, kRose), NoneOf("no red", 0, 0, 79, 59, kRed)}});
+
+    // The ink of turned text stays in the box MeasureText gives, turned.
+    cases.push_back({"TurnedTextStaysInItsMeasuredBox", 200, 200,
+                     [](ChartSurface& s) {
+                         const TextStyle style{14, true};
+                         const TextExtent e = s.MeasureText("RWY 28", style);
+                         EXPECT_GT(e.Width, 30);
+                         EXPECT_LT(e.Width, 90);
+                         EXPECT_GT(e.Height, 12);
+                         EXPECT_LT(e.Height, 24);
+                         EXPECT_GT(s.MeasureText("RWY 28 LONGER", style).Width, e.Width);
+                         s.TurnedText({60, 40}, 0, "RWY 28", style, kBlue);
+                         s.TurnedText({150, 120}, -90, "RWY 28", style, kRed);
+                         s.TurnedText({60, 150}, 30, "", style, kRed);
+                     },
+                     {{"level ink", 20, 28, 100, 52, kBlue, 60, 2000}, NoneOf("level, left", 0, 0, 18, 199, kBlue),
+                      NoneOf("level, right", 102, 0, 199, 199, kBlue), NoneOf("level, below", 0, 54, 199, 199, kBlue),
+                      {"upright ink", 138, 80, 162, 160, kRed, 60, 2000}, NoneOf("upright, left", 0, 60, 136, 199, kRed),
+                      NoneOf("upright, right", 164, 0, 199, 199, kRed), NoneOf("upright, above", 120, 0, 199, 78, kRed),
+                      NoneOf("upright, below", 120, 162, 199, 199, kRed)}});
+
+    cases.push_back({"FarShapesDrawTheirVisiblePart", 120, 60,
+                     [](ChartSurface& s) {
+                         s.FillEllipse({60, -1e9}, 1e9 + 55, 1e9 + 55, kNavy);
+                         s.FillPolygon({{-2e9, 10}, {2e9, 10}, {2e9, 20}, {-2e9, 20}}, kRose);
+                         s.StrokePolyline({{-3e9, 40}, {50, 40}, {3e9, 40}}, {kBlue, 4, false, false});
+                         s.TurnedText({-1e12, 1e12}, 0, "far", {10, false}, kRed);
+                         s.StrokePolyline({{1e300, -1e300}, {-1e300, -1e300}}, {kRed, 3});  // far above
+                     },
+                     {All("the band across", 0, 12, 119, 18, kRose), All("the line across", 0, 39, 119, 41, kBlue),
+                      Near("the huge ellipse's edge", 60, 54, kNavy), NoneOf("red", 0, 0, 119, 59, kRed)}});
+
     // Values no airport holds: the layers and the aircraft draw them without fault.
     cases.push_back({"HostileValuesDrawWithoutFault", 280, 160, [](ChartSurface& s) {
                          const double nan = std::numeric_limits<double>::quiet_NaN();

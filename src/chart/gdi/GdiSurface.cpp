@@ -2,6 +2,7 @@
 #include "chart/gdi/GdiSurface.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <cmath>
 #include <limits>
 
@@ -51,15 +52,16 @@ HFONT StandardFont(bool antialias) {
 
 }  // namespace
 
-GdiSurface::GdiSurface(int width, int height, bool antialias) {
+GdiSurface::GdiSurface(int width, int height, bool antialias) : ChartSurface(antialias) {
     dc_ = CreateCompatibleDC(nullptr);
     if (dc_ != nullptr) {
         firstBitmap_ = GetCurrentObject(dc_, OBJ_BITMAP);
         firstPen_ = GetCurrentObject(dc_, OBJ_PEN);
         firstBrush_ = GetCurrentObject(dc_, OBJ_BRUSH);
         firstFont_ = GetCurrentObject(dc_, OBJ_FONT);
-        font_ = StandardFont(antialias);
-        if (font_ != nullptr) SelectObject(dc_, font_);
+        fonts_[0] = StandardFont(false);
+        fonts_[1] = StandardFont(true);
+        SelectClassicFont();
         SetBkMode(dc_, TRANSPARENT);
         SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
         SetArcDirection(dc_, AD_COUNTERCLOCKWISE);
@@ -76,8 +78,11 @@ GdiSurface::~GdiSurface() {
         DeleteDC(dc_);
     }
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    if (font_ != nullptr) DeleteObject(font_);
+    for (HFONT font : fonts_)
+        if (font != nullptr) DeleteObject(font);
+    for (const auto& [key, font] : diagramFonts_) DeleteObject(font);
     for (const auto& [key, pen] : pens_) DeleteObject(pen);
+    for (const auto& [key, pen] : strokePens_) DeleteObject(pen);
     for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
 }
 
@@ -103,7 +108,7 @@ void GdiSurface::Resize(int width, int height) {
     if (bitmap_ == nullptr || bits == nullptr) return;
     bits_ = static_cast<uint32_t*>(bits);
     SelectObject(dc_, bitmap_);
-    PaintClear();
+    PaintClear(kWhite);
 }
 
 Rgb GdiSurface::Pixel(int x, int y) const {
@@ -121,10 +126,35 @@ std::vector<Rgb> GdiSurface::Pixels() const {
     return pixels;
 }
 
-void GdiSurface::PaintClear() {
+void GdiSurface::PaintClear(Rgb background) {
     if (!Ready()) return;
     const RECT all{0, 0, width_, height_};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (background == kWhite) {
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        return;
+    }
+    HBRUSH brush = BrushOf(background);
+    if (brush != nullptr) FillRect(dc_, &all, brush);
+}
+
+HBRUSH GdiSurface::BrushOf(Rgb colour) {
+    auto it = brushes_.find(colour);
+    if (it == brushes_.end()) {
+        HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
+        if (brush == nullptr) return nullptr;
+        it = brushes_.emplace(colour, brush).first;
+    }
+    return it->second;
+}
+
+void GdiSurface::SelectClassicFont() {
+    HFONT font = fonts_[Antialiasing() ? 1 : 0];
+    if (font == nullptr) font = fonts_[0];
+    if (font != nullptr) SelectObject(dc_, font);
+}
+
+void GdiSurface::AntialiasingChanged() {
+    if (dc_ != nullptr) SelectClassicFont();
 }
 
 int32_t GdiSurface::PenWidth() const { return std::clamp(Pen().LineWidth, int32_t(1), kWidestPen); }
@@ -157,16 +187,8 @@ void GdiSurface::SelectFill(bool filled) {
         SelectObject(dc_, GetStockObject(NULL_BRUSH));
         return;
     }
-    auto it = brushes_.find(Pen().FillColour);
-    if (it == brushes_.end()) {
-        HBRUSH brush = CreateSolidBrush(ToColorRef(Pen().FillColour));
-        if (brush == nullptr) {
-            SelectObject(dc_, GetStockObject(NULL_BRUSH));
-            return;
-        }
-        it = brushes_.emplace(Pen().FillColour, brush).first;
-    }
-    SelectObject(dc_, it->second);
+    HBRUSH brush = BrushOf(Pen().FillColour);
+    SelectObject(dc_, brush != nullptr ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
 }
 
 void GdiSurface::PaintLine(PixelPoint from, PixelPoint to) {
@@ -181,17 +203,21 @@ void GdiSurface::StrokePath(const std::vector<PointF>& points) {
 }
 
 void GdiSurface::StrokeSolid(const std::vector<PointF>& points) {
-    for (const std::vector<PointF>& piece : ClipPolyline(points, AroundPicture(width_, height_, PenMargin(PenWidth())))) {
+    for (const PolylinePiece& piece : ClipPolyline(points, AroundPicture(width_, height_, PenMargin(PenWidth())))) {
         std::vector<POINT> chain;
-        chain.reserve(piece.size());
-        for (const PointF& p : piece) chain.push_back(Rounded(p));
+        chain.reserve(piece.Points.size());
+        for (const PointF& p : piece.Points) chain.push_back(Rounded(p));
         Polyline(dc_, chain.data(), int(chain.size()));
         if (PenWidth() == 1) SetPixelV(dc_, chain.back().x, chain.back().y, ToColorRef(Pen().LineColour));
     }
 }
 
 void GdiSurface::StrokeDashed(const std::vector<PointF>& points) {
-    const double width = PenWidth();
+    StrokeDashes(points, PenWidth(), [this](PointF from, PointF to, bool last) { StrokePiece(from, to, last); });
+}
+
+void GdiSurface::StrokeDashes(const std::vector<PointF>& points, double width,
+                              const std::function<void(PointF, PointF, bool)>& piece) {
     const ClipRect rect = AroundPicture(width_, height_, PenMargin(width));
     const double on = kDashOn * width, cycle = (kDashOn + kDashOff) * width;
     double walked = 0;  // along the outline, from its first point: where the pattern stands
@@ -209,8 +235,7 @@ void GdiSurface::StrokeDashed(const std::vector<PointF>& points) {
                 const double from = std::max(dashStart, s0), to = std::min(dashEnd, s1);
                 // The outline's last point is drawn when the pattern is on there.
                 const bool last = lastSegment && t1 == 1 && dashEnd > length;
-                if (from < to || (last && from == to))
-                    StrokePiece(Along(a, b, from / length), Along(a, b, to / length), last);
+                if (from < to || (last && from == to)) piece(Along(a, b, from / length), Along(a, b, to / length), last);
             }
         }
         walked += length;
@@ -301,6 +326,7 @@ const GdiSurface::Label& GdiSurface::LabelOf(const std::string& text) {
 
 void GdiSurface::PaintText(PixelPoint topLeft, const std::string& text) {
     if (!Ready() || text.empty()) return;
+    SelectClassicFont();
     if (topLeft.X > width_ || topLeft.Y > height_) return;
     const Label& label = LabelOf(text);
     if (label.Text.empty()) return;
@@ -310,6 +336,142 @@ void GdiSurface::PaintText(PixelPoint topLeft, const std::string& text) {
         return;
     SetTextColor(dc_, ToColorRef(Pen().LineColour));
     TextOutW(dc_, topLeft.X, topLeft.Y, label.Text.data(), int(label.Text.size()));
+}
+
+HPEN GdiSurface::StrokePen(const Stroke& stroke) {
+    const int32_t width = std::clamp(int32_t(std::lround(std::min(stroke.Width, double(kWidestPen)))), int32_t(1),
+                                     kWidestPen);
+    const uint64_t key = (uint64_t(stroke.Colour) << 32) | (uint64_t(stroke.RoundEnds) << 31) | uint32_t(width);
+    auto it = strokePens_.find(key);
+    if (it != strokePens_.end()) return it->second;
+    const LOGBRUSH brush{BS_SOLID, ToColorRef(stroke.Colour), 0};
+    const DWORD ends = stroke.RoundEnds ? PS_ENDCAP_ROUND : PS_ENDCAP_FLAT;
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | ends | PS_JOIN_ROUND, DWORD(width), &brush, 0, nullptr);
+    if (pen == nullptr) return static_cast<HPEN>(GetStockObject(BLACK_PEN));
+    strokePens_.emplace(key, pen);
+    return pen;
+}
+
+void GdiSurface::PaintPolygon(const std::vector<PointF>& corners, Rgb fill) {
+    if (!Ready()) return;
+    const std::vector<PointF> inside = ClipPolygon(corners, AroundPicture(width_, height_, 2.0));
+    if (inside.size() < 3) return;
+    std::vector<POINT> points;
+    points.reserve(inside.size());
+    for (const PointF& p : inside) points.push_back(Rounded(p));
+    HBRUSH brush = BrushOf(fill);
+    if (brush == nullptr) return;
+    SelectObject(dc_, GetStockObject(NULL_PEN));
+    SelectObject(dc_, brush);
+    Polygon(dc_, points.data(), int(points.size()));
+}
+
+void GdiSurface::PaintPolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) {
+    if (!Ready()) return;
+    std::vector<PointF> path = points;
+    if (closed) path.push_back(points.front());
+    SelectObject(dc_, StrokePen(stroke));
+    const double width = std::clamp(stroke.Width, 1.0, double(kWidestPen));
+    if (stroke.Dashed) {
+        StrokeDashes(path, width, [this](PointF from, PointF to, bool) {
+            const POINT a = Rounded(from), b = Rounded(to);
+            ::MoveToEx(dc_, a.x, a.y, nullptr);
+            ::LineTo(dc_, b.x, b.y);
+        });
+        return;
+    }
+    for (const PolylinePiece& piece : ClipPolyline(path, AroundPicture(width_, height_, PenMargin(width)))) {
+        std::vector<POINT> chain;
+        chain.reserve(piece.Points.size());
+        for (const PointF& p : piece.Points) chain.push_back(Rounded(p));
+        Polyline(dc_, chain.data(), int(chain.size()));
+    }
+}
+
+void GdiSurface::PaintFilledEllipse(PointF centre, double radiusX, double radiusY, Rgb fill) {
+    if (!Ready()) return;
+    const BoxF box{centre.X - radiusX, centre.Y - radiusY, centre.X + radiusX, centre.Y + radiusY};
+    const ClipRect rect = AroundPicture(width_, height_, 2.0);
+    if (box.Right < rect.Left || box.Bottom < rect.Top || box.Left > rect.Right || box.Top > rect.Bottom) return;
+    HBRUSH brush = BrushOf(fill);
+    if (brush == nullptr) return;
+    SelectObject(dc_, GetStockObject(NULL_PEN));
+    SelectObject(dc_, brush);
+    if (radiusX <= kLargestGdiEllipse && radiusY <= kLargestGdiEllipse) {
+        // Without a pen GDI fills up to, not including, the box's right and bottom edges.
+        ::Ellipse(dc_, int(std::lround(box.Left)), int(std::lround(box.Top)), int(std::lround(box.Right)) + 1,
+                  int(std::lround(box.Bottom)) + 1);
+        return;
+    }
+    const BoxF clamped{std::max(box.Left, -kCoordinateLimit), std::max(box.Top, -kCoordinateLimit),
+                       std::min(box.Right, kCoordinateLimit), std::min(box.Bottom, kCoordinateLimit)};
+    const std::vector<PointF> inside = ClipPolygon(EllipsePoints(clamped, 0, 360), rect);
+    if (inside.size() < 3) return;
+    std::vector<POINT> points;
+    for (const PointF& p : inside) points.push_back(Rounded(p));
+    Polygon(dc_, points.data(), int(points.size()));
+}
+
+HFONT GdiSurface::DiagramFont(const TextStyle& style, int tenthsOfDegree) {
+    const int size = std::clamp(int(std::lround(style.SizePx)), 1, 4096);
+    const std::string key = std::to_string(size) + (style.Bold ? "b" : "n") + (Antialiasing() ? "s" : "h") +
+                            std::to_string(tenthsOfDegree);
+    auto it = diagramFonts_.find(key);
+    if (it != diagramFonts_.end()) return it->second;
+    LOGFONTW font{};
+    font.lfHeight = -size;  // the em's height in pixels, as a pixel size is elsewhere
+    font.lfEscapement = tenthsOfDegree;
+    font.lfOrientation = tenthsOfDegree;
+    font.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_TT_PRECIS;  // an outline font, which turns
+    font.lfQuality = Antialiasing() ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    wcscpy(font.lfFaceName, L"Arial");
+    HFONT made = CreateFontIndirectW(&font);
+    if (made == nullptr) return nullptr;
+    diagramFonts_.emplace(key, made);
+    return made;
+}
+
+TextExtent GdiSurface::MeasureText(const std::string& text, const TextStyle& style) const {
+    const std::string key = std::to_string(std::lround(style.SizePx)) + (style.Bold ? "b:" : "n:") + text;
+    auto it = extents_.find(key);
+    if (it != extents_.end()) return it->second;
+    auto& self = const_cast<GdiSurface&>(*this);
+    HFONT font = dc_ != nullptr ? self.DiagramFont(style, 0) : nullptr;
+    if (font == nullptr) return ChartSurface::MeasureText(text, style);
+    SelectObject(dc_, font);
+    const std::wstring wide = WideFromWindows1252(text);
+    SIZE extent{0, 0};
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    if (!wide.empty()) GetTextExtentPoint32W(dc_, wide.data(), int(wide.size()), &extent);
+    self.SelectClassicFont();
+    const TextExtent measured{double(extent.cx), double(metrics.tmHeight)};
+    extents_.emplace(key, measured);
+    return measured;
+}
+
+void GdiSurface::PaintTurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style,
+                                 Rgb colour) {
+    if (!Ready()) return;
+    const TextExtent extent = MeasureText(text, style);
+    const double reach = extent.Width + extent.Height;
+    if (centre.X < -reach || centre.Y < -reach || centre.X > width_ + reach || centre.Y > height_ + reach) return;
+    // GDI turns text counter-clockwise in tenths of a degree, about its reference point.
+    const int tenths = int(std::lround(std::fmod(-angleDeg * 10, 3600.0)));
+    HFONT font = DiagramFont(style, tenths);
+    if (font == nullptr) return;
+    const std::wstring wide = WideFromWindows1252(text);
+    if (wide.empty()) return;
+    const double t = angleDeg * Pi / 180, c = std::cos(t), s = std::sin(t);
+    const double dx = -extent.Width / 2, dy = -extent.Height / 2;  // the top-left corner before turning
+    const POINT at = Rounded({centre.X + dx * c - dy * s, centre.Y + dx * s + dy * c});
+    SelectObject(dc_, font);
+    SetTextColor(dc_, ToColorRef(colour));
+    TextOutW(dc_, at.x, at.y, wide.data(), int(wide.size()));
+    SelectClassicFont();
 }
 
 }  // namespace qmr::chart

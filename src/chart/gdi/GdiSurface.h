@@ -24,6 +24,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     // Every pixel as 0xRRGGBB, rows top to bottom; empty when not ready.
     std::vector<Rgb> Pixels() const;
 
+    PictureSize Size() const override { return {double(Width()), double(Height())}; }
+    TextExtent MeasureText(const std::string& text, const TextStyle& style) const override;
+
     // 512 MiB of pixels, twice the largest chart the command line draws.
     static constexpr int64_t kLargestBitmap = int64_t(1) << 27;
     // Solid ellipses and arcs up to this size are GDI's own; larger ones,
@@ -64,11 +68,17 @@ public:
     static constexpr double kLargestGdiEllipse = 4096;
 
 protected:
-    void PaintClear() override;
+    void PaintClear(Rgb background) override;
     void PaintLine(PixelPoint from, PixelPoint to) override;
     void PaintEllipse(PixelPoint corner1, PixelPoint corner2) override;
     void PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint startRay, PixelPoint endRay) override;
     void PaintText(PixelPoint topLeft, const std::string& text) override;
+    void PaintPolygon(const std::vector<PointF>& corners, Rgb fill) override;
+    void PaintPolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) override;
+    void PaintFilledEllipse(PointF centre, double radiusX, double radiusY, Rgb fill) override;
+    void PaintTurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style,
+                         Rgb colour) override;
+    void AntialiasingChanged() override;
 
 private:
     struct Label {
@@ -77,6 +87,12 @@ private:
     };
 
     int32_t PenWidth() const;
+    HBRUSH BrushOf(Rgb colour);
+    HPEN StrokePen(const Stroke& stroke);
+    void SelectClassicFont();
+    // The Diagram style's font at a size, weight and turn (tenths of a
+    // degree counter-clockwise, as GDI counts).
+    HFONT DiagramFont(const TextStyle& style, int tenthsOfDegree);
     void SelectPen();
     void SelectFill(bool filled);
     bool FitsGdi(const BoxF& box) const;
@@ -85,6 +101,11 @@ private:
     void StrokePath(const std::vector<PointF>& points);
     void StrokeSolid(const std::vector<PointF>& points);
     void StrokeDashed(const std::vector<PointF>& points);
+    // The dashes of the outline through `points` for a pen of `width`, each
+    // handed to `piece` (`last` when it ends the outline); only the visible
+    // part of the outline is walked through.
+    void StrokeDashes(const std::vector<PointF>& points, double width,
+                      const std::function<void(PointF, PointF, bool)>& piece);
     // A straight piece of the current pen, `last` when it ends the outline
     // (a 1-pixel pen then draws its end pixel too).
     void StrokePiece(PointF from, PointF to, bool last);
@@ -96,11 +117,14 @@ private:
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ firstBitmap_ = nullptr, firstPen_ = nullptr, firstBrush_ = nullptr, firstFont_ = nullptr;
     uint32_t* bits_ = nullptr;
-    HFONT font_ = nullptr;
+    HFONT fonts_[2] = {nullptr, nullptr};  // the standard font without and with smoothing
     // Pens by colour and width, brushes by colour: made once, kept until the end.
     std::unordered_map<uint64_t, HPEN> pens_;
     std::unordered_map<Rgb, HBRUSH> brushes_;
     std::unordered_map<std::string, Label> labels_;
+    std::unordered_map<uint64_t, HPEN> strokePens_;
+    std::unordered_map<std::string, HFONT> diagramFonts_;
+    mutable std::unordered_map<std::string, TextExtent> extents_;
 };
 
 }  // namespace qmr::chart

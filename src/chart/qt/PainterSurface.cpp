@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/qt/PainterSurface.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -23,33 +25,96 @@ QFont StandardFont(bool antialias) {
     return font;
 }
 
+// The Diagram style's one family. Without hinting its advances grow in
+// proportion to the size, so a label that fits on the screen fits on paper.
+QFont DiagramFontOf(const TextStyle& style) {
+    QFont font(QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                           QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::clamp(int(std::lround(style.SizePx)), 1, 4096));
+    font.setBold(style.Bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+std::string StyleKey(const TextStyle& style, const std::string& text) {
+    return std::to_string(std::lround(style.SizePx)) + (style.Bold ? "b:" : "n:") + text;
+}
+
+QString FromWindows1252(const std::string& text) {
+    return QString::fromStdString(platform::Utf8FromWindows1252(text));
+}
+
+constexpr double kLargestRatio = 16;
+
 }  // namespace
 
-PainterSurface::PainterSurface(int width, int height, bool antialias)
-    : antialias_(antialias), font_(StandardFont(antialias)) {
-    Resize(width, height);
+PainterSurface::PainterSurface(int width, int height, bool antialias, double devicePixelRatio)
+    : ChartSurface(antialias), classicFonts_{StandardFont(false), StandardFont(true)} {
+    Resize(width, height, devicePixelRatio);
+}
+
+PainterSurface::PainterSurface(QPainter& painter, double width, double height, bool antialias)
+    : ChartSurface(antialias), painter_(&painter), onImage_(false), classicFonts_{StandardFont(false), StandardFont(true)} {
+    width_ = std::isfinite(width) ? std::max(width, 1.0) : 1.0;
+    height_ = std::isfinite(height) ? std::max(height, 1.0) : 1.0;
+    ApplyHints();
+    painter_->setBackgroundMode(Qt::TransparentMode);
 }
 
 PainterSurface::~PainterSurface() {
-    if (painter_) painter_->end();
+    if (own_) own_->end();
 }
 
-void PainterSurface::Resize(int width, int height) {
-    if (painter_) painter_->end();
-    painter_.reset();
-    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+void PainterSurface::Resize(int width, int height) { Resize(width, height, ratio_); }
+
+PainterSurface::PainterSurface(DeviceSize size, double devicePixelRatio, bool antialias)
+    : ChartSurface(antialias), classicFonts_{StandardFont(false), StandardFont(true)} {
+    const double ratio = std::isfinite(devicePixelRatio) ? std::clamp(devicePixelRatio, 1.0, kLargestRatio) : 1.0;
+    const int width = std::max(size.Width, 1), height = std::max(size.Height, 1);
+    width_ = width / ratio;
+    height_ = height / ratio;
+    NewImage(width, height, ratio);
+}
+
+PainterSurface PainterSurface::OfDeviceSize(int width, int height, double devicePixelRatio, bool antialias) {
+    return PainterSurface(DeviceSize{width, height}, devicePixelRatio, antialias);
+}
+
+void PainterSurface::Resize(int width, int height, double devicePixelRatio) {
+    if (!onImage_) return;
+    const double ratio = std::isfinite(devicePixelRatio) ? std::clamp(devicePixelRatio, 1.0, kLargestRatio) : 1.0;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    NewImage(int(std::ceil(width_ * ratio - 1e-9)), int(std::ceil(height_ * ratio - 1e-9)), ratio);
+}
+
+void PainterSurface::NewImage(int deviceWidth, int deviceHeight, double ratio) {
+    if (own_) own_->end();
+    own_.reset();
+    painter_ = nullptr;
+    ratio_ = ratio;
+    image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio_);
     image_.fill(Qt::white);
     Begin();
 }
 
 void PainterSurface::Begin() {
-    painter_ = std::make_unique<QPainter>(&image_);
-    painter_->setRenderHint(QPainter::Antialiasing, antialias_);
-    painter_->setRenderHint(QPainter::TextAntialiasing, antialias_);
-    painter_->setFont(font_);
+    own_ = std::make_unique<QPainter>(&image_);
+    painter_ = own_.get();
+    ApplyHints();
     painter_->setBackgroundMode(Qt::TransparentMode);
+}
+
+void PainterSurface::ApplyHints() {
+    painter_->setRenderHint(QPainter::Antialiasing, Antialiasing());
+    painter_->setRenderHint(QPainter::TextAntialiasing, Antialiasing());
+    painter_->setFont(ClassicFont());
     penApplied_ = false;
 }
+
+void PainterSurface::AntialiasingChanged() { ApplyHints(); }
 
 QPen PainterSurface::CurrentPen() const {
     const PenState& pen = Pen();
@@ -71,16 +136,16 @@ void PainterSurface::ApplyPen() {
 }
 
 // Through the painter, so the painter keeps drawing into the same pixels.
-void PainterSurface::PaintClear() { painter_->fillRect(image_.rect(), Qt::white); }
+void PainterSurface::PaintClear(Rgb background) {
+    painter_->fillRect(QRectF(0, 0, width_, height_), ToColour(background));
+}
 
 void PainterSurface::PaintLine(PixelPoint from, PixelPoint to) {
-    // Only the part of the line near the image is handed on, so QPainter
+    // Only the part of the line near the picture is handed on, so QPainter
     // never sees coordinates in the billions.
     double t0, t1;
     const double x0 = from.X, y0 = from.Y, x1 = to.X, y1 = to.Y;
-    if (!ClipSegment({x0, y0}, {x1, y1}, AroundPicture(image_.width(), image_.height(), PenMargin(Pen().LineWidth)), t0,
-                     t1))
-        return;
+    if (!ClipSegment({x0, y0}, {x1, y1}, AroundPicture(width_, height_, PenMargin(Pen().LineWidth)), t0, t1)) return;
     ApplyPen();
     const double dx = x1 - x0, dy = y1 - y0;
     const QPointF a(x0 + t0 * dx, y0 + t0 * dy), b(x0 + t1 * dx, y0 + t1 * dy);
@@ -99,8 +164,7 @@ void PainterSurface::PaintLine(PixelPoint from, PixelPoint to) {
 
 bool PainterSurface::VisibleBox(PixelPoint corner1, PixelPoint corner2, QRectF& box) const {
     BoxF visible;
-    if (!chart::VisibleBox(corner1, corner2, AroundPicture(image_.width(), image_.height(), PenMargin(Pen().LineWidth)),
-                           visible))
+    if (!chart::VisibleBox(corner1, corner2, AroundPicture(width_, height_, PenMargin(Pen().LineWidth)), visible))
         return false;
     box = QRectF(QPointF(visible.Left, visible.Top), QPointF(visible.Right, visible.Bottom));
     return true;
@@ -126,12 +190,14 @@ void PainterSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
     if (!VisibleBox(corner1, corner2, box)) return;
     ApplyPen();
     const int64_t width = box.width(), height = box.height();
-    if (Pen().Style != LineStyle::Solid || width > kLargestStamp || height > kLargestStamp) {
+    // Stamps are copied pixel for pixel: only into the image at its own scale.
+    if (!onImage_ || ratio_ != 1.0 || Pen().Style != LineStyle::Solid || width > kLargestStamp ||
+        height > kLargestStamp) {
         painter_->drawEllipse(box);
         return;
     }
     // The same pixels as drawing in place: the stamp is drawn at an integer offset.
-    std::string key = "E";
+    std::string key = Antialiasing() ? "e" : "E";
     for (int64_t word : {width, height, int64_t(Pen().LineColour), int64_t(Pen().LineWidth),
                          int64_t(Pen().FillColour), int64_t(Pen().Fill)})
         AppendWord(key, word);
@@ -140,7 +206,7 @@ void PainterSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
         const int margin = std::max(Pen().LineWidth, 1) + 2;
         Stamp stamp{TransparentPicture(int(width) + 2 * margin + 1, int(height) + 2 * margin + 1), {-margin, -margin}};
         QPainter painter(&stamp.Picture);
-        painter.setRenderHint(QPainter::Antialiasing, antialias_);
+        painter.setRenderHint(QPainter::Antialiasing, Antialiasing());
         painter.setPen(painter_->pen());
         painter.setBrush(painter_->brush());
         painter.drawEllipse(QRectF(margin, margin, double(width), double(height)));
@@ -165,21 +231,30 @@ void PainterSurface::PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint
 }
 
 const QStaticText& PainterSurface::Layout(const std::string& text) {
-    auto it = layouts_.find(text);
+    const std::string key = (Antialiasing() ? "1" : "0") + text;
+    auto it = layouts_.find(key);
     if (it == layouts_.end()) {
-        QStaticText layout(QString::fromStdString(platform::Utf8FromWindows1252(text)));
+        QStaticText layout(FromWindows1252(text));
         layout.setTextFormat(Qt::PlainText);
         layout.setPerformanceHint(QStaticText::AggressiveCaching);
-        layout.prepare(QTransform(), font_);
-        it = layouts_.emplace(text, std::move(layout)).first;
+        layout.prepare(QTransform(), ClassicFont());
+        it = layouts_.emplace(key, std::move(layout)).first;
     }
     return it->second;
 }
 
 void PainterSurface::PaintText(PixelPoint topLeft, const std::string& text) {
     if (text.empty()) return;
-    if (topLeft.X > image_.width() || topLeft.Y > image_.height()) return;
-    std::string key = "T";
+    if (topLeft.X > width_ || topLeft.Y > height_) return;
+    if (!onImage_ || ratio_ != 1.0) {
+        const QStaticText& layout = Layout(text);
+        if (topLeft.X + layout.size().width() + 4 < 0 || topLeft.Y + layout.size().height() + 4 < 0) return;
+        painter_->setPen(ToColour(Pen().LineColour));
+        painter_->drawStaticText(QPointF(topLeft.X, topLeft.Y), layout);
+        penApplied_ = false;
+        return;
+    }
+    std::string key = Antialiasing() ? "t" : "T";
     AppendWord(key, Pen().LineColour);
     key += text;
     auto it = stamps_.find(key);
@@ -190,8 +265,8 @@ void PainterSurface::PaintText(PixelPoint topLeft, const std::string& text) {
                                        int(std::ceil(layout.size().height())) + 2 * kMargin),
                     {-kMargin, -kMargin}};
         QPainter painter(&stamp.Picture);
-        painter.setRenderHint(QPainter::TextAntialiasing, antialias_);
-        painter.setFont(font_);
+        painter.setRenderHint(QPainter::TextAntialiasing, Antialiasing());
+        painter.setFont(ClassicFont());
         painter.setPen(ToColour(Pen().LineColour));
         painter.drawStaticText(QPointF(kMargin, kMargin), layout);
         painter.end();
@@ -203,6 +278,113 @@ void PainterSurface::PaintText(PixelPoint topLeft, const std::string& text) {
         int64_t(topLeft.Y) + stamp.Offset.y() + stamp.Picture.height() < 0)
         return;
     painter_->drawImage(QPoint(topLeft.X + stamp.Offset.x(), topLeft.Y + stamp.Offset.y()), stamp.Picture);
+}
+
+void PainterSurface::PaintPolygon(const std::vector<PointF>& corners, Rgb fill) {
+    const std::vector<PointF> inside = ClipPolygon(corners, AroundPicture(width_, height_, 2.0));
+    if (inside.size() < 3) return;
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(inside.size()));
+    for (const PointF& p : inside) polygon.append(QPointF(p.X, p.Y));
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(ToColour(fill));
+    painter_->drawPolygon(polygon);
+    penApplied_ = false;
+}
+
+void PainterSurface::PaintPolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) {
+    std::vector<PointF> path = points;
+    if (closed) path.push_back(points.front());
+    const double width = std::min(stroke.Width, kCoordinateLimit);
+    QPen pen(ToColour(stroke.Colour));
+    pen.setWidthF(width);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(stroke.RoundEnds ? Qt::RoundCap : Qt::FlatCap);
+    if (stroke.Dashed) pen.setDashPattern({kDashOn, kDashOff});
+    painter_->setBrush(Qt::NoBrush);
+    const std::vector<PolylinePiece> pieces = ClipPolyline(path, AroundPicture(width_, height_, PenMargin(width)));
+    // A closed outline wholly inside is one shape, so its first corner is joined too.
+    const bool whole = closed && pieces.size() == 1 && pieces[0].Points.size() == path.size();
+    for (const PolylinePiece& piece : pieces) {
+        QPolygonF line;
+        line.reserve(qsizetype(piece.Points.size()));
+        for (const PointF& p : piece.Points) line.append(QPointF(p.X, p.Y));
+        if (stroke.Dashed) pen.setDashOffset(std::fmod(piece.StartLength / width, kDashOn + kDashOff));
+        painter_->setPen(pen);
+        if (whole) {
+            line.removeLast();
+            painter_->drawPolygon(line);
+        } else {
+            painter_->drawPolyline(line);
+        }
+    }
+    penApplied_ = false;
+}
+
+void PainterSurface::PaintFilledEllipse(PointF centre, double radiusX, double radiusY, Rgb fill) {
+    const BoxF box{centre.X - radiusX, centre.Y - radiusY, centre.X + radiusX, centre.Y + radiusY};
+    const ClipRect rect = AroundPicture(width_, height_, 2.0);
+    if (box.Right < rect.Left || box.Bottom < rect.Top || box.Left > rect.Right || box.Top > rect.Bottom) return;
+    painter_->setPen(Qt::NoPen);
+    painter_->setBrush(ToColour(fill));
+    penApplied_ = false;
+    constexpr double kLargestEllipse = 4096;
+    if (radiusX <= kLargestEllipse && radiusY <= kLargestEllipse) {
+        painter_->drawEllipse(QPointF(centre.X, centre.Y), radiusX, radiusY);
+        return;
+    }
+    // A huge ellipse is flattened and cut to the picture first.
+    const BoxF clamped{std::max(box.Left, -kCoordinateLimit), std::max(box.Top, -kCoordinateLimit),
+                       std::min(box.Right, kCoordinateLimit), std::min(box.Bottom, kCoordinateLimit)};
+    const std::vector<PointF> inside = ClipPolygon(EllipsePoints(clamped, 0, 360), rect);
+    if (inside.size() < 3) return;
+    QPolygonF polygon;
+    for (const PointF& p : inside) polygon.append(QPointF(p.X, p.Y));
+    painter_->drawPolygon(polygon);
+}
+
+const QFont& PainterSurface::DiagramFont(const TextStyle& style) const {
+    const std::string key = StyleKey(style, {});
+    auto it = diagramFonts_.find(key);
+    if (it == diagramFonts_.end()) it = diagramFonts_.emplace(key, DiagramFontOf(style)).first;
+    return it->second;
+}
+
+TextExtent PainterSurface::MeasureText(const std::string& text, const TextStyle& style) const {
+    const std::string key = StyleKey(style, text);
+    auto it = extents_.find(key);
+    if (it == extents_.end()) {
+        const QFontMetricsF metrics(DiagramFont(style));
+        it = extents_.emplace(key, TextExtent{metrics.horizontalAdvance(FromWindows1252(text)), metrics.height()}).first;
+    }
+    return it->second;
+}
+
+const QStaticText& PainterSurface::DiagramLayout(const std::string& text, const TextStyle& style) {
+    const std::string key = StyleKey(style, text);
+    auto it = diagramLayouts_.find(key);
+    if (it == diagramLayouts_.end()) {
+        QStaticText layout(FromWindows1252(text));
+        layout.setTextFormat(Qt::PlainText);
+        layout.prepare(QTransform(), DiagramFont(style));
+        it = diagramLayouts_.emplace(key, std::move(layout)).first;
+    }
+    return it->second;
+}
+
+void PainterSurface::PaintTurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style,
+                                     Rgb colour) {
+    const TextExtent extent = MeasureText(text, style);
+    const double reach = extent.Width + extent.Height;
+    if (centre.X < -reach || centre.Y < -reach || centre.X > width_ + reach || centre.Y > height_ + reach) return;
+    painter_->save();
+    painter_->translate(centre.X, centre.Y);
+    if (angleDeg != 0) painter_->rotate(angleDeg);
+    painter_->setFont(DiagramFont(style));
+    painter_->setPen(ToColour(colour));
+    painter_->drawStaticText(QPointF(-extent.Width / 2, -extent.Height / 2), DiagramLayout(text, style));
+    painter_->restore();
+    penApplied_ = false;
 }
 
 }  // namespace qmr::chart
