@@ -4,7 +4,10 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +19,7 @@
 #include "chart/qt/OffscreenGui.h"
 #include "chart/qt/PainterSurface.h"
 #include "cli/AirportCommand.h"
+#include "platform/FileSystem.h"
 #include "session/AppState.h"
 
 namespace qmr::cli {
@@ -86,16 +90,18 @@ bool ParseHide(const std::string& text, ChartImageOptions& options) {
 
 // The command's words as typed; the values are checked after the parse.
 struct ChartTexts {
-    std::string Item, Out, Zoom, Size, Aircraft, Hide, Style;
+    std::string Item, Out, Zoom, Size, Aircraft, Hide, Style, Page;
     CLI::Option *ItemOption = nullptr, *OutOption = nullptr, *ZoomOption = nullptr, *SizeOption = nullptr,
-                *AircraftOption = nullptr, *HideOption = nullptr, *StyleOption = nullptr;
+                *AircraftOption = nullptr, *HideOption = nullptr, *StyleOption = nullptr, *PageOption = nullptr;
     bool Antialias = false;
 };
 
 void DeclareChart(CLI::App& app, ChartTexts& t) {
     t.ItemOption = app.add_option("ITEM", t.Item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\"");
-    t.OutOption = app.add_option("--out", t.Out, "the PNG file to write (replaced whole, or left as it was)")
-                      ->type_name("FILE.png");
+    t.OutOption = app.add_option("--out", t.Out,
+                                 "the file to write, a PNG image, an SVG drawing or a PDF page by its extension "
+                                 "(replaced whole, or left as it was); - writes a PNG image to standard output")
+                      ->type_name("FILE");
     t.ZoomOption = app.add_option("--zoom", t.Zoom, "the zoom level, 1 to 20 (default 9)")->type_name("N");
     t.SizeOption =
         app.add_option("--size", t.Size, "the window's outer size and the image's, each 100 to 8000 (default 800x600)")
@@ -112,6 +118,10 @@ void DeclareChart(CLI::App& app, ChartTexts& t) {
                                    "classic (the default), diagram or diagram-dark: the airport diagram, light or dark, "
                                    "always smooth; beyond 800x600 its text and lines grow with the picture")
                         ->type_name("STYLE");
+    t.PageOption = app.add_option("--page", t.Page,
+                                  "a4 or letter: the PDF is a printed page of that paper, the chart fitted on it "
+                                  "within 10 mm margins")
+                       ->type_name("PAPER");
 }
 
 std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error) {
@@ -155,10 +165,29 @@ std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error
     }
     out.Item = t.Item;
     if (t.Out.empty()) {
-        error = "--out FILE.png is needed";
+        error = "--out FILE is needed (a .png, .svg or .pdf file, or - for a PNG image on standard output)";
         return std::nullopt;
     }
     out.OutFile = t.Out;
+    if (t.Out != "-") {
+        const auto format = chart::ExportFormatOf(t.Out);
+        if (!format) {
+            error = "the file '" + t.Out + "' does not end in .png, .svg or .pdf";
+            return std::nullopt;
+        }
+        out.Format = *format;
+    }
+    if (t.PageOption->count()) {
+        out.Page = chart::PaperFromName(t.Page);
+        if (!out.Page) {
+            error = "the paper '" + t.Page + "' is not a4 or letter";
+            return std::nullopt;
+        }
+        if (out.Format != chart::ExportFormat::Pdf || t.Out == "-") {
+            error = "--page makes a PDF page: --out needs a .pdf file";
+            return std::nullopt;
+        }
+    }
     return out;
 }
 
@@ -214,25 +243,45 @@ bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::strin
     return true;
 }
 
+namespace {
+
+// The whole of the bytes on standard output, checked.
+bool WriteStandardOutput(const QByteArray& bytes, std::string& reason) {
+    std::cout.flush();
+    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    if (written != size_t(bytes.size()) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int RunChart(const CLI::App& command, const ChartArguments& args) {
     // Text needs a Qt application; the offscreen platform needs no display.
     chart::OffscreenGui gui;
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
     if (const int code = MakeAirportCurrent(args.Item, *state, scanCode)) return code;
-    const ChartWindowSize window = WindowForPicture(args.Options.Style, args.Options.WidthPx, args.Options.HeightPx);
-    chart::PainterSurface surface = chart::PainterSurface::OfDeviceSize(args.Options.WidthPx, args.Options.HeightPx,
-                                                                        window.PixelRatio, args.Options.Antialias);
-    DrawChartAsShown(*state, args.Options, window, surface);
-    QImage image = surface.Snapshot();
-    image.setDevicePixelRatio(1);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    std::string reason = "the image could not be encoded";
-    if (!image.save(&buffer, "PNG") || !WriteWholeFile(args.OutFile, png, reason)) {
-        std::cerr << command.get_parent()->get_name() << ' ' << command.get_name() << ": " << args.OutFile
-                  << " could not be written: " << reason << '\n';
+
+    const ChartImageOptions& options = args.Options;
+    const ChartWindowSize window = WindowForPicture(options.Style, options.WidthPx, options.HeightPx);
+    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) {
+        DrawChartAsShown(*state, options, window, surface);
+    };
+    const std::string title = platform::Utf8FromWindows1252(state->CurrentAirport.Name) + " Chart";
+    QByteArray bytes;
+    std::string reason;
+    const bool made =
+        args.Page ? chart::PrintChartToPdf(*args.Page, window.WidthPx, window.HeightPx, draw, title, bytes, reason)
+                  : chart::ExportChart(args.Format, {options.WidthPx, options.HeightPx, window.PixelRatio, options.Antialias},
+                                       draw, title, bytes, reason);
+    const bool toOutput = args.OutFile == "-";
+    if (!made || !(toOutput ? WriteStandardOutput(bytes, reason) : WriteWholeFile(args.OutFile, bytes, reason))) {
+        std::cerr << command.get_parent()->get_name() << ' ' << command.get_name() << ": "
+                  << (toOutput ? std::string("standard output") : args.OutFile) << " could not be written: " << reason
+                  << '\n';
         return 1;
     }
     return scanCode;
@@ -240,7 +289,8 @@ int RunChart(const CLI::App& command, const ChartArguments& args) {
 
 Command AddChartCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("chart", "Draw an airport's chart exactly as the chart window shows it after "
-                                                "its load and first tick, into a PNG file (needs no display)");
+                                                "its load and first tick, into a PNG, SVG or PDF file (needs no "
+                                                "display)");
     auto texts = std::make_shared<ChartTexts>();
     DeclareChart(*app, *texts);
     return {app, [app, texts] {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/qt/ChartExport.h"
 #include "cli/CommandLine.h"
 #include "session/ChartSnapshot.h"
 
@@ -12,7 +13,9 @@ namespace qmr::cli {
 
 struct ChartArguments {
     std::string Item;  // UTF-8, as typed
-    std::string OutFile;
+    std::string OutFile;  // "-" for standard output
+    chart::ExportFormat Format = chart::ExportFormat::Png;
+    std::optional<chart::PaperSize> Page;  // a printed page of this paper (PDF only)
     ChartImageOptions Options;
 };
 
@@ -27,11 +30,13 @@ std::optional<ChartArguments> ParseChartArguments(const std::vector<std::string>
 // replaced, not followed. False with the system's reason on a failure.
 bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::string& reason);
 
-// qmr chart "IDENT (NAME)" --out FILE.png [--zoom N] [--size WxH]
-//   [--aircraft LAT,LON,HEADING] [--hide LIST] [--antialias]:
+// qmr chart "IDENT (NAME)" --out FILE|- [--zoom N] [--size WxH]
+//   [--aircraft LAT,LON,HEADING] [--hide LIST] [--antialias]
+//   [--style classic|diagram|diagram-dark] [--page a4|letter]:
 // the chart of the airport made current, as the window shows it after its
-// load and first tick, written as a PNG file; exit code 1 when it could not
-// be written in full.
+// load and first tick, written as a PNG, SVG or PDF file by the name's
+// extension (a PNG image on standard output for -); exit code 1 when it
+// could not be written in full.
 int RunChart(const CLI::App& command, const ChartArguments& args);
 Command AddChartCommand(CLI::App& qmr);
 

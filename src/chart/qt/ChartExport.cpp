@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart/qt/ChartExport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "chart/qt/PainterSurface.h"
+
+namespace qmr::chart {
+
+namespace {
+
+// Pictures are held to this many pixels a side, as `qmr chart` holds its sizes.
+constexpr int32_t kLargestSide = 16000;
+// A PDF page's pixels are 1/96 inch; its drawing is laid out finer than that.
+constexpr double kPointsPerPixel = 72.0 / 96.0;
+constexpr int kPdfResolution = 1200;
+
+bool Sane(const ExportPicture& p) {
+    return p.WidthPx >= 1 && p.HeightPx >= 1 && p.WidthPx <= kLargestSide && p.HeightPx <= kLargestSide &&
+           std::isfinite(p.PixelRatio) && p.PixelRatio >= 1 && p.PixelRatio <= 16;
+}
+
+// The chart drawn as shapes on a painter that maps logical pixels onto the
+// device by `scale`, from `origin`, cut to the picture.
+void DrawShapes(QPainter& painter, QPointF origin, double scale, double width, double height,
+                const DrawChartOn& draw) {
+    painter.save();
+    painter.translate(origin);
+    painter.scale(scale, scale);
+    painter.setClipRect(QRectF(0, 0, width, height));
+    PainterSurface surface(painter, width, height);
+    draw(surface);
+    painter.restore();
+}
+
+}  // namespace
+
+std::optional<ExportFormat> ExportFormatOf(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || fileName.find_first_of("/\\", dot) != std::string_view::npos) return std::nullopt;
+    std::string extension(fileName.substr(dot + 1));
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png") return ExportFormat::Png;
+    if (extension == "svg") return ExportFormat::Svg;
+    if (extension == "pdf") return ExportFormat::Pdf;
+    return std::nullopt;
+}
+
+bool ExportChart(ExportFormat format, const ExportPicture& picture, const DrawChartOn& draw, const std::string& title,
+                 QByteArray& bytes, std::string& error) {
+    if (!Sane(picture)) {
+        error = "the picture's size is out of range";
+        return false;
+    }
+    const double width = picture.WidthPx / picture.PixelRatio, height = picture.HeightPx / picture.PixelRatio;
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
+        case ExportFormat::Png: {
+            PainterSurface surface =
+                PainterSurface::OfDeviceSize(picture.WidthPx, picture.HeightPx, picture.PixelRatio, picture.Smooth);
+            draw(surface);
+            QImage image = surface.Snapshot();
+            image.setDevicePixelRatio(1);
+            if (!image.save(&buffer, "PNG")) {
+                error = "the image could not be encoded";
+                return false;
+            }
+            return true;
+        }
+        case ExportFormat::Svg: {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&buffer);
+            svg.setSize(QSize(picture.WidthPx, picture.HeightPx));
+            svg.setViewBox(QRect(0, 0, picture.WidthPx, picture.HeightPx));
+            svg.setTitle(QString::fromStdString(title));
+            svg.setResolution(96);
+            QPainter painter;
+            if (!painter.begin(&svg)) {
+                error = "the drawing could not be started";
+                return false;
+            }
+            DrawShapes(painter, {0, 0}, picture.PixelRatio, width, height, draw);
+            painter.end();
+            return true;
+        }
+        case ExportFormat::Pdf: {
+            QPdfWriter pdf(&buffer);
+            pdf.setTitle(QString::fromStdString(title));
+            pdf.setCreator(QStringLiteral("Quillmere"));
+            pdf.setResolution(kPdfResolution);
+            const QPageSize size(QSizeF(picture.WidthPx * kPointsPerPixel, picture.HeightPx * kPointsPerPixel),
+                                 QPageSize::Point, QString(), QPageSize::ExactMatch);
+            pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            QPainter painter;
+            if (!painter.begin(&pdf)) {
+                error = "the page could not be started";
+                return false;
+            }
+            const double scale = double(pdf.width()) / width;
+            DrawShapes(painter, {0, 0}, scale, width, height, draw);
+            painter.end();
+            return true;
+        }
+    }
+    error = "no such format";
+    return false;
+}
+
+void PrintChart(QPainter& painter, const QRectF& page, double logicalWidth, double logicalHeight,
+                const DrawChartOn& draw) {
+    if (!(logicalWidth >= 1 && logicalHeight >= 1 && page.width() > 0 && page.height() > 0)) return;
+    if (!std::isfinite(logicalWidth) || !std::isfinite(logicalHeight)) return;
+    const double scale = std::min(page.width() / logicalWidth, page.height() / logicalHeight);
+    const QPointF origin(page.left() + (page.width() - logicalWidth * scale) / 2,
+                         page.top() + (page.height() - logicalHeight * scale) / 2);
+    DrawShapes(painter, origin, scale, logicalWidth, logicalHeight, draw);
+}
+
+std::optional<PaperSize> PaperFromName(std::string_view name) {
+    if (name == "a4") return PaperSize::A4;
+    if (name == "letter") return PaperSize::Letter;
+    return std::nullopt;
+}
+
+bool PrintChartToPdf(PaperSize paper, double logicalWidth, double logicalHeight, const DrawChartOn& draw,
+                     const std::string& title, QByteArray& bytes, std::string& error) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(QString::fromStdString(title));
+    pdf.setCreator(QStringLiteral("Quillmere"));
+    pdf.setResolution(kPdfResolution);
+    const QPageLayout::Orientation turn =
+        logicalWidth > logicalHeight ? QPageLayout::Landscape : QPageLayout::Portrait;
+    pdf.setPageLayout(QPageLayout(QPageSize(paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter), turn,
+                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+        error = "the page could not be started";
+        return false;
+    }
+    // The painter's origin is the paint rectangle's corner, inside the margins.
+    PrintChart(painter, QRectF(0, 0, pdf.width(), pdf.height()), logicalWidth, logicalHeight, draw);
+    painter.end();
+    return true;
+}
+
+}  // namespace qmr::chart
