@@ -88,6 +88,16 @@ bool ParseHide(const std::string& text, ChartImageOptions& options) {
     return true;
 }
 
+// Whether the file's name (its last part) ends in an extension: a dot with
+// something before and after it. A name without one gets a PNG image, as
+// qmr chart always wrote.
+bool HasExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
+}
+
 // The command's words as typed; the values are checked after the parse.
 struct ChartTexts {
     std::string Item, Out, Zoom, Size, Aircraft, Hide, Style, Page;
@@ -100,7 +110,8 @@ void DeclareChart(CLI::App& app, ChartTexts& t) {
     t.ItemOption = app.add_option("ITEM", t.Item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\"");
     t.OutOption = app.add_option("--out", t.Out,
                                  "the file to write, a PNG image, an SVG drawing or a PDF page by its extension "
-                                 "(replaced whole, or left as it was); - writes a PNG image to standard output")
+                                 "(.png, .svg, .pdf; a PNG image without one), replaced whole or left as it was; "
+                                 "- writes a PNG image to standard output")
                       ->type_name("FILE");
     t.ZoomOption = app.add_option("--zoom", t.Zoom, "the zoom level, 1 to 20 (default 9)")->type_name("N");
     t.SizeOption =
@@ -169,7 +180,7 @@ std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error
         return std::nullopt;
     }
     out.OutFile = t.Out;
-    if (t.Out != "-") {
+    if (t.Out != "-" && HasExtension(t.Out)) {
         const auto format = chart::ExportFormatOf(t.Out);
         if (!format) {
             error = "the file '" + t.Out + "' does not end in .png, .svg or .pdf";

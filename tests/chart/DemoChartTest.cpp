@@ -20,6 +20,9 @@
 
 #include "../TempFolder.h"
 #include "chart/RecordingSurface.h"
+#include "chart/DiagramStyle.h"
+#include "chart/TaxiwayRuns.h"
+#include "DiagramTestSupport.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/WorldJson.h"
 #include "session/ChartController.h"
@@ -196,6 +199,66 @@ TEST(DemoChart, PrimitivesAreTheOnesRecordedOnLinux) {
                           << (at < expected.size() ? expected[at] : "(nothing)");
         }
     }
+}
+
+// Every demo airport in the Diagram style, light and dark, at the zooms a
+// pilot uses: no two texts meet, none leaves the picture or reads upside
+// down, parking spots carry their names only, and each taxiway run is
+// named once at most.
+TEST(DemoChart, DiagramLabelsNeverMeetOnTheDemoAirports) {
+    const mk::JsonResult world = mk::ParseJson(ReadText(fs::path(QMR_DEMO_DIR) / "world.json"));
+    const mk::JsonResult grid = mk::ParseJson(ReadText(fs::path(QMR_DEMO_DIR) / "magvar_grid.json"));
+    ASSERT_TRUE(world.Value && grid.Value) << world.Error << grid.Error;
+    qmr::test::TempFolder folder(/*enter=*/true);
+#ifndef _WIN32
+    ::setenv("WINEPREFIX", (folder.Path() / "no-prefix").c_str(), 1);
+#endif
+    mk::SimFolder sim;
+    std::string error;
+    ASSERT_TRUE(mk::SimFolderFromWorld(*world.Value, &*grid.Value, mk::WorldOptions{}, sim, error)) << error;
+    ASSERT_TRUE(mk::WriteSimFolder(folder.Path() / "FS2002", sim));
+
+    auto state = std::make_unique<AppState>();
+    state->FsVersion = 1;
+    state->FsPath = (folder.Path() / "FS2002").string();
+    QuietUi ui;
+    ASSERT_NE(Run_Startup_Scan(*state, ui), ScanOutcome::SceneryUnreadable);
+    const std::vector<std::string> items = ui.Items;
+    ASSERT_EQ(items.size(), 4u);
+    int taxiwayLabels = 0;
+    for (const std::string& item : items) {
+        ASSERT_NE(Run_Startup_Scan(*state, ui), ScanOutcome::SceneryUnreadable);
+        ASSERT_TRUE(Get_Airport(*state, ui, item).Found) << item;
+        const std::vector<TaxiwayRun> runs = FindTaxiwayRuns(state->CurrentAirport);
+        for (const ChartStyle style : {ChartStyle::Diagram, ChartStyle::DiagramDark}) {
+            state->ChartStyle = style;
+            for (const int16_t zoom : {int16_t(9), int16_t(11), int16_t(13), int16_t(14), int16_t(15), int16_t(16)}) {
+                ChartView view;
+                RecordingSurface surface(PictureSize{800, 600});
+                simlink::LiveAircraft aircraft;
+                NoTimer timer;
+                ChartController chart(*state, view, surface, aircraft, timer);
+                chart.Load(800, 600);
+                for (int guard = 0; view.ZoomLevel < zoom && guard < kMaxZoom; ++guard) ZoomIn(view);
+                surface.Drawn.clear();  // only the tick's drawing
+                chart.Redraw();
+                const std::string where = item + " " + std::string(StyleName(style)) + " zoom " + std::to_string(zoom);
+                test::ExpectTextsApartUprightAndInside(surface, 800, 600, where);
+                for (const std::string& text : test::TextsOf(surface))
+                    EXPECT_EQ(text.find("Position: "), std::string::npos) << where;
+                const std::vector<std::string> texts = test::TextsIn(surface, kTaxiwayText);
+                for (const TaxiwayRun& run : runs) {
+                    if (run.Kind != 0 || run.Name.empty() || run.Name == " ") continue;
+                    const int named = test::CountOf(texts, run.Name);
+                    int runsOfName = 0;
+                    for (const TaxiwayRun& other : runs) runsOfName += other.Kind == 0 && other.Name == run.Name;
+                    EXPECT_LE(named, runsOfName) << where << ": " << run.Name;
+                    if (style == ChartStyle::Diagram && zoom == 15) taxiwayLabels += named > 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(taxiwayLabels, 10) << "KSYR's taxiways are named at zoom 15";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "chart/AircraftLayer.h"
 #include "chart/ChartLayers.h"
 #include "chart/RedrawChart.h"
+#include "chart/RedrawDiagram.h"
 
 namespace qmr::chart::test {
 namespace {
@@ -475,7 +476,7 @@ std::vector<DrawingCase> MakeCases() {
                          a.Longitude = -74;
                          a.TaxiPoints = {{0, nan, 0}, {0, inf, -inf}, {0, 40, -74}, {0, 1e308, -1e308}};
                          a.TaxiPointCount = 4;
-                         a.Parkings = {{"P", nan, inf, 0}, {"Q", 40, -74, 0}, {"R", -1e308, 1e308, 0}};
+                         a.Parkings = {{"P", nan, inf, 0}, {"Q", 40, -74, INT32_MAX}, {"R", -1e308, 1e308, INT32_MIN}};
                          a.ParkingCount = 3;
                          for (int32_t from = 0; from < 4; ++from)
                              for (int32_t to = 0; to < 4; ++to) a.TaxiPaths.push_back({to % 3, from, to, "N"});
@@ -483,8 +484,15 @@ std::vector<DrawingCase> MakeCases() {
                          RunwayRecord r;
                          r.PrimaryLat = nan;
                          r.SecondaryLon = inf;
-                         a.Runways = {r};
-                         a.RunwayCount = 1;
+                         RunwayRecord wide;
+                         wide.PrimaryLat = wide.SecondaryLat = 40;
+                         wide.PrimaryLon = -74.01;
+                         wide.SecondaryLon = -73.99;
+                         wide.ElevationFt = INT32_MIN;
+                         wide.LengthFt = INT32_MAX;
+                         wide.WidthFt = INT32_MAX;
+                         a.Runways = {r, wide};
+                         a.RunwayCount = 2;
                          a.IlsList = {{"I", nan, inf, 32767, ""}, {"J", 40, -74, -32768, ""}};
                          a.IlsCount = 2;
                          AirspaceRecord b;
@@ -508,6 +516,12 @@ std::vector<DrawingCase> MakeCases() {
                              s.Clear();
                              RedrawChart(scene, view, s);
                              DrawOwnAircraft(aircraft, view, s);
+                             // The diagram of the same values, smoothed and not.
+                             for (const ChartStyle style : {ChartStyle::Diagram, ChartStyle::DiagramDark}) {
+                                 s.SetAntialiasing(style == ChartStyle::Diagram);
+                                 RedrawDiagram(scene, style, view, s);
+                             }
+                             s.SetAntialiasing(false);
                          }
                      },
                      {}});

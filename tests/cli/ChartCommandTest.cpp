@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../TempFolder.h"
@@ -73,6 +74,14 @@ TEST(ChartArguments, BadArgumentsAreRefused) {
         {"A (B)", "--out", "a.png", "--hide", "runways"},
         {"A (B)", "--out", "a.png", "--hide", "ils,"},
         {"A (B)", "--out", "a.png", "--colour"},
+        {"A (B)", "--out", "a.gif"},
+        {"A (B)", "--out", "chart.jpeg"},
+        {"A (B)", "--out", "chart.png.bak"},
+        {"A (B)", "--out", "a.png", "--style", "fancy"},
+        {"A (B)", "--out", "a.png", "--style", "Diagram"},
+        {"A (B)", "--out", "a.pdf", "--page", "a3"},
+        {"A (B)", "--out", "a.png", "--page", "a4"},
+        {"A (B)", "--out", "-", "--page", "a4"},
     };
     for (const auto& args : cases) {
         std::string error;
@@ -80,6 +89,34 @@ TEST(ChartArguments, BadArgumentsAreRefused) {
         for (const auto& a : args) joined += a + " ";
         EXPECT_FALSE(cli::ParseChartArguments(args, error)) << joined;
         EXPECT_FALSE(error.empty()) << joined;
+    }
+}
+
+TEST(ChartArguments, StyleFormatAndPage) {
+    const struct {
+        std::vector<std::string> Args;
+        chart::ChartStyle Style;
+        chart::ExportFormat Format;
+        std::optional<chart::PaperSize> Page;
+    } cases[] = {
+        {{"A (B)", "--out", "a.png"}, chart::ChartStyle::Classic, chart::ExportFormat::Png, std::nullopt},
+        {{"A (B)", "--out", "A.SVG", "--style", "diagram"}, chart::ChartStyle::Diagram, chart::ExportFormat::Svg, std::nullopt},
+        {{"A (B)", "--out", "c.pdf", "--style", "diagram-dark"}, chart::ChartStyle::DiagramDark, chart::ExportFormat::Pdf,
+         std::nullopt},
+        {{"A (B)", "--out", "c.pdf", "--page", "letter"}, chart::ChartStyle::Classic, chart::ExportFormat::Pdf,
+         chart::PaperSize::Letter},
+        {{"A (B)", "--out", "-", "--style", "classic"}, chart::ChartStyle::Classic, chart::ExportFormat::Png, std::nullopt},
+        // A name without an extension gets a PNG image, as it always did.
+        {{"A (B)", "--out", "chart"}, chart::ChartStyle::Classic, chart::ExportFormat::Png, std::nullopt},
+        {{"A (B)", "--out", "out.d/.chart"}, chart::ChartStyle::Classic, chart::ExportFormat::Png, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto args = cli::ParseChartArguments(c.Args, error);
+        ASSERT_TRUE(args) << error;
+        EXPECT_EQ(args->Options.Style, c.Style);
+        EXPECT_EQ(args->Format, c.Format);
+        EXPECT_EQ(args->Page, c.Page);
     }
 }
 
@@ -177,6 +214,63 @@ TEST_F(ChartCommand, DrawsTheRunwayAndTheAircraftWhereTheWindowWould) {
     EXPECT_FALSE(GreenNear(wide, 201, 150));
 }
 
+bool DarkNear(const QImage& image, int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+        if (qGray(image.pixel(x, y + dy)) < 64) return true;
+    return false;
+}
+
+// The Diagram style in every format: the same picture as a PNG file and on
+// standard output, an SVG drawing and a PDF page, and a larger picture
+// drawn finer.
+TEST_F(ChartCommand, TheDiagramInEveryFormat) {
+    const std::string chart = "chart " + std::string(kItem) + " --zoom 13 --size 400x300 --style diagram ";
+    Outcome run = Qmr(chart + "--out d.png");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    const QImage png("d.png");
+    ASSERT_EQ(png.size(), QSize(400, 300));
+    EXPECT_TRUE(DarkNear(png, 170, 150)) << "the runway's band";
+    EXPECT_FALSE(DarkNear(png, 200, 120));
+    EXPECT_EQ(qGray(png.pixel(5, 150)), 255) << "white paper";
+
+    run = Qmr(chart + "--out -");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const auto file = test::ReadBytes("d.png");
+    EXPECT_EQ(run.Out, std::string(file.begin(), file.end())) << "the same PNG on standard output";
+
+    run = Qmr(chart + "--out d.svg");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const auto svg = test::ReadBytes("d.svg");
+    EXPECT_EQ(std::string(svg.begin(), svg.begin() + 5), "<?xml");
+    run = Qmr(chart + "--out d.pdf");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const auto pdf = test::ReadBytes("d.pdf");
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+    run = Qmr(chart + "--out page.pdf --page a4");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+
+    run = Qmr("chart " + std::string(kItem) + " --zoom 13 --size 1600x1200 --style diagram-dark --out big.png");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const QImage big("big.png");
+    ASSERT_EQ(big.size(), QSize(1600, 1200));
+    EXPECT_LT(qGray(big.pixel(10, 600)), 40) << "dark paper";
+    // 800 x 600 drawn at twice the pixels: the band's place doubles.
+    int light = 0;
+    for (int y = 590; y <= 610; ++y) light += qGray(big.pixel(680, y)) > 200;
+    EXPECT_GE(light, 4) << "the bright runway across the middle";
+
+    // Only the files asked for, no staging file behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) names.push_back(entry.path().filename().string());
+    for (const std::string& name : names) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+
+    // Standard output that cannot take it all.
+    const Outcome full = test::RunProgram(QMR_BINARY, chart + "--out - >/dev/full");
+    EXPECT_EQ(full.Exit, 1);
+    EXPECT_NE(full.Err.find("standard output could not be written"), std::string::npos) << full.Err;
+}
+
 // The names in the current folder but the runner's err.txt.
 std::vector<std::string> FolderNames() {
     std::vector<std::string> names;
@@ -239,6 +333,9 @@ TEST_F(ChartCommand, UnknownItemsAndBadArgumentsExitTwo) {
         {std::string(kItem) + " --out a.png --zoom 21", "zoom"},
         {std::string(kItem) + " --out a.png --size 50x50", "size"},
         {std::string(kItem), "--out"},
+        {std::string(kItem) + " --out a.gif", "a.gif"},
+        {std::string(kItem) + " --out a.png --style fancy", "fancy"},
+        {std::string(kItem) + " --out a.png --page a4", "--page"},
     };
     for (const auto& c : cases) {
         const Outcome run = Qmr("chart " + c.Args);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "../chart/TestAirport.h"
+#include "chart/DiagramStyle.h"
 #include "chart/RecordingSurface.h"
 
 namespace qmr {
@@ -172,6 +174,70 @@ TEST(ChartController, ButtonsClicksAndResizing) {
     for (int i = 0; i < 30; ++i) chart.ZoomOutPressed();
     EXPECT_EQ(view.ZoomLevel, 1);
     EXPECT_NEAR(view.RightLon - view.LeftLon, 359.9998, 1e-6);
+}
+
+
+TEST(ChartController, TheStyleOutlastsTheChartsLoad) {
+    auto state = Airport();
+    state->ChartStyle = ChartStyle::DiagramDark;
+    ChartView view;
+    RecordingSurface s;
+    simlink::LiveAircraft aircraft;
+    NoTimer timer;
+    ChartController chart(*state, view, s, aircraft, timer);
+    chart.Load(800, 600);
+    EXPECT_EQ(state->ChartStyle, ChartStyle::DiagramDark);
+    s.Drawn.clear();
+    chart.Redraw();
+    ASSERT_FALSE(s.Drawn.empty());
+    EXPECT_EQ(s.Drawn[0].Kind, K::Clear);
+    EXPECT_EQ(s.Drawn[0].Colour, PaletteOf(ChartStyle::DiagramDark).Paper) << "cleared to the dark paper";
+    const Rgb runway = PaletteOf(ChartStyle::DiagramDark).Runway;
+    EXPECT_TRUE(std::any_of(s.Drawn.begin(), s.Drawn.end(),
+                            [&](const Primitive& p) { return p.Kind == K::Polygon && p.Colour == runway; }));
+}
+
+double Saturation(Rgb c) {
+    const int r = int(c >> 16) & 0xFF, g = int(c >> 8) & 0xFF, b = int(c) & 0xFF;
+    const int high = std::max({r, g, b}), low = std::min({r, g, b});
+    return high == 0 ? 0 : double(high - low) / high;
+}
+
+// Every colour of the diagram is a grey or a muted tint but the aircraft's,
+// all of it drawn smoothed, and the surface's own smoothing is left as it was.
+TEST(ChartController, TheAircraftIsTheDiagramsOneSaturatedColourInBothVariants) {
+    auto state = Airport();
+    AirspaceRecord c = chart::test::ClassBCircle();
+    c.ClassName = kClassC;
+    state->Airspaces.push_back(c);
+    state->AirspaceCount = 2;
+    simlink::LiveAircraft aircraft;
+    aircraft.AircraftLat = 40.001;
+    aircraft.AircraftLon = -74.002;
+    for (const ChartStyle style : {ChartStyle::Diagram, ChartStyle::DiagramDark})
+        for (const int16_t zoom : {int16_t(11), int16_t(16)}) {
+            state->ChartStyle = style;
+            ChartView view = chart::test::ViewAt(zoom);
+            view.LinkOpen = kOn;
+            RecordingSurface s(PictureSize{800, 600});
+            s.Clear(BackgroundOf(style));
+            DrawChart(*state, aircraft, view, s);
+            std::set<Rgb> saturated;
+            for (const Primitive& p : s.Drawn) {
+                const bool classic = p.Kind == K::Line || p.Kind == K::Ellipse || p.Kind == K::Arc || p.Kind == K::Text;
+                std::vector<Rgb> colours;
+                if (classic) colours.push_back(p.Pen.LineColour);
+                if (classic && p.Kind == K::Ellipse && p.Pen.Fill == FillStyle::Solid) colours.push_back(p.Pen.FillColour);
+                if (!classic && p.Kind != K::Move) colours.push_back(p.Colour);
+                for (const Rgb colour : colours)
+                    if (Saturation(colour) > 0.5) saturated.insert(colour);
+                EXPECT_TRUE(p.Kind == K::Clear || p.Kind == K::Move || p.Antialiased) << "the diagram is drawn smoothed";
+            }
+            EXPECT_EQ(saturated, (std::set<Rgb>{0x00C000})) << StyleName(style) << " at " << zoom;
+            EXPECT_FALSE(s.Antialiasing()) << "the surface's own setting is back";
+        }
+    EXPECT_NE(PaletteOf(ChartStyle::Diagram).Paper, PaletteOf(ChartStyle::DiagramDark).Paper);
+    EXPECT_EQ(BackgroundOf(ChartStyle::Classic), kWhite);
 }
 
 }  // namespace
