@@ -4,7 +4,6 @@
 // of its own, scanned as the program scans it, and an airport of it made
 // current as GET AIRPORT does. The folder is the current folder while the
 // world lives.
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
