@@ -10,12 +10,13 @@
 
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
+#include "session/WindowTexts.h"
 
 namespace qmr::qt_desktop {
 
 AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program) {
     setObjectName("AboutWindow");
-    setWindowTitle("About Quillmere v1.1");
+    setWindowTitle(kAboutCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* name = new QLabel(QString::fromUtf8(kSplashText.c_str()), this);
@@ -24,19 +25,19 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
     name->setFont(big);
-    auto* author = new QLabel("Author: The Quillmere developers", this);
+    auto* author = new QLabel(kAboutAuthor, this);
     author->setObjectName("Label2");
-    auto* contact = new QLabel("Contact: see the project's README", this);
+    auto* contact = new QLabel(kAboutContact, this);
     contact->setObjectName("Label3");
     auto* licence = new QLabel(QString::fromUtf8(kAboutLicence), this);
     licence->setObjectName("Label5");
     licence->setWordWrap(true);
 
-    auto* frame = new QGroupBox("Credits", this);
+    auto* frame = new QGroupBox(kAboutCreditsFrame, this);
     frame->setObjectName("Frame1");
-    auto* heading = new QLabel("Quillmere is built with these open-source libraries and data:", frame);
+    auto* heading = new QLabel(kAboutCreditsHeading, frame);
     heading->setObjectName("Label4");
-    credits_ = new QPlainTextEdit(QString::fromUtf8(kAboutCredits), frame);
+    credits_ = new QPlainTextEdit(QString::fromUtf8(kAboutCreditsQt) + QString::fromUtf8(kAboutCreditsShared), frame);
     credits_->setObjectName("Text1");
     credits_->setReadOnly(true);
     credits_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -44,7 +45,7 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     frameLayout->addWidget(heading);
     frameLayout->addWidget(credits_);
 
-    okButton_ = new QPushButton("Ok", this);
+    okButton_ = new QPushButton(kOkButton, this);
     okButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(name);

@@ -20,6 +20,7 @@
 #include "qt_desktop/Program.h"
 #include "session/GetAirport.h"
 #include "session/Messages.h"
+#include "session/WindowTexts.h"
 #include "session/StartupScan.h"
 
 namespace qmr::qt_desktop {
@@ -39,13 +40,13 @@ std::vector<std::string> FillAirportCombo(QComboBox& combo, QStringListModel& mo
 
 AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : QMainWindow(nullptr), program_(program) {
     setObjectName("AirportChooserWindow");
-    setWindowTitle("Choosing an airport");
+    setWindowTitle(kChooserCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* central = new QWidget(this);
-    auto* frame1 = new QGroupBox("Airports list", central);
+    auto* frame1 = new QGroupBox(kChooserFrame1, central);
     frame1->setObjectName("Frame1");
-    auto* label1 = new QLabel("Airport:", frame1);
+    auto* label1 = new QLabel(kChooserLabel1, frame1);
     label1->setObjectName("Label1");
 
     model_ = new QStringListModel(this);
@@ -70,9 +71,9 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     airportList_->setCompleter(completer_);
     airportList_->setEditText(QString::fromUtf8(kChooserPlaceholder));
 
-    getAirportButton_ = new QPushButton("GET AIRPORT", frame1);
+    getAirportButton_ = new QPushButton(kGetAirportButton, frame1);
     getAirportButton_->setObjectName("Command3");
-    closeProgramButton_ = new QPushButton("CLOSE_PROGRAM", frame1);
+    closeProgramButton_ = new QPushButton(kCloseProgramButton, frame1);
     closeProgramButton_->setObjectName("Command2");
     auto* frameLayout = new QGridLayout(frame1);
     frameLayout->addWidget(label1, 0, 0);
@@ -80,9 +81,9 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     frameLayout->addWidget(getAirportButton_, 1, 1);
     frameLayout->addWidget(closeProgramButton_, 1, 2);
 
-    auto* label2 = new QLabel("Scanning:", central);
+    auto* label2 = new QLabel(kChooserLabel2, central);
     label2->setObjectName("Label2");
-    statusBox_ = new QLineEdit("-None-", central);
+    statusBox_ = new QLineEdit(kChooserStatusStart, central);
     statusBox_->setObjectName("Text1");
     statusBox_->setReadOnly(true);
     statusBox_->setAlignment(Qt::AlignCenter);
@@ -105,9 +106,9 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     setTabOrder(airportList_, getAirportButton_);
     setTabOrder(getAirportButton_, closeProgramButton_);
 
-    QMenu* abot1 = menuBar()->addMenu("About");
+    QMenu* abot1 = menuBar()->addMenu(kAboutMenu);
     abot1->setObjectName("abot1");
-    airptChVw_ = abot1->addAction("Quillmere v1.1");
+    airptChVw_ = abot1->addAction(kAboutMenuItem);
     airptChVw_->setObjectName("airpt_ch_vw");
     connect(airptChVw_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
     connect(getAirportButton_, &QPushButton::clicked, this, [this] { Command3Click(); });

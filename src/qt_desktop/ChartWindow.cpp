@@ -14,14 +14,15 @@
 
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
+#include "session/WindowTexts.h"
 
 namespace qmr::qt_desktop {
 
 namespace {
 
 // A control's rectangle from the design's twips (15 to a pixel).
-QRect FromTwips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+QRect FromTwips(const TwipsRect& r) {
+    return QRect(r.Left / kTwipsPerPixel, r.Top / kTwipsPerPixel, r.Width / kTwipsPerPixel, r.Height / kTwipsPerPixel);
 }
 
 MouseButton ButtonOf(Qt::MouseButton button) {
@@ -94,7 +95,7 @@ ChartWindow::ChartWindow(Program& program)
       surface_(kChartClientWidth, kChartClientHeight),
       controller_(program.State(), view_, surface_, program.Aircraft(), *this) {
     setObjectName("ChartWindow");
-    setWindowTitle("Current Airport's Chart");
+    setWindowTitle(kChartDesignCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     // Sizable, with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -107,34 +108,34 @@ ChartWindow::ChartWindow(Program& program)
     canvas_->setPalette(look);
     setCentralWidget(canvas_);
 
-    altimeter_ = new AltimeterLabel("Altimeter: 0", canvas_);
+    altimeter_ = new AltimeterLabel(kAltimeterStart, canvas_);
     altimeter_->setObjectName("Label1");
     altimeter_->setAutoFillBackground(true);
     altimeter_->setPalette(look);
-    altimeter_->setGeometry(FromTwips(120, 120, 1455, 255));
-    zoomInButton_ = new QPushButton("Zoom in", canvas_);
+    altimeter_->setGeometry(FromTwips(kAltimeterLabelTwips));
+    zoomInButton_ = new QPushButton(kZoomInButton, canvas_);
     zoomInButton_->setObjectName("Command2");
-    zoomInButton_->setGeometry(FromTwips(120, 2880, 1095, 375));
-    centerButton_ = new QPushButton("Center", canvas_);
+    zoomInButton_->setGeometry(FromTwips(kZoomInTwips));
+    centerButton_ = new QPushButton(kCenterButton, canvas_);
     centerButton_->setObjectName("Command3");
-    centerButton_->setGeometry(FromTwips(1440, 2880, 1095, 375));
-    zoomOutButton_ = new QPushButton("Zoom out", canvas_);
+    centerButton_->setGeometry(FromTwips(kCenterTwips));
+    zoomOutButton_ = new QPushButton(kZoomOutButton, canvas_);
     zoomOutButton_->setObjectName("Command4");
-    zoomOutButton_->setGeometry(FromTwips(2760, 2880, 1095, 375));
+    zoomOutButton_->setGeometry(FromTwips(kZoomOutTwips));
     setTabOrder(zoomInButton_, centerButton_);
     setTabOrder(centerButton_, zoomOutButton_);
 
-    QMenu* goTo1 = menuBar()->addMenu("Change");
+    QMenu* goTo1 = menuBar()->addMenu(kChangeMenu);
     goTo1->setObjectName("go_to1");
-    airportItem_ = goTo1->addAction("Airport");
+    airportItem_ = goTo1->addAction(kAirportMenuItem);
     airportItem_->setObjectName("airpt_place");
-    QMenu* op1 = menuBar()->addMenu("Options");
+    QMenu* op1 = menuBar()->addMenu(kOptionsMenu);
     op1->setObjectName("op1");
-    preferencesItem_ = op1->addAction("Preferences");
+    preferencesItem_ = op1->addAction(kPreferencesMenuItem);
     preferencesItem_->setObjectName("pref1");
-    QMenu* abot2 = menuBar()->addMenu("About");
+    QMenu* abot2 = menuBar()->addMenu(kAboutMenu);
     abot2->setObjectName("abot2");
-    aboutItem_ = abot2->addAction("Quillmere v1.1");
+    aboutItem_ = abot2->addAction(kAboutMenuItem);
     aboutItem_->setObjectName("qmr_abot2");
 
     connect(zoomInButton_, &QPushButton::clicked, this, [this] {
@@ -174,7 +175,7 @@ bool ChartWindow::Load() {
         if (!ipc_) throw std::runtime_error("no simulator link calls");
         link_.Timings = program_.LinkTimings;
         Open_Chart_Link(link_, *ipc_, view_.LinkOpen, *this);
-        setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Name)) + " Chart");
+        setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Name)) + kChartCaptionSuffix);
         show();
         const QSize outer = OuterSize();
         controller_.Load(outer.width(), outer.height());

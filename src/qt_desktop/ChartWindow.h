@@ -13,6 +13,7 @@
 #include "chart/qt/PainterSurface.h"
 #include "session/AircraftTick.h"
 #include "session/ChartController.h"
+#include "session/WindowTexts.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/IpcSystem.h"
 
@@ -26,8 +27,8 @@ class Program;
 class ChartCanvas;
 
 // The design's client area in pixels (4065 x 3420 twips at 15 twips a pixel).
-inline constexpr int kChartClientWidth = 271;
-inline constexpr int kChartClientHeight = 228;
+inline constexpr int kChartClientWidth = kChartClientWidthTwips / kTwipsPerPixel;
+inline constexpr int kChartClientHeight = kChartClientHeightTwips / kTwipsPerPixel;
 
 class ChartWindow : public QMainWindow, public AircraftChart, public ChartTimer {
 public:

@@ -9,60 +9,35 @@
 #include <QVBoxLayout>
 
 #include "qt_desktop/Program.h"
+#include "session/WindowTexts.h"
 
 namespace qmr::qt_desktop {
 
-namespace {
-
-int16_t& FlagOf(AppState& state, int number) {
-    switch (number) {
-        case 1: return state.ShowTaxiwayIds;
-        case 2: return state.ShowTaxiways;
-        case 3: return state.ShowIls;
-        case 4: return state.ShowAirspace;
-        case 5: return state.ShowParkings;
-        default: return state.FollowAircraft;
-    }
-}
-
-const char* CaptionOf(int number) {
-    switch (number) {
-        case 1: return "Display Taxiways IDs";
-        case 2: return "Display Taxiways";
-        case 3: return "Display ILS";
-        case 4: return "Display Airspace";
-        case 5: return "Display Gates\\Parkings";
-        default: return "Follow Aircraft";
-    }
-}
-
-}  // namespace
-
 OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(program) {
     setObjectName("OptionsWindow");
-    setWindowTitle("Options");
+    setWindowTitle(kOptionsCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* frame1 = new QGroupBox("Options", this);
+    auto* frame1 = new QGroupBox(kOptionsFrame1, this);
     frame1->setObjectName("Frame1");
     auto* frame1Layout = new QVBoxLayout(frame1);
     // The boxes in the order they are shown: Check6 first.
-    for (const int number : {6, 1, 2, 3, 4, 5}) {
-        auto* box = new QCheckBox(CaptionOf(number), frame1);
+    for (const int number : kOptionChecksShown) {
+        auto* box = new QCheckBox(OptionCheckCaption(number), frame1);
         box->setObjectName(QString("Check%1").arg(number));
         frame1Layout->addWidget(box);
         checks_[number - 1] = box;
     }
-    auto* frame2 = new QGroupBox("Altimeter Setting Units", this);
+    auto* frame2 = new QGroupBox(kOptionsFrame2, this);
     frame2->setObjectName("Frame2");
-    inchesOption_ = new QRadioButton("Inches of Mercury", frame2);
+    inchesOption_ = new QRadioButton(kInchesOption, frame2);
     inchesOption_->setObjectName("Option2");
-    millibarsOption_ = new QRadioButton("Millibars", frame2);
+    millibarsOption_ = new QRadioButton(kMillibarsOption, frame2);
     millibarsOption_->setObjectName("Option1");
     auto* frame2Layout = new QVBoxLayout(frame2);
     frame2Layout->addWidget(inchesOption_);
     frame2Layout->addWidget(millibarsOption_);
-    okButton_ = new QPushButton("Ok", this);
+    okButton_ = new QPushButton(kOkButton, this);
     okButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);
@@ -77,7 +52,7 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
 
     for (int number = 1; number <= 6; ++number) {
         connect(checks_[number - 1], &QCheckBox::clicked, this, [this, number](bool checked) {
-            FlagOf(program_.State(), number) = checked ? -1 : 0;
+            OptionCheckFlag(program_.State(), number) = checked ? -1 : 0;
         });
     }
     connect(millibarsOption_, &QRadioButton::clicked, this, [this] {
@@ -94,7 +69,7 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
 void OptionsWindow::Reload() {
     // A flag is on only at -1.
     AppState& state = program_.State();
-    for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(FlagOf(state, number) == -1);
+    for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(OptionCheckFlag(state, number) == -1);
     inchesOption_->setChecked(state.AltimeterUnits != 0);
     millibarsOption_->setChecked(state.AltimeterUnits == 0);
 }

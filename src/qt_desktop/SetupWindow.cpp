@@ -15,6 +15,7 @@
 
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
+#include "session/WindowTexts.h"
 #include "session/SetupSettings.h"
 
 namespace qmr::qt_desktop {
@@ -22,22 +23,22 @@ namespace qmr::qt_desktop {
 SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder)
     : QWidget(nullptr), program_(program), drives_(std::move(drives)) {
     setObjectName("SetupWindow");
-    setWindowTitle("Settings");
+    setWindowTitle(kSetupCaption);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* frame1 = new QGroupBox("Flight Simulator Information", this);
+    auto* frame1 = new QGroupBox(kSetupFrame1, this);
     frame1->setObjectName("Frame1");
-    auto* label1 = new QLabel("Select the version of your Microsoft Flight Simulator:", frame1);
+    auto* label1 = new QLabel(kSetupLabel1, frame1);
     label1->setObjectName("Label1");
-    fs2002Option_ = new QRadioButton("Microsoft Flight Simulator 2002", frame1);
+    fs2002Option_ = new QRadioButton(kSetupOption1, frame1);
     fs2002Option_->setObjectName("Option1");
     auto* frame1Layout = new QVBoxLayout(frame1);
     frame1Layout->addWidget(label1);
     frame1Layout->addWidget(fs2002Option_);
 
-    auto* frame2 = new QGroupBox("Flight Simulator's Path", this);
+    auto* frame2 = new QGroupBox(kSetupFrame2, this);
     frame2->setObjectName("Frame2");
-    auto* label2 = new QLabel("Enter your Flight Simulator's main path:", frame2);
+    auto* label2 = new QLabel(kSetupLabel2, frame2);
     label2->setObjectName("Label2");
     driveList_ = new QComboBox(frame2);
     driveList_->setObjectName("Drive1");
@@ -47,7 +48,7 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     folderList_->setRootIsDecorated(false);
     folderList_->setItemsExpandable(false);
     folderList_->setMinimumHeight(180);
-    auto* label4 = new QLabel("Current Directory:", frame2);
+    auto* label4 = new QLabel(kSetupLabel4, frame2);
     label4->setObjectName("Label4");
     folderText_ = new QLineEdit(frame2);
     folderText_->setObjectName("Text1");
@@ -55,7 +56,7 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     QPalette grey = folderText_->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     folderText_->setPalette(grey);
-    auto* label3 = new QLabel("Example: C:\\Program Files\\Microsoft Games\\Fs2002", frame2);
+    auto* label3 = new QLabel(kSetupLabel3, frame2);
     label3->setObjectName("Label3");
     auto* frame2Layout = new QVBoxLayout(frame2);
     frame2Layout->addWidget(label2);
@@ -65,7 +66,7 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     frame2Layout->addWidget(folderText_);
     frame2Layout->addWidget(label3);
 
-    nextStepButton_ = new QPushButton("NEXT STEP --->", this);
+    nextStepButton_ = new QPushButton(kSetupNextStep, this);
     nextStepButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);

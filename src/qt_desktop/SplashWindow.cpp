@@ -9,13 +9,14 @@
 
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
+#include "session/WindowTexts.h"
 
 namespace qmr::qt_desktop {
 
 SplashWindow::SplashWindow(Program& program, int intervalMs)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), program_(program) {
     setObjectName("SplashWindow");
-    setWindowTitle("Quillmere");
+    setWindowTitle(kSplashCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette look = palette();

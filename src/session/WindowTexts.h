@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The windows' captions, control texts and menus, the chart window's
+// design geometry and the options window's boxes, as every face shows them
+// (the message boxes' texts are in session/Messages.h).
+#include <cstdint>
+
+#include "session/AppState.h"
+#include "session/Messages.h"
+
+namespace qmr {
+
+// ---- Splash.
+inline constexpr const char* kSplashCaption = "Quillmere";
+
+// ---- Setup.
+inline constexpr const char* kSetupCaption = "Settings";
+inline constexpr const char* kSetupFrame1 = "Flight Simulator Information";
+inline constexpr const char* kSetupLabel1 = "Select the version of your Microsoft Flight Simulator:";
+inline constexpr const char* kSetupOption1 = "Microsoft Flight Simulator 2002";
+inline constexpr const char* kSetupFrame2 = "Flight Simulator's Path";
+inline constexpr const char* kSetupLabel2 = "Enter your Flight Simulator's main path:";
+inline constexpr const char* kSetupLabel4 = "Current Directory:";
+inline constexpr const char* kSetupLabel3 = "Example: C:\\Program Files\\Microsoft Games\\Fs2002";
+inline constexpr const char* kSetupNextStep = "NEXT STEP --->";
+
+// ---- Airport chooser.
+inline constexpr const char* kChooserCaption = "Choosing an airport";
+inline constexpr const char* kChooserFrame1 = "Airports list";
+inline constexpr const char* kChooserLabel1 = "Airport:";
+inline constexpr const char* kGetAirportButton = "GET AIRPORT";
+inline constexpr const char* kCloseProgramButton = "CLOSE_PROGRAM";
+inline constexpr const char* kChooserLabel2 = "Scanning:";
+inline constexpr const char* kChooserStatusStart = "-None-";
+
+// ---- Menus: "About" / "Quillmere v1.1" on the chooser and the chart.
+inline constexpr const char* kAboutMenu = "About";
+inline constexpr const char* kAboutMenuItem = kProgramTitle;
+inline constexpr const char* kChangeMenu = "Change";
+inline constexpr const char* kAirportMenuItem = "Airport";
+inline constexpr const char* kOptionsMenu = "Options";
+inline constexpr const char* kPreferencesMenuItem = "Preferences";
+
+// ---- Chart.
+inline constexpr const char* kChartDesignCaption = "Current Airport's Chart";
+// The caption once loaded: the airport's name (Windows-1252) and this.
+inline constexpr const char* kChartCaptionSuffix = " Chart";
+inline constexpr const char* kAltimeterStart = "Altimeter: 0";
+inline constexpr const char* kZoomInButton = "Zoom in";
+inline constexpr const char* kCenterButton = "Center";
+inline constexpr const char* kZoomOutButton = "Zoom out";
+
+// A control's place in the design's twips (15 to a pixel at 96 dots an inch).
+struct TwipsRect {
+    int32_t Left, Top, Width, Height;
+};
+inline constexpr int32_t kTwipsPerPixel = 15;
+// The chart's client area: 271 x 228 pixels.
+inline constexpr int32_t kChartClientWidthTwips = 4065;
+inline constexpr int32_t kChartClientHeightTwips = 3420;
+inline constexpr TwipsRect kAltimeterLabelTwips{120, 120, 1455, 255};
+inline constexpr TwipsRect kZoomInTwips{120, 2880, 1095, 375};
+inline constexpr TwipsRect kCenterTwips{1440, 2880, 1095, 375};
+inline constexpr TwipsRect kZoomOutTwips{2760, 2880, 1095, 375};
+// The chart's colours: the background and the foreground (its label's text).
+inline constexpr uint32_t kChartBackgroundRgb = 0xFFFFFF;
+inline constexpr uint32_t kChartForegroundRgb = 0x00C000;
+
+// ---- Options.
+inline constexpr const char* kOptionsCaption = "Options";
+inline constexpr const char* kOptionsFrame1 = "Options";
+inline constexpr const char* kOptionsFrame2 = "Altimeter Setting Units";
+inline constexpr const char* kInchesOption = "Inches of Mercury";   // Option2, AltimeterUnits 1
+inline constexpr const char* kMillibarsOption = "Millibars";        // Option1, AltimeterUnits 0
+inline constexpr const char* kOkButton = "Ok";
+
+// The check boxes Check1 .. Check6: their captions and the flags they set.
+// They are shown Check6 first, then Check1 to Check5.
+inline constexpr int kOptionChecksShown[6] = {6, 1, 2, 3, 4, 5};
+inline const char* OptionCheckCaption(int number) {
+    switch (number) {
+        case 1: return "Display Taxiways IDs";
+        case 2: return "Display Taxiways";
+        case 3: return "Display ILS";
+        case 4: return "Display Airspace";
+        case 5: return "Display Gates\\Parkings";
+        default: return "Follow Aircraft";
+    }
+}
+inline int16_t& OptionCheckFlag(DisplayOptions& options, int number) {
+    switch (number) {
+        case 1: return options.ShowTaxiwayIds;
+        case 2: return options.ShowTaxiways;
+        case 3: return options.ShowIls;
+        case 4: return options.ShowAirspace;
+        case 5: return options.ShowParkings;
+        default: return options.FollowAircraft;
+    }
+}
+
+// ---- About.
+inline constexpr const char* kAboutCaption = "About Quillmere v1.1";
+inline constexpr const char* kAboutAuthor = "Author: The Quillmere developers";
+inline constexpr const char* kAboutContact = "Contact: see the project's README";
+inline constexpr const char* kAboutCreditsFrame = "Credits";
+inline constexpr const char* kAboutCreditsHeading = "Quillmere is built with these open-source libraries and data:";
+// The credits of the Qt desktop program's toolkit, then those every face shares.
+inline constexpr const char* kAboutCreditsQt =
+    "Qt 6 (Qt Widgets and Qt GUI): the windows and the chart's drawing. The Qt Company Ltd and other "
+    "contributors; GNU LGPL version 3.\n\n";
+inline constexpr const char* kAboutCreditsShared =
+    "GoogleTest and GoogleMock: the tests. Google LLC; BSD 3-Clause licence.\n\n"
+    "Google Benchmark: the benchmarks. Google LLC; Apache License 2.0.\n\n"
+    "The demo world's facts: OurAirports (public domain); X-Plane navigation data (GPL v3) and the "
+    "XSyracuse/KSYR scenery (GPL v2 or later); FAA-derived airspace data (public domain); the World "
+    "Magnetic Model 2000.";
+
+}  // namespace qmr
