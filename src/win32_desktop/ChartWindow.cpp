@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32_desktop/ChartWindow.h"
+
+#include <windowsx.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "session/Messages.h"
+#include "session/WindowTexts.h"
+#include "win32_desktop/Program.h"
+#include "win32_desktop/WideText.h"
+
+namespace qmr::win32_desktop {
+
+namespace {
+
+RECT FromTwips(const TwipsRect& r) {
+    return {r.Left / kTwipsPerPixel, r.Top / kTwipsPerPixel, (r.Left + r.Width) / kTwipsPerPixel,
+            (r.Top + r.Height) / kTwipsPerPixel};
+}
+
+COLORREF ColourOf(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+constexpr int kClientWidth = kChartClientWidthTwips / kTwipsPerPixel;
+constexpr int kClientHeight = kChartClientHeightTwips / kTwipsPerPixel;
+// Sizable, with a minimise box and no maximise box.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+HMENU ChartMenu() {
+    HMENU bar = CreateMenu();
+    AddMenu(bar, kChangeMenu, ChartWindow::kAirptPlace, kAirportMenuItem);
+    AddMenu(bar, kOptionsMenu, ChartWindow::kPref1, kPreferencesMenuItem);
+    AddMenu(bar, kAboutMenu, ChartWindow::kQmrAbot2, kAboutMenuItem);
+    return bar;
+}
+
+}  // namespace
+
+ChartWindow::ChartWindow(Program& program)
+    : program_(program),
+      link_(program.State().Link),
+      surface_(kClientWidth, kClientHeight),
+      controller_(program.State(), view_, surface_, program.State().Aircraft, *this) {
+    if (!Create(kChartDesignCaption, kStyle, 0, kClientWidth, kClientHeight, ChartMenu())) return;
+    AddControls({
+        // SS_NOTIFY: a click on the label is the label's, not the chart's.
+        {kLabel1, WC_STATICW, kAltimeterStart, SS_LEFT | SS_NOTIFY, FromTwips(kAltimeterLabelTwips)},
+        {kCommand2, WC_BUTTONW, kZoomInButton, BS_PUSHBUTTON | WS_TABSTOP, FromTwips(kZoomInTwips)},
+        {kCommand3, WC_BUTTONW, kCenterButton, BS_PUSHBUTTON | WS_TABSTOP, FromTwips(kCenterTwips)},
+        {kCommand4, WC_BUTTONW, kZoomOutButton, BS_PUSHBUTTON | WS_TABSTOP, FromTwips(kZoomOutTwips)},
+    });
+    labelBrush_ = CreateSolidBrush(ColourOf(kChartBackgroundRgb));
+    const SIZE client = ClientSize();
+    surface_.Resize(client.cx, client.cy);
+}
+
+ChartWindow::~ChartWindow() {
+    Unload();
+    Destroy();
+    if (labelBrush_) DeleteObject(labelBrush_);
+}
+
+SIZE ChartWindow::OuterSize() const {
+    RECT r{};
+    if (Handle()) GetWindowRect(Handle(), &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+SIZE ChartWindow::ClientSize() const {
+    RECT r{};
+    if (Handle()) GetClientRect(Handle(), &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+bool ChartWindow::Load() {
+    try {
+        if (!Handle()) throw std::runtime_error("no chart window");
+        PlaceTopmostTopLeft();
+        ipc_ = program_.MakeIpc();
+        if (!ipc_) throw std::runtime_error("no simulator link calls");
+        link_.Timings = program_.LinkTimings;
+        Open_Chart_Link(link_, *ipc_, view_.LinkOpen, *this);
+        const std::wstring caption = Wide1252(program_.State().CurrentAirport.Name) + Wide(kChartCaptionSuffix);
+        SetWindowTextW(Handle(), caption.c_str());
+        ShowWindow(Handle(), SW_SHOW);
+        const SIZE outer = OuterSize();
+        controller_.Load(outer.cx, outer.cy);
+        program_.DisplayOptionsChanged();  // the load set them all on
+        loaded_ = true;
+        Shown();
+        return true;
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+    SetTimerEnabled(false);
+    program_.Messages().Show(nullptr, ChartLoadFailure());
+    program_.End();
+    return false;
+}
+
+void ChartWindow::Tick() {
+    if (!ipc_) return;
+    AppState& state = program_.State();
+    Tick_Aircraft(state, *ipc_, state, view_.LinkOpen, *this);
+    Shown();
+}
+
+void ChartWindow::Unload() {
+    if (ipc_) simlink::Close_Link(link_, *ipc_);
+    view_.LinkOpen = kOff;
+}
+
+void ChartWindow::ShowAltimeter(const std::string& caption) {
+    // The number in the user's decimal separator.
+    std::wstring text = Wide(caption);
+    wchar_t separator[8] = L".";
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] != L'\0') {
+        const std::wstring with(separator);
+        for (size_t at = text.find(L'.'); at != std::wstring::npos; at = text.find(L'.', at + with.size()))
+            text.replace(at, 1, with);
+    }
+    if (HWND label = Control(kLabel1)) {
+        SetWindowTextW(label, text.c_str());
+        UpdateWindow(label);
+    }
+}
+
+void ChartWindow::CenterOn(double longitude, double latitude) { controller_.Center_Airport(longitude, latitude); }
+
+void ChartWindow::Redraw() { controller_.Redraw(); }
+
+void ChartWindow::ShowMessage(const UserMessage& message) { program_.Messages().Show(Handle(), message); }
+
+void ChartWindow::SetTimerEnabled(bool enabled) {
+    if (!Handle()) return;
+    if (!enabled) {
+        KillTimer(Handle(), kTimer1);
+        timerOn_ = false;
+    } else if (!timerOn_ && !program_.Ended()) {
+        timerOn_ = SetTimer(Handle(), kTimer1, program_.Timings().ChartTickMs, nullptr) != 0;
+    }
+}
+
+void ChartWindow::Shown() {
+    if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void ChartWindow::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    const SIZE client = ClientSize();
+    if (surface_.Ready()) BitBlt(dc, 0, 0, surface_.Width(), surface_.Height(), surface_.Dc(), 0, 0, SRCCOPY);
+    // Beyond the bitmap (a size it could not take): the background.
+    const int width = surface_.Width(), height = surface_.Height();
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    if (client.cx > width) {
+        RECT right{width, 0, client.cx, client.cy};
+        FillRect(dc, &right, white);
+    }
+    if (client.cy > height) {
+        RECT below{0, height, width, client.cy};
+        FillRect(dc, &below, white);
+    }
+    EndPaint(Handle(), &paint);
+}
+
+void ChartWindow::Resized(WPARAM kind) {
+    const SIZE client = ClientSize();
+    // A minimised window has no client area: the bitmap keeps its size.
+    if (kind != SIZE_MINIMIZED && client.cx > 0 && client.cy > 0 &&
+        (client.cx != surface_.Width() || client.cy != surface_.Height()))
+        surface_.Resize(client.cx, client.cy);  // white; the next tick draws on it
+    if (!loaded_) return;
+    // The window has no maximise box; a size the system maximises it to
+    // anyway counts as a normal one, so the chart keeps ticking.
+    const WindowShowState state = kind == SIZE_MINIMIZED ? WindowShowState::Minimised : WindowShowState::Normal;
+    const SIZE outer = OuterSize();
+    controller_.Resized(state, outer.cx, outer.cy);
+}
+
+LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_TIMER:
+            if (wParam == kTimer1) Tick();
+            return 0;
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the bitmap covers the client area
+        case WM_SIZE:
+            Resized(wParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            const MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
+                                       : message == WM_RBUTTONDOWN ? MouseButton::Right
+                                                                   : MouseButton::Middle;
+            const SIZE client = ClientSize();
+            controller_.MousePressed(button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), client.cx, client.cy);
+            Shown();
+            return 0;
+        }
+        case WM_MOUSEWHEEL:
+            // One notch (120) is one press of "Zoom in" (away from the user)
+            // or "Zoom out"; finer wheels add up to whole notches.
+            wheel_ += GET_WHEEL_DELTA_WPARAM(wParam);
+            while (wheel_ >= WHEEL_DELTA) {
+                wheel_ -= WHEEL_DELTA;
+                controller_.ZoomInPressed();
+            }
+            while (wheel_ <= -WHEEL_DELTA) {
+                wheel_ += WHEEL_DELTA;
+                controller_.ZoomOutPressed();
+            }
+            Shown();
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(lParam) == Control(kLabel1)) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                SetTextColor(dc, ColourOf(kChartForegroundRgb));
+                SetBkColor(dc, ColourOf(kChartBackgroundRgb));
+                return reinterpret_cast<LRESULT>(labelBrush_);
+            }
+            break;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kCommand2:
+                    controller_.ZoomInPressed();
+                    Shown();
+                    return 0;
+                case kCommand3:
+                    controller_.CenterPressed();
+                    Shown();
+                    return 0;
+                case kCommand4:
+                    controller_.ZoomOutPressed();
+                    Shown();
+                    return 0;
+                case kAirptPlace:
+                    program_.ChartToChooser();
+                    return 0;
+                case kPref1:
+                    program_.ShowOptions();
+                    return 0;
+                case kQmrAbot2:
+                    program_.ShowAbout();
+                    return 0;
+            }
+            break;
+        case WM_CLOSE:
+            SetTimerEnabled(false);
+            Unload();
+            program_.UserClosed(this);
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam) program_.End();
+            return 0;
+    }
+    return Window::OnMessage(message, wParam, lParam);
+}
+
+}  // namespace qmr::win32_desktop

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The chart window: the GDI surface's persistent bitmap shown by WM_PAINT,
+// the altimeter label, the zoom and centre buttons and the menus over it,
+// the one-second timer of the live aircraft, and the simulator link held
+// while it is loaded. Its messages are forwarded to the chart's controller.
+#include <memory>
+
+#include "chart/ChartView.h"
+#include "chart/gdi/GdiSurface.h"
+#include "session/AircraftTick.h"
+#include "session/ChartController.h"
+#include "simlink/IpcSystem.h"
+#include "win32_desktop/Window.h"
+
+namespace qmr::win32_desktop {
+
+class Program;
+
+class ChartWindow : public Window, public AircraftChart, public ChartTimer {
+public:
+    enum : int { kLabel1 = 101, kCommand2, kCommand3, kCommand4, kAirptPlace, kPref1, kQmrAbot2 };
+    static constexpr UINT_PTR kTimer1 = 1;
+
+    explicit ChartWindow(Program& program);
+    ~ChartWindow() override;
+
+    // The load sequence: placement, the link, the caption, the view at zoom
+    // level 9 on the airport, the display options on, the timer on. Any
+    // failure shows the critical message and ends the program (false).
+    bool Load();
+    // The timer's tick: the aircraft read through the link and the chart redrawn.
+    void Tick();
+    // Unload: the link closed (also at the program's end).
+    void Unload();
+
+    // AircraftChart
+    void ShowAltimeter(const std::string& caption) override;
+    void CenterOn(double longitude, double latitude) override;
+    void Redraw() override;
+    void ShowMessage(const UserMessage& message) override;
+    // ChartTimer
+    void SetTimerEnabled(bool enabled) override;
+    bool TimerOn() const { return timerOn_; }
+
+    const chart::ChartView& View() const { return view_; }
+    const chart::GdiSurface& Surface() const { return surface_; }
+    // The outer size GeoToPixel scales by: border, caption and menu included.
+    SIZE OuterSize() const;
+    SIZE ClientSize() const;
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Shown();  // the bitmap changed: show it
+    void Resized(WPARAM kind);
+    void Paint();
+
+    Program& program_;
+    simlink::FsuipcLink& link_;
+    chart::ChartView view_;
+    chart::GdiSurface surface_;
+    ChartController controller_;
+    std::unique_ptr<simlink::IpcSystem> ipc_;
+    HBRUSH labelBrush_ = nullptr;
+    bool loaded_ = false;
+    bool timerOn_ = false;
+    int wheel_ = 0;
+};
+
+}  // namespace qmr::win32_desktop

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32_desktop/ChooserWindow.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "airportdb/AirportList.h"
+#include "platform/FileSystem.h"
+#include "session/AirportFind.h"
+#include "session/GetAirport.h"
+#include "session/Messages.h"
+#include "session/StartupScan.h"
+#include "session/WindowTexts.h"
+#include "win32_desktop/Program.h"
+#include "win32_desktop/WideText.h"
+
+namespace qmr::win32_desktop {
+
+ChooserWindow::ChooserWindow(Program& program, UINT scanDelayMs) : program_(program) {
+    HMENU bar = CreateMenu();
+    AddMenu(bar, kAboutMenu, kAirptChVw, kAboutMenuItem);
+    if (!Create(kChooserCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 520, 166, bar)) return;
+    AddControls({
+        {kFrame1, WC_BUTTONW, kChooserFrame1, BS_GROUPBOX, {8, 6, 512, 94}},
+        {kLabel1, WC_STATICW, kChooserLabel1, SS_LEFT, {20, 30, 80, 50}},
+        // No CBS_SORT: the items keep the list's own order.
+        {kCombo1, WC_COMBOBOXW, kChooserPlaceholder, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP,
+         {84, 26, 500, 326}},
+        {kCommand3, WC_BUTTONW, kGetAirportButton, BS_DEFPUSHBUTTON | WS_TABSTOP, {84, 58, 290, 86}},
+        {kCommand2, WC_BUTTONW, kCloseProgramButton, BS_PUSHBUTTON | WS_TABSTOP, {296, 58, 500, 86}},
+        {kLabel2, WC_STATICW, kChooserLabel2, SS_LEFT, {8, 104, 80, 124}},
+        {kText1, WC_EDITW, kChooserStatusStart, ES_READONLY | ES_CENTER | WS_BORDER, {84, 102, 512, 124}},
+        {kProgressBar1, PROGRESS_CLASSW, "", 0, {8, 134, 512, 156}},
+    });
+    SetWindowTextW(Control(kCombo1), Wide(kChooserPlaceholder).c_str());
+    SendMessageW(Control(kProgressBar1), PBM_SETRANGE32, 0, 100);
+    ShowWindow(Handle(), SW_SHOW);
+    // Load: the scan runs at the timer's first tick.
+    scanTimerOn_ = SetTimer(Handle(), kReadSceneriesPaths, scanDelayMs, nullptr) != 0;
+}
+
+void ChooserWindow::Read_Sceneries_Paths_Tick() {
+    if (Handle()) KillTimer(Handle(), kReadSceneriesPaths);
+    scanTimerOn_ = false;
+    Run_Startup_Scan(program_.State(), *this);
+    // The scan leaves the list enabled: the typing cursor goes there, with
+    // the field's text selected so that typing replaces the prompt.
+    HWND combo = Control(kCombo1);
+    if (combo && IsWindowEnabled(combo)) {
+        SetFocus(combo);
+        SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    }
+}
+
+void ChooserWindow::SetStatus(const std::string& text) {
+    if (HWND box = Control(kText1)) {
+        SetWindowTextW(box, Wide1252(text).c_str());
+        UpdateWindow(box);
+    }
+}
+
+void ChooserWindow::SetProgressRange(int32_t minimum, int32_t maximum) {
+    if (HWND bar = Control(kProgressBar1)) {
+        SendMessageW(bar, PBM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
+        UpdateWindow(bar);
+    }
+}
+
+void ChooserWindow::SetProgressValue(int32_t value) {
+    if (HWND bar = Control(kProgressBar1)) {
+        SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(value), 0);
+        UpdateWindow(bar);
+    }
+}
+
+void ChooserWindow::ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) {
+    program_.Messages().Show(Handle(), platform::Utf8FromWindows1252(title), icon,
+                             platform::Utf8FromWindows1252(text));
+}
+
+void ChooserWindow::SetControlsEnabled(bool enabled) {
+    for (const int id : {int(kCombo1), int(kCommand3), int(kCommand2)})
+        if (HWND control = Control(id)) EnableWindow(control, enabled ? TRUE : FALSE);
+}
+
+void ChooserWindow::SetAirportList(std::vector<std::string> items) {
+    SortAirportItems(items);
+    items_ = std::move(items);
+    std::vector<size_t> all(items_.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    ShowItems(all);
+    SetWindowTextW(Control(kCombo1), Wide(kChooserPlaceholder).c_str());
+}
+
+void ChooserWindow::ShowItems(const std::vector<size_t>& positions) {
+    HWND combo = Control(kCombo1);
+    if (!combo) return;
+    shown_ = positions;
+    SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    SendMessageW(combo, CB_INITSTORAGE, positions.size(), static_cast<LPARAM>(positions.size() * 48 * sizeof(wchar_t)));
+    for (const size_t i : positions)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide1252(items_[i]).c_str()));
+    SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(combo, nullptr, TRUE);
+}
+
+std::vector<std::string> ChooserWindow::ShownItems() const {
+    std::vector<std::string> out;
+    for (const size_t i : shown_) out.push_back(items_[i]);
+    return out;
+}
+
+void ChooserWindow::FieldEdited() {
+    HWND combo = Control(kCombo1);
+    if (!combo) return;
+    const std::wstring typed = Wide(ControlText(kCombo1));
+    DWORD start = 0, end = 0;
+    SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    // A text with a character no item can hold finds nothing.
+    const auto typed1252 = platform::Windows1252FromUtf8(Utf8(typed));
+    ShowItems(typed1252 ? FindAirportItems(items_, *typed1252) : std::vector<size_t>{});
+    if (!typed.empty() && !shown_.empty()) SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    // Emptying the list and dropping it down both touch the field: the
+    // user's text and caret go back.
+    SetWindowTextW(combo, typed.c_str());
+    SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+}
+
+void ChooserWindow::ReportDamage(const DamageReport& report) {
+    // No message box: what came before the damage is kept; the file is
+    // named on the standard error for whoever looks at the program's output.
+    damage_.push_back(DamageText(report));
+    std::fprintf(stderr, "quillmere: %s\n", damage_.back().c_str());
+}
+
+std::optional<std::string> ChooserWindow::SelectedItem() const {
+    HWND combo = Control(kCombo1);
+    if (!combo) return std::nullopt;
+    const std::string field = ControlText(kCombo1);
+    const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (row >= 0 && static_cast<size_t>(row) < shown_.size()) {
+        const std::string& item = items_[shown_[static_cast<size_t>(row)]];
+        if (platform::Utf8FromWindows1252(item) == field) return item;
+    }
+    const auto field1252 = platform::Windows1252FromUtf8(field);
+    if (!field1252) return std::nullopt;
+    for (const std::string& item : items_)
+        if (item == *field1252) return item;
+    return std::nullopt;
+}
+
+void ChooserWindow::Command3Click() {
+    const GetAirportOutcome outcome = Get_Airport(program_.State(), *this, SelectedItem());
+    if (outcome.Ran) program_.ChooserToChart();
+}
+
+void ChooserWindow::Command2Click() {
+    SetStatus(kPleaseWait);
+    std::vector<AirportEntry>(1).swap(program_.State().AirportDb);
+    program_.End();
+}
+
+LRESULT ChooserWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_TIMER:
+            if (wParam == kReadSceneriesPaths) Read_Sceneries_Paths_Tick();
+            return 0;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kCommand3:
+                    if (HIWORD(wParam) == BN_CLICKED) Command3Click();
+                    return 0;
+                case kCommand2:
+                    if (HIWORD(wParam) == BN_CLICKED) Command2Click();
+                    return 0;
+                case kCombo1:
+                    if (HIWORD(wParam) == CBN_EDITCHANGE) FieldEdited();
+                    return 0;
+                case kAirptChVw:
+                    program_.ShowAbout();
+                    return 0;
+            }
+            break;
+        case WM_CLOSE:
+            if (!program_.Ended()) Command2Click();
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam) program_.End();
+            return 0;
+    }
+    return Window::OnMessage(message, wParam, lParam);
+}
+
+}  // namespace qmr::win32_desktop

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The airport chooser: the start-up scan's progress, then the sorted list of
+// every airport of the database, "GET AIRPORT" and "CLOSE_PROGRAM". It is
+// the scan's user interface: each status and progress change is repainted
+// at once, since the scan runs inside one message.
+//
+// Finding an airport: as the user types into the list's field, the list
+// holds only the items that contain the typed text anywhere (the
+// identifier, a word of the name), without regard to case, in the list's
+// order, and drops down to show them; an empty field gives the whole list
+// back. Choosing one of them selects that item.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/ScanUi.h"
+#include "win32_desktop/Window.h"
+
+namespace qmr::win32_desktop {
+
+class Program;
+
+class ChooserWindow : public Window, public ScanUi {
+public:
+    enum : int { kFrame1 = 101, kLabel1, kCombo1, kCommand3, kCommand2, kLabel2, kText1, kProgressBar1, kAirptChVw };
+    static constexpr UINT_PTR kReadSceneriesPaths = 1;
+
+    ChooserWindow(Program& program, UINT scanDelayMs);
+
+    // ScanUi
+    void SetStatus(const std::string& text) override;
+    void SetProgressRange(int32_t minimum, int32_t maximum) override;
+    void SetProgressValue(int32_t value) override;
+    void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override;
+    void SetControlsEnabled(bool enabled) override;
+    void SetAirportList(std::vector<std::string> items) override;
+    void ReportDamage(const DamageReport& report) override;
+
+    // The scan timer's tick: the timer off, then the start-up scan.
+    void Read_Sceneries_Paths_Tick();
+    // "GET AIRPORT".
+    void Command3Click();
+    // "CLOSE_PROGRAM", and the window closed by the user.
+    void Command2Click();
+    // The field's text changed by the user: the list holds the matches.
+    void FieldEdited();
+
+    // The item the user has chosen, in its Windows-1252 bytes: the
+    // selected item while the field shows its text, else the item whose
+    // text the field holds exactly; nothing otherwise.
+    std::optional<std::string> SelectedItem() const;
+
+    // Every item in the list's order (Windows-1252), and those shown now.
+    const std::vector<std::string>& Items() const { return items_; }
+    std::vector<std::string> ShownItems() const;
+    bool ScanTimerOn() const { return scanTimerOn_; }
+    const std::vector<std::string>& DamageTexts() const { return damage_; }
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ShowItems(const std::vector<size_t>& positions);
+
+    Program& program_;
+    std::vector<std::string> items_;
+    std::vector<size_t> shown_;  // the list's rows: positions in items_
+    std::vector<std::string> damage_;
+    bool scanTimerOn_ = false;
+};
+
+}  // namespace qmr::win32_desktop

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The chart's display options and altimeter units, acting on the state at
+// once; the chart shows them at its next redraw. Modeless, topmost, at the
+// screen's top-left corner.
+#include "win32_desktop/Window.h"
+
+namespace qmr::win32_desktop {
+
+class Program;
+
+class OptionsWindow : public Window {
+public:
+    // Check1 .. Check6 are kCheckBase + 1 .. kCheckBase + 6.
+    static constexpr int kCheckBase = 100;
+    enum : int { kFrame1 = 110, kFrame2, kOption2, kOption1, kCommand1 };
+
+    explicit OptionsWindow(Program& program);
+    // Each control from the state's options again (a chart's load resets them).
+    void Reload();
+    bool Checked(int id) const;
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    Program& program_;
+};
+
+}  // namespace qmr::win32_desktop

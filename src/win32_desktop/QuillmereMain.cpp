@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quillmere.exe: the desktop program on Windows. It works in the folder it
+// is started in, where its settings and database files live (the Start
+// menu's shortcut starts it in a per-user folder). It takes no command line.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "session/AppState.h"
+#include "simlink/ipc/SystemIpc.h"
+#include "win32_desktop/MessageSink.h"
+#include "win32_desktop/Program.h"
+
+int main() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+
+    qmr::win32_desktop::MessageBoxSink messages;
+    qmr::AppState state;
+    qmr::win32_desktop::Program program(state, messages, [] {
+        return qmr::simlink::MakeSystemIpc(qmr::simlink::IpcPlace{});
+    });
+    program.OnEnd = [] { PostQuitMessage(0); };
+    program.Start();
+
+    MSG message;
+    while (!program.Ended() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, the arrow keys and Enter move between a window's controls.
+        HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        if (!root || !IsDialogMessageW(root, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        program.CollectClosed();
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win32_desktop/SetupWindow.h"
+
+#include "session/Messages.h"
+#include "session/SetupSettings.h"
+#include "session/WindowTexts.h"
+#include "win32_desktop/Program.h"
+#include "win32_desktop/WideText.h"
+
+namespace qmr::win32_desktop {
+
+SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder)
+    : program_(program), drives_(std::move(drives)) {
+    if (!Create(kSetupCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 440, 478)) return;
+    AddControls({
+        {kFrame1, WC_BUTTONW, kSetupFrame1, BS_GROUPBOX, {8, 8, 432, 80}},
+        {kLabel1, WC_STATICW, kSetupLabel1, SS_LEFT, {20, 28, 420, 46}},
+        {kOption1, WC_BUTTONW, kSetupOption1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, {20, 50, 420, 72}},
+        {kFrame2, WC_BUTTONW, kSetupFrame2, BS_GROUPBOX, {8, 88, 432, 428}},
+        {kLabel2, WC_STATICW, kSetupLabel2, SS_LEFT, {20, 108, 420, 126}},
+        {kDrive1, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, {20, 128, 420, 328}},
+        {kDir1, WC_LISTBOXW, "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+         {20, 158, 420, 336}},
+        {kLabel4, WC_STATICW, kSetupLabel4, SS_LEFT, {20, 342, 420, 360}},
+        {kText1, WC_EDITW, "", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER, {20, 362, 420, 384}},
+        {kLabel3, WC_STATICW, kSetupLabel3, SS_LEFT, {20, 396, 420, 414}},
+        {kCommand1, WC_BUTTONW, kSetupNextStep, BS_DEFPUSHBUTTON | WS_TABSTOP, {300, 440, 432, 468}},
+    });
+
+    // Load: Option1 selected, the lists on the current drive and folder.
+    SendMessageW(Control(kOption1), BM_SETCHECK, BST_CHECKED, 0);
+    for (const DriveEntry& drive : drives_)
+        SendMessageW(Control(kDrive1), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(drive.Text).c_str()));
+    if (const auto initial = ChooseInitialFolder(drives_, startFolder)) {
+        SendMessageW(Control(kDrive1), CB_SETCURSEL, initial->DriveIndex, 0);
+        SetFolder(initial->Path);
+    }
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+void SetupWindow::DriveChanged() {
+    const LRESULT index = SendMessageW(Control(kDrive1), CB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<size_t>(index) >= drives_.size()) return;
+    // A newly chosen drive opens at its root.
+    SetFolder(drives_[static_cast<size_t>(index)].Root);
+}
+
+void SetupWindow::FolderOpened() {
+    const LRESULT index = SendMessageW(Control(kDir1), LB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
+    SetFolder(entries_[static_cast<size_t>(index)].Path);
+}
+
+void SetupWindow::SetFolder(const std::string& path) {
+    folder_ = path;
+    entries_ = FolderListEntries(path);
+    HWND list = Control(kDir1);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    int current = -1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const FolderEntry& entry = entries_[i];
+        // The tree as indentation: the open folders from the root down, the
+        // sub-folders one level further in.
+        const std::wstring text = std::wstring(static_cast<size_t>(entry.Depth) * 3, L' ') + Wide(entry.Name);
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (entry.Open) current = static_cast<int>(i);
+    }
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    SetControlText(kText1, folder_);
+}
+
+void SetupWindow::Write_Settings() {
+    const bool option1 = SendMessageW(Control(kOption1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const SetupWrite result = qmr::Write_Settings(program_.State(), ControlText(kText1), option1, setupFinished_);
+    if (!result.Message.empty()) program_.Messages().Show(Handle(), InformationMessage(SystemTextUtf8(result.Message)));
+    if (!result.Written) return;
+    setupFinished_ = true;
+    program_.ShowChooser();
+}
+
+LRESULT SetupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kOption1:
+                    if (HIWORD(wParam) == BN_CLICKED) program_.State().FsVersion = 1;
+                    return 0;
+                case kCommand1:
+                    if (HIWORD(wParam) == BN_CLICKED) Write_Settings();
+                    return 0;
+                case kDrive1:
+                    if (HIWORD(wParam) == CBN_SELCHANGE) DriveChanged();
+                    return 0;
+                case kDir1:
+                    // A folder opens with a double click, as in the system's folder lists.
+                    if (HIWORD(wParam) == LBN_DBLCLK) FolderOpened();
+                    return 0;
+            }
+            break;
+        case WM_CLOSE:
+            if (program_.Ended() || setupFinished_) return 0;
+            Remove_Partial_Settings();
+            Destroy();
+            program_.Messages().Show(nullptr, SetupNotFinished());
+            program_.End();
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam) program_.End();
+            return 0;
+    }
+    return Window::OnMessage(message, wParam, lParam);
+}
+
+}  // namespace qmr::win32_desktop

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The first-run setup: the simulator's version and main folder, chosen with
+// a drive list and a folder list, written to the settings file by
+// "NEXT STEP --->". Closing it before that ends the program.
+#include <string>
+#include <vector>
+
+#include "session/FolderList.h"
+#include "win32_desktop/Window.h"
+
+namespace qmr::win32_desktop {
+
+class Program;
+
+class SetupWindow : public Window {
+public:
+    enum : int { kFrame1 = 101, kLabel1, kOption1, kFrame2, kLabel2, kDrive1, kDir1, kLabel4, kText1, kLabel3, kCommand1 };
+
+    // `drives` are the drive list's entries; `startFolder` the folder the
+    // lists open on when it lies on one of them (the current folder).
+    SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder);
+
+    // The folder list's path, shown in Text1.
+    void SetFolder(const std::string& path);
+    const std::string& Folder() const { return folder_; }
+    const std::vector<FolderEntry>& FolderEntries() const { return entries_; }
+    bool SetupFinished() const { return setupFinished_; }
+    // "NEXT STEP --->".
+    void Write_Settings();
+
+protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void DriveChanged();
+    void FolderOpened();
+
+    Program& program_;
+    std::vector<DriveEntry> drives_;
+    std::vector<FolderEntry> entries_;
+    std::string folder_;
+    bool setupFinished_ = false;
+};
+
+}  // namespace qmr::win32_desktop
