@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The splash, setup, chooser and about windows of quillmere.exe, driven by
+// the messages a user's clicks and keys become, under Wine.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "WindowTestSupport.h"
+#include "session/Messages.h"
+#include "session/SettingsFile.h"
+#include "win32_desktop/AboutWindow.h"
+#include "win32_desktop/ChartWindow.h"
+#include "win32_desktop/ChooserWindow.h"
+#include "win32_desktop/SetupWindow.h"
+#include "win32_desktop/SplashWindow.h"
+#include "win32_desktop/WideText.h"
+
+namespace qmr::win32_desktop::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+ShownMessage Info(const std::string& text) { return {kMessageTitle, MessageIcon::Information, text}; }
+
+class ShellWindows : public ::testing::Test, public ProgramFixture {};
+
+TEST_F(ShellWindows, SplashShowsTheVersionAndHandsOverToTheSetupWithoutSettings) {
+    Shell->Start();
+    SplashWindow* splash = Shell->Splash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->ControlText(SplashWindow::kLabel1), "QUILLMERE VERSION 1.1");
+    EXPECT_TRUE(splash->TimerOn());
+    EXPECT_TRUE(splash->IsShown());
+    EXPECT_EQ(ProgramTimings{}.SplashMs, 3000u);
+
+    SendMessageW(splash->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    EXPECT_EQ(Shell->Splash(), nullptr);
+    ASSERT_NE(Shell->Setup(), nullptr);
+    EXPECT_TRUE(Shell->Setup()->IsShown());
+    EXPECT_EQ(Shell->Chooser(), nullptr);
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_FALSE(Shell->Ended());  // the splash closing for the hand-over ends nothing
+}
+
+TEST_F(ShellWindows, FirstRunWritesTheSettingsThenTheChooserScansToDone) {
+    const std::string fs = WriteDemoSimulator(Folder.Path());
+    Shell->Start();
+    SendMessageW(Shell->Splash()->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    SetupWindow* setup = Shell->Setup();
+    ASSERT_NE(setup, nullptr);
+    HWND window = setup->Handle();
+    EXPECT_EQ(setup->Text(), "Settings");
+    EXPECT_TRUE(IsChecked(setup->Control(SetupWindow::kOption1)));
+    // The lists open on the current folder's drive and the folder itself.
+    const std::string current = std::filesystem::current_path().string();
+    EXPECT_EQ(setup->ControlText(SetupWindow::kText1), current);
+    const std::vector<std::string> drives = ComboRows(setup->Control(SetupWindow::kDrive1));
+    ASSERT_FALSE(drives.empty());
+    const LRESULT drive = SendMessageW(setup->Control(SetupWindow::kDrive1), CB_GETCURSEL, 0, 0);
+    ASSERT_GE(drive, 0);
+    EXPECT_EQ(drives[static_cast<size_t>(drive)].substr(0, 2), current.substr(0, 2));
+
+    // Another drive opens at its root; the folder list's double click opens a folder.
+    SendMessageW(setup->Control(SetupWindow::kDrive1), CB_SETCURSEL, 0, 0);
+    Notify(window, SetupWindow::kDrive1, CBN_SELCHANGE);
+    EXPECT_EQ(setup->ControlText(SetupWindow::kText1), drives[0].substr(0, 2) + "\\");
+    setup->SetFolder(Folder.Path().string());
+    int fsRow = -1;
+    for (size_t i = 0; i < setup->FolderEntries().size(); ++i)
+        if (setup->FolderEntries()[i].Name == "FS2002") fsRow = static_cast<int>(i);
+    ASSERT_GE(fsRow, 0);
+    SendMessageW(setup->Control(SetupWindow::kDir1), LB_SETCURSEL, static_cast<WPARAM>(fsRow), 0);
+    Notify(window, SetupWindow::kDir1, LBN_DBLCLK);
+    EXPECT_EQ(setup->ControlText(SetupWindow::kText1), fs);
+    // The open folder is the list's selection.
+    const LRESULT selected = SendMessageW(setup->Control(SetupWindow::kDir1), LB_GETCURSEL, 0, 0);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(setup->FolderEntries()[static_cast<size_t>(selected)].Path, fs);
+
+    Click(window, SetupWindow::kCommand1);
+    ASSERT_FALSE(Messages.Shown.empty());
+    EXPECT_EQ(Messages.Shown[0], Info("Settings file created successfully!"));
+    SettingsRecord written;
+    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, written), SettingsLoad::Loaded);
+    EXPECT_EQ(written, NewSettings(1, fs));
+    EXPECT_EQ(State.FsPath, fs);
+    EXPECT_EQ(Shell->Setup(), nullptr);
+    EXPECT_FALSE(Shell->Ended());
+
+    ChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->Text(), "Choosing an airport");
+    EXPECT_EQ(chooser->ControlText(ChooserWindow::kText1), "-None-");
+    EXPECT_EQ(chooser->ControlText(ChooserWindow::kCombo1), kChooserPlaceholder);
+    EXPECT_TRUE(chooser->ScanTimerOn());
+
+    SendMessageW(chooser->Handle(), WM_TIMER, ChooserWindow::kReadSceneriesPaths, 0);
+    EXPECT_FALSE(chooser->ScanTimerOn());  // once per load
+    EXPECT_EQ(chooser->ControlText(ChooserWindow::kText1), "Done");
+    for (const int id : {int(ChooserWindow::kCombo1), int(ChooserWindow::kCommand3), int(ChooserWindow::kCommand2)})
+        EXPECT_TRUE(IsWindowEnabled(chooser->Control(id))) << id;
+    const auto items = ElementsAre("EGLL (LONDON HEATHROW AIRPORT)", "KMIA (MIAMI INTERNATIONAL AIRPORT)",
+                                   "KPBI (PRESIDENT DONALD J. TRUMP INTERNATIONAL AIRPORT)",
+                                   "KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)");
+    EXPECT_THAT(chooser->Items(), items);
+    EXPECT_THAT(ComboRows(chooser->Control(ChooserWindow::kCombo1)), items);
+    // The list's order is ours, not the control's sort.
+    EXPECT_EQ(GetWindowLongW(chooser->Control(ChooserWindow::kCombo1), GWL_STYLE) & CBS_SORT, 0);
+    EXPECT_TRUE(std::filesystem::exists("all_fs_airports.dat"));
+    for (const ShownMessage& shown : Messages.Shown) EXPECT_EQ(shown.Title, kMessageTitle);
+}
+
+TEST_F(ShellWindows, ClosingTheSetupEarlyDeletesTheFileAndEndsTheProgram) {
+    Shell->Start();
+    SendMessageW(Shell->Splash()->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    ASSERT_NE(Shell->Setup(), nullptr);
+    test::WriteText(kSettingsFileName, "partial");
+    SendMessageW(Shell->Setup()->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
+    EXPECT_THAT(Messages.Shown, ElementsAre(Info("You didn't finish setup process, program will end")));
+    EXPECT_TRUE(Shell->Ended());
+    EXPECT_TRUE(EndCalled);
+}
+
+TEST_F(ShellWindows, CloseProgramAndTheCloseBoxEndTheProgram) {
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "CLOSE_PROGRAM");
+        ProgramFixture fixture;
+        fixture.WriteDemoSettings();
+        ChooserWindow& chooser = fixture.ChooserAfterScan();
+        ASSERT_GT(fixture.State.AirportCount, 0);
+        if (byCloseBox)
+            SendMessageW(chooser.Handle(), WM_CLOSE, 0, 0);
+        else
+            Click(chooser.Handle(), ChooserWindow::kCommand2);
+        EXPECT_EQ(fixture.State.AirportDb.size(), 1u);
+        EXPECT_TRUE(fixture.Shell->Ended());
+        EXPECT_TRUE(fixture.EndCalled);
+        EXPECT_FALSE(chooser.IsOpen());
+    }
+}
+
+TEST_F(ShellWindows, GetAirportActsOnlyOnASelectedItem) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    const size_t messages = Messages.Shown.size();
+    for (const std::string& typed : {std::string(kChooserPlaceholder), std::string("KSY"), std::string("")}) {
+        SetWindowTextW(chooser.Control(ChooserWindow::kCombo1), Wide(typed).c_str());
+        Click(chooser.Handle(), ChooserWindow::kCommand3);
+        EXPECT_EQ(Shell->Chart(), nullptr) << typed;
+    }
+    EXPECT_TRUE(chooser.IsShown());
+    EXPECT_EQ(State.CurrentAirport.Ident, "");
+    EXPECT_EQ(State.AirportDb.size(), static_cast<size_t>(State.AirportCount) + 1);  // not released
+    EXPECT_EQ(Messages.Shown.size(), messages);
+
+    ChooseRow(chooser, 1);  // KMIA, inside the class B rings
+    Click(chooser.Handle(), ChooserWindow::kCommand3);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
+    EXPECT_GT(State.AirspaceCount, 0);
+    EXPECT_EQ(State.AirportDb.size(), 1u);  // released
+    EXPECT_EQ(Shell->Chooser(), nullptr);
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_TRUE(Shell->Chart()->IsShown());
+    EXPECT_FALSE(Shell->Ended());
+}
+
+// Typing leaves in the list the items that hold the text anywhere, and
+// choosing one of them selects it.
+TEST_F(ShellWindows, TypingFindsItemsByAnyPartOfTheirTextAndChoosingSelects) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    HWND combo = chooser.Control(ChooserWindow::kCombo1);
+    struct Case {
+        std::string Typed;
+        std::vector<std::string> Matches;
+    };
+    const std::vector<std::string> all = chooser.Items();
+    const std::vector<Case> cases = {
+        {"ksy", {"KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)"}},
+        {"heathrow", {"EGLL (LONDON HEATHROW AIRPORT)"}},
+        {"International", {"KMIA (MIAMI INTERNATIONAL AIRPORT)", "KPBI (PRESIDENT DONALD J. TRUMP INTERNATIONAL AIRPORT)",
+                           "KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)"}},
+        {"zzz", {}},
+        {"", all},  // an empty field gives the whole list back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        SetWindowTextW(combo, Wide(c.Typed).c_str());
+        Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+        EXPECT_EQ(ComboRows(combo), c.Matches);
+        EXPECT_EQ(chooser.ShownItems(), c.Matches);
+        EXPECT_EQ(chooser.ControlText(ChooserWindow::kCombo1), c.Typed);  // the user's text stays
+        if (c.Matches.empty()) {
+            EXPECT_FALSE(chooser.SelectedItem().has_value());
+            continue;
+        }
+        ChooseRow(chooser, static_cast<int>(c.Matches.size()) - 1);
+        EXPECT_EQ(chooser.ControlText(ChooserWindow::kCombo1), c.Matches.back());
+        EXPECT_EQ(chooser.SelectedItem(), c.Matches.back());
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+}
+
+TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    HWND combo = chooser.Control(ChooserWindow::kCombo1);
+    chooser.SetAirportList({"LFPG (A\xC9ROPORT CDG)", "EDDF (FRANKFURT)", "LFPG (A\xC9ROPORT CDG)"});
+    EXPECT_THAT(chooser.Items(), ElementsAre("EDDF (FRANKFURT)", "LFPG (A\xC9ROPORT CDG)", "LFPG (A\xC9ROPORT CDG)"));
+    EXPECT_THAT(ComboRows(combo), ElementsAre("EDDF (FRANKFURT)", "LFPG (A\xC3\x89ROPORT CDG)",
+                                              "LFPG (A\xC3\x89ROPORT CDG)"));
+    // Found by the accented letter in the other case.
+    SetWindowTextW(combo, L"a\u00e9ro");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    EXPECT_EQ(ComboRows(combo).size(), 2u);
+
+    struct Case {
+        int Row;
+        std::string Field;
+        std::optional<std::string> Selected;
+    };
+    SetWindowTextW(combo, L"");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    const std::vector<Case> cases = {
+        {1, "LFPG (A\xC3\x89ROPORT CDG)", "LFPG (A\xC9ROPORT CDG)"},
+        {-1, "EDDF (FRANKFURT)", "EDDF (FRANKFURT)"},  // typed out in full
+        {0, "EDDF (FRANK", std::nullopt},              // edited after choosing
+        {-1, "eddf (frankfurt)", std::nullopt},        // the exact text only
+        {-1, "\xE2\x82\xAC\xF0\x9F\x9B\xAB", std::nullopt},  // a character no item can hold
+        {-1, kChooserPlaceholder, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field);
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(c.Row), 0);
+        SetWindowTextW(combo, Wide(c.Field).c_str());
+        EXPECT_EQ(chooser.SelectedItem(), c.Selected);
+    }
+}
+
+TEST_F(ShellWindows, AboutOpensModelessTopmostAtTheTopLeftFromTheChooser) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    HMENU bar = GetMenu(chooser.Handle());
+    EXPECT_EQ(MenuText(bar, 0), "About");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), "Quillmere v1.1");
+    MenuCommand(chooser.Handle(), ChooserWindow::kAirptChVw);
+    AboutWindow* about = Shell->About();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->Text(), "About Quillmere v1.1");
+    EXPECT_EQ(about->ControlText(AboutWindow::kLabel1), "QUILLMERE VERSION 1.1");
+    EXPECT_NE(GetWindowLongW(about->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(Frame(about->Handle()).left, 0);
+    EXPECT_EQ(Frame(about->Handle()).top, 0);
+    EXPECT_TRUE(chooser.IsShown());  // modeless
+    Click(about->Handle(), AboutWindow::kCommand1);
+    EXPECT_EQ(Shell->About(), nullptr);
+    EXPECT_FALSE(Shell->Ended());  // the chooser is still open
+}
+
+TEST_F(ShellWindows, TheSessionsEndEndsTheProgram) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    SendMessageW(chooser.Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(Shell->Ended());
+    EXPECT_TRUE(EndCalled);
+}
+
+}  // namespace
+}  // namespace qmr::win32_desktop::testing

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "mkscenery/Json.h"
+#include "mkscenery/WorldJson.h"
+#include "session/SettingsFile.h"
+#include "win32_desktop/ChartWindow.h"
+#include "win32_desktop/ChooserWindow.h"
+#include "win32_desktop/SplashWindow.h"
+#include "win32_desktop/WideText.h"
+
+namespace qmr::win32_desktop::testing {
+
+std::string WriteDemoSimulator(const std::filesystem::path& root) {
+    // The source tree's path is a Linux one: Wine's Z: drive is the Linux root.
+    std::ifstream in(std::string("Z:") + QMR_DEMO_WORLD, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const mk::JsonResult world = mk::ParseJson(text);
+    if (!world.Value) throw std::runtime_error("the demo world does not parse");
+    mk::SimFolder folder;
+    std::string error;
+    if (!mk::SimFolderFromWorld(*world.Value, nullptr, mk::WorldOptions{}, folder, error))
+        throw std::runtime_error(error);
+    const std::filesystem::path path = root / "FS2002";
+    if (!mk::WriteSimFolder(path, folder)) throw std::runtime_error("cannot write the demo simulator");
+    return path.string();
+}
+
+void Click(HWND window, int id) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+void MenuCommand(HWND window, int id) { SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void Notify(HWND window, int id, WORD code) {
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+bool IsChecked(HWND control) { return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::vector<std::string> ComboRows(HWND combo) {
+    std::vector<std::string> rows;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, row, 0)) + 1, L'\0');
+        text.resize(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+        rows.push_back(Utf8(text));
+    }
+    return rows;
+}
+
+std::string MenuText(HMENU menu, int position) {
+    wchar_t text[128] = L"";
+    GetMenuStringW(menu, static_cast<UINT>(position), text, 128, MF_BYPOSITION);
+    return Utf8(text);
+}
+
+RECT Frame(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+ProgramFixture::ProgramFixture() {
+    ProgramTimings never;  // an hour: the tests send the ticks themselves
+    never.SplashMs = never.ScanDelayMs = never.ChartTickMs = 3600 * 1000;
+    Shell = std::make_unique<Program>(
+        State, Messages,
+        [this]() -> std::unique_ptr<simlink::IpcSystem> {
+            if (ThrowOnIpc) throw std::runtime_error("no link calls");
+            auto ipc = std::make_unique<simlink::testing::FakeIpc>();
+            if (PrepareIpc) PrepareIpc(*ipc);
+            Ipc = ipc.get();
+            return ipc;
+        },
+        never);
+    Shell->OnEnd = [this] { EndCalled = true; };
+}
+
+ProgramFixture::~ProgramFixture() { Shell.reset(); }
+
+std::string ProgramFixture::WriteDemoSettings() {
+    const std::string fs = WriteDemoSimulator(Folder.Path());
+    std::string reason;
+    EXPECT_TRUE(WriteSettingsFile(kSettingsFileName, NewSettings(1, fs), reason)) << reason;
+    return fs;
+}
+
+ChooserWindow& ProgramFixture::ChooserAfterScan() {
+    Shell->Start();
+    if (!Shell->Splash()) throw std::runtime_error("no splash");
+    SendMessageW(Shell->Splash()->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    ChooserWindow* chooser = Shell->Chooser();
+    if (!chooser) throw std::runtime_error("no chooser after the splash");
+    SendMessageW(chooser->Handle(), WM_TIMER, ChooserWindow::kReadSceneriesPaths, 0);
+    return *chooser;
+}
+
+void ProgramFixture::ChooseRow(ChooserWindow& chooser, int row) {
+    SendMessageW(chooser.Control(ChooserWindow::kCombo1), CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_SELCHANGE);
+}
+
+ChartWindow* ProgramFixture::TryOpenChart(const std::string& ident) {
+    ChooserWindow& chooser = ChooserAfterScan();
+    const std::vector<std::string> rows = ComboRows(chooser.Control(ChooserWindow::kCombo1));
+    int found = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].rfind(ident, 0) == 0) found = static_cast<int>(i);
+    if (found < 0) throw std::runtime_error("no item for " + ident);
+    ChooseRow(chooser, found);
+    Click(chooser.Handle(), ChooserWindow::kCommand3);
+    return Shell->Chart();
+}
+
+ChartWindow& ProgramFixture::OpenChart(const std::string& ident) {
+    ChartWindow* chart = TryOpenChart(ident);
+    if (!chart) throw std::runtime_error("no chart for " + ident);
+    return *chart;
+}
+
+}  // namespace qmr::win32_desktop::testing
