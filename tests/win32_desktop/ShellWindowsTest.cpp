@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "WindowTestSupport.h"
+#include "platform/FileSystem.h"
 #include "session/Messages.h"
 #include "session/SettingsFile.h"
 #include "win32_desktop/AboutWindow.h"
@@ -109,6 +110,36 @@ TEST_F(ShellWindows, FirstRunWritesTheSettingsThenTheChooserScansToDone) {
     EXPECT_EQ(GetWindowLongW(chooser->Control(ChooserWindow::kCombo1), GWL_STYLE) & CBS_SORT, 0);
     EXPECT_TRUE(std::filesystem::exists("all_fs_airports.dat"));
     for (const ShownMessage& shown : Messages.Shown) EXPECT_EQ(shown.Title, kMessageTitle);
+}
+
+// Folder names are the system's wide names: shown and stored through
+// UTF-8, never the ANSI code page.
+TEST_F(ShellWindows, TheFolderListShowsAndOpensNamesBeyondAscii) {
+    const std::u8string cafe = u8"Caf\u00e9 \u00c5";
+    std::filesystem::create_directory(Folder.Path() / cafe);
+    std::filesystem::create_directory(Folder.Path() / u8"plain");
+    Shell->Start();
+    SendMessageW(Shell->Splash()->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    SetupWindow* setup = Shell->Setup();
+    ASSERT_NE(setup, nullptr);
+    const std::string root(reinterpret_cast<const char*>(Folder.Path().u8string().c_str()));
+    setup->SetFolder(root);
+    const std::string name(reinterpret_cast<const char*>(cafe.c_str()));
+    int row = -1;
+    for (size_t i = 0; i < setup->FolderEntries().size(); ++i)
+        if (setup->FolderEntries()[i].Name == name) row = static_cast<int>(i);
+    ASSERT_GE(row, 0) << "no entry for the folder";
+    HWND list = setup->Control(SetupWindow::kDir1);
+    std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+    EXPECT_NE(text.find(L"Caf\u00e9 \u00c5"), std::wstring::npos);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    Notify(setup->Handle(), SetupWindow::kDir1, LBN_DBLCLK);
+    EXPECT_EQ(setup->ControlText(SetupWindow::kText1), root + "\\" + name);
+    Click(setup->Handle(), SetupWindow::kCommand1);
+    SettingsRecord written;
+    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, written), SettingsLoad::Loaded);
+    EXPECT_EQ(written.FsPath, *platform::Windows1252FromUtf8(root + "\\" + name));
 }
 
 TEST_F(ShellWindows, ClosingTheSetupEarlyDeletesTheFileAndEndsTheProgram) {
