@@ -17,6 +17,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int DefaultButton() const override { return kCommand1; }
 
 private:
     Program& program_;

@@ -59,6 +59,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int DefaultButton() const override { return kCommand3; }
 
 private:
     void ShowItems(const std::vector<size_t>& positions);

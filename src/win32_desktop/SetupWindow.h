@@ -31,6 +31,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int DefaultButton() const override { return kCommand1; }
 
 private:
     void DriveChanged();

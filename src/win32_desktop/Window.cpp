@@ -169,6 +169,7 @@ LRESULT Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    if (message == DM_GETDEFID && DefaultButton() != 0) return MAKELRESULT(DefaultButton(), DC_HASDEFID);
     return Default(message, wParam, lParam);
 }
 

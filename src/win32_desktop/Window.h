@@ -60,6 +60,8 @@ protected:
     void PlaceControls();
     void SetControlText(int id, const std::string& utf8);
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The button Enter presses (the message loop's IsDialogMessage asks); 0 for none.
+    virtual int DefaultButton() const { return 0; }
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     HFONT Font() const { return font_; }
 

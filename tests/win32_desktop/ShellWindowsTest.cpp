@@ -197,6 +197,20 @@ TEST_F(ShellWindows, GetAirportActsOnlyOnASelectedItem) {
     EXPECT_FALSE(Shell->Ended());
 }
 
+TEST_F(ShellWindows, EnterInTheListPressesGetAirport) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    ChooseRow(chooser, 3);  // KSYR
+    // The key as the message loop hands it over: to the list's field, through IsDialogMessage.
+    HWND field = GetWindow(chooser.Control(ChooserWindow::kCombo1), GW_CHILD);
+    ASSERT_NE(field, nullptr);
+    SetFocus(field);
+    MSG key{field, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(chooser.Handle(), &key));
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KSYR");
+}
+
 // Typing leaves in the list the items that hold the text anywhere, and
 // choosing one of them selects it.
 TEST_F(ShellWindows, TypingFindsItemsByAnyPartOfTheirTextAndChoosingSelects) {
