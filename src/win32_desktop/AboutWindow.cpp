@@ -34,13 +34,6 @@ AboutWindow::AboutWindow(Program& program) : program_(program) {
          ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, {20, 164, 400, 306}},
         {kCommand1, WC_BUTTONW, kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, {8, 324, 412, 352}},
     });
-    LOGFONTW font{};
-    if (Font() && GetObjectW(Font(), sizeof font, &font)) {
-        font.lfHeight = font.lfHeight * 3 / 2;
-        font.lfWeight = FW_BOLD;
-        bigFont_ = CreateFontIndirectW(&font);
-        SendMessageW(Control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(bigFont_), FALSE);
-    }
     PlaceTopmostTopLeft();
     ShowWindow(Handle(), SW_SHOW);
 }
@@ -48,6 +41,15 @@ AboutWindow::AboutWindow(Program& program) : program_(program) {
 AboutWindow::~AboutWindow() {
     Destroy();
     if (bigFont_) DeleteObject(bigFont_);
+}
+
+void AboutWindow::ControlsPlaced() {
+    // The name in bold, larger than the dialog font.
+    HFONT made = BoldFont(3);
+    if (!made) return;
+    SendMessageW(Control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    if (bigFont_) DeleteObject(bigFont_);
+    bigFont_ = made;
 }
 
 LRESULT AboutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ControlsPlaced() override;
     int DefaultButton() const override { return kCommand1; }
 
 private:

@@ -14,14 +14,6 @@ constexpr int kWidth = 420, kHeight = 160;
 SplashWindow::SplashWindow(Program& program, UINT intervalMs) : program_(program) {
     if (!Create(kSplashCaption, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, kWidth, kHeight)) return;
     AddControls({{kLabel1, WC_STATICW, kSplashText, SS_CENTER | SS_CENTERIMAGE, {0, 0, kWidth, kHeight}}});
-    // The name in bold at twice the dialog font's size.
-    LOGFONTW font{};
-    if (Font() && GetObjectW(Font(), sizeof font, &font)) {
-        font.lfHeight *= 2;
-        font.lfWeight = FW_BOLD;
-        bigFont_ = CreateFontIndirectW(&font);
-        SendMessageW(Control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(bigFont_), FALSE);
-    }
     RECT outer;
     GetWindowRect(Handle(), &outer);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
@@ -43,6 +35,15 @@ void SplashWindow::Tick() {
     if (Handle()) KillTimer(Handle(), kTimer1);
     timerOn_ = false;
     program_.Choose_Start_Window();
+}
+
+void SplashWindow::ControlsPlaced() {
+    // The name in bold, larger than the dialog font.
+    HFONT made = BoldFont(4);
+    if (!made) return;
+    SendMessageW(Control(kLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    if (bigFont_) DeleteObject(bigFont_);
+    bigFont_ = made;
 }
 
 LRESULT SplashWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -21,6 +21,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ControlsPlaced() override;
 
 private:
     Program& program_;

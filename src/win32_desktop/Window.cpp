@@ -120,7 +120,16 @@ void Window::PlaceControls() {
         MoveWindow(control, Scaled(r.left), Scaled(r.top), Scaled(r.right - r.left), Scaled(r.bottom - r.top), FALSE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
+    ControlsPlaced();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HFONT Window::BoldFont(int halves) const {
+    LOGFONTW font{};
+    if (!font_ || !GetObjectW(font_, sizeof font, &font)) return nullptr;
+    font.lfHeight = font.lfHeight * halves / 2;
+    font.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&font);
 }
 
 std::string Window::Text() const {

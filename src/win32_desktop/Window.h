@@ -60,6 +60,11 @@ protected:
     void PlaceControls();
     void SetControlText(int id, const std::string& utf8);
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // After the controls were placed and given the font (at first and at a
+    // new dpi): a window with a font of its own for a control sets it here.
+    virtual void ControlsPlaced() {}
+    // A bold font `factor` (in halves) the size of the window's font; the caller deletes it.
+    HFONT BoldFont(int halves) const;
     // The button Enter presses (the message loop's IsDialogMessage asks); 0 for none.
     virtual int DefaultButton() const { return 0; }
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);

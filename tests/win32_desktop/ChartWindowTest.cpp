@@ -283,6 +283,24 @@ TEST_F(ChartWindowTest, ResizingTakesTheNewSizeAndMinimisingStopsTheTimer) {
     EXPECT_EQ(chart.View().WindowWidthPx, 640);
 }
 
+// Moved to a screen of twice the density: the controls at twice their
+// place, the window where the system puts it, the chart on the new size.
+TEST_F(ChartWindowTest, ANewScreenDensityPlacesTheControlsAgain) {
+    ChartWindow& chart = OpenChart("KSYR");
+    const UINT dpi = chart.Dpi() * 2;
+    RECT suggested{0, 0, 2 * chart.OuterSize().cx, 2 * chart.OuterSize().cy};
+    SendMessageW(chart.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(chart.Dpi(), dpi);
+    const RECT zoomIn = ControlPlace(chart.Handle(), ChartWindow::kCommand2);
+    EXPECT_EQ(zoomIn.left, MulDiv(8, static_cast<int>(dpi), 96));
+    EXPECT_EQ(zoomIn.top, MulDiv(192, static_cast<int>(dpi), 96));
+    EXPECT_EQ(zoomIn.right - zoomIn.left, MulDiv(73, static_cast<int>(dpi), 96));
+    EXPECT_EQ(chart.OuterSize().cx, suggested.right);
+    EXPECT_EQ(chart.View().WindowWidthPx, suggested.right);
+    EXPECT_EQ(chart.Surface().Width(), chart.ClientSize().cx);
+    EXPECT_TRUE(chart.TimerOn());
+}
+
 TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
     ChartWindow& chart = OpenChart("KSYR");
     MenuCommand(chart.Handle(), ChartWindow::kPref1);
