@@ -3,9 +3,6 @@
 
 #include <QMessageBox>
 
-#include "platform/FileSystem.h"
-#include "session/FolderList.h"
-
 namespace qmr::qt_desktop {
 
 void MessageBoxSink::Show(QWidget* parent, const std::string& title, MessageIcon icon, const std::string& text) {
@@ -18,12 +15,6 @@ void MessageBoxSink::Show(QWidget* parent, const std::string& title, MessageIcon
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-}
-
-std::string Display1252(const std::string& text) { return platform::Utf8FromWindows1252(text); }
-
-std::string DisplaySystemText(const std::string& text) {
-    return IsUtf8(text) ? text : platform::Utf8FromWindows1252(text);
 }
 
 }  // namespace qmr::qt_desktop

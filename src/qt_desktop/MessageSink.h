@@ -5,6 +5,7 @@
 // them; the program itself uses QMessageBox.
 #include <string>
 
+#include "session/DisplayText.h"
 #include "session/Messages.h"
 
 class QWidget;
@@ -24,11 +25,5 @@ class MessageBoxSink : public MessageSink {
 public:
     void Show(QWidget* parent, const std::string& title, MessageIcon icon, const std::string& text) override;
 };
-
-// A text of the 8-bit files (Windows-1252) for display.
-std::string Display1252(const std::string& text);
-
-// A text from the system (an error reason): UTF-8 when it is, else read as Windows-1252.
-std::string DisplaySystemText(const std::string& text);
 
 }  // namespace qmr::qt_desktop
