@@ -8,6 +8,7 @@
 #include "airportdb/AirportList.h"
 #include "platform/FileSystem.h"
 #include "session/AirportFind.h"
+#include "session/DisplayText.h"
 #include "session/GetAirport.h"
 #include "session/Messages.h"
 #include "session/StartupScan.h"
@@ -75,8 +76,7 @@ void ChooserWindow::SetProgressValue(int32_t value) {
 }
 
 void ChooserWindow::ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) {
-    program_.Messages().Show(Handle(), platform::Utf8FromWindows1252(title), icon,
-                             platform::Utf8FromWindows1252(text));
+    program_.Messages().Show(Handle(), Display1252(title), icon, Display1252(text));
 }
 
 void ChooserWindow::SetControlsEnabled(bool enabled) {
@@ -131,9 +131,11 @@ void ChooserWindow::FieldEdited() {
 
 void ChooserWindow::ReportDamage(const DamageReport& report) {
     // No message box: what came before the damage is kept; the file is
-    // named on the standard error for whoever looks at the program's output.
+    // named on the standard error for whoever looks at the program's output
+    // and, since a GUI program has no console, to a debugger too.
     damage_.push_back(DamageText(report));
     std::fprintf(stderr, "quillmere: %s\n", damage_.back().c_str());
+    OutputDebugStringW(Wide("quillmere: " + damage_.back() + "\n").c_str());
 }
 
 std::optional<std::string> ChooserWindow::SelectedItem() const {
@@ -143,7 +145,7 @@ std::optional<std::string> ChooserWindow::SelectedItem() const {
     const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
     if (row >= 0 && static_cast<size_t>(row) < shown_.size()) {
         const std::string& item = items_[shown_[static_cast<size_t>(row)]];
-        if (platform::Utf8FromWindows1252(item) == field) return item;
+        if (Display1252(item) == field) return item;
     }
     const auto field1252 = platform::Windows1252FromUtf8(field);
     if (!field1252) return std::nullopt;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32_desktop/SetupWindow.h"
 
+#include "session/DisplayText.h"
 #include "session/Messages.h"
 #include "session/SetupSettings.h"
 #include "session/WindowTexts.h"
@@ -75,7 +76,7 @@ void SetupWindow::SetFolder(const std::string& path) {
 void SetupWindow::Write_Settings() {
     const bool option1 = SendMessageW(Control(kOption1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     const SetupWrite result = qmr::Write_Settings(program_.State(), ControlText(kText1), option1, setupFinished_);
-    if (!result.Message.empty()) program_.Messages().Show(Handle(), InformationMessage(SystemTextUtf8(result.Message)));
+    if (!result.Message.empty()) program_.Messages().Show(Handle(), InformationMessage(DisplaySystemText(result.Message)));
     if (!result.Written) return;
     setupFinished_ = true;
     program_.ShowChooser();

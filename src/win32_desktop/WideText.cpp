@@ -3,8 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/FileSystem.h"
-#include "session/FolderList.h"
+#include "session/DisplayText.h"
 
 namespace qmr::win32_desktop {
 
@@ -26,10 +25,6 @@ std::string Utf8(const std::wstring& wide) {
     return out;
 }
 
-std::wstring Wide1252(const std::string& text1252) { return Wide(platform::Utf8FromWindows1252(text1252)); }
-
-std::string SystemTextUtf8(const std::string& text) {
-    return IsUtf8(text) ? text : platform::Utf8FromWindows1252(text);
-}
+std::wstring Wide1252(const std::string& text1252) { return Wide(Display1252(text1252)); }
 
 }  // namespace qmr::win32_desktop

@@ -12,7 +12,5 @@ std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 // A Windows-1252 text for display.
 std::wstring Wide1252(const std::string& text1252);
-// A text from the system (an error's reason): UTF-8 when it is, else read as Windows-1252.
-std::string SystemTextUtf8(const std::string& text);
 
 }  // namespace qmr::win32_desktop
