@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/AirportDbBuild.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
 #include "airportdb/AirportDbFile.h"
 #include "bgl/BglHeader.h"
 #include "common/Text1252.h"
@@ -10,25 +18,171 @@ namespace qmr {
 
 namespace {
 
-// Decodes one BGL file into the database when it holds facility data;
-// `host` is the path it is read from, and names it in reports.
-void DecodeFile(BglBuffer& bgl, const AirportWalkState& walk, FileProgress& progress, const std::string& host) {
-    if (!Load_Bgl_File(bgl, host)) return;  // unreadable: skipped
-    if (!Is_Facility_Bgl(bgl)) return;
-    AirportWalkState fileWalk = walk;
+// What one BGL file gave: its airports in file order, and its damage report
+// when it was decoded only up to damage.
+struct FileResult {
+    std::vector<AirportEntry> Airports;
+    std::optional<DamageReport> Damage;
+};
+
+// Decodes one BGL file when it holds facility data; `host` is the path it is
+// read from, and names it in reports. Touches nothing but `bgl` and the
+// result, so files can be decoded side by side.
+FileResult DecodeFile(BglBuffer& bgl, const AirportWalkState& walk, const std::string& host) {
+    FileResult result;
+    if (!Load_Bgl_File(bgl, host)) return result;  // unreadable: skipped
+    if (!Is_Facility_Bgl(bgl)) return result;
+    // The file's airports are gathered on their own, behind a spare entry of
+    // their own, and joined to the database in the scan's order.
+    std::vector<AirportEntry> airports(1);
+    int32_t count = 0;
+    AirportWalkState fileWalk{walk.DatabaseLoaded, airports, count, walk.Grid, walk.Budget};
     WalkEnd end = WalkEnd::Complete;
     SectionWalkers walkers;
     walkers.Airport = [&](BglBuffer& buffer, const SectionStart& section) {
         end = Walk_Airport_Section(buffer, section, fileWalk);
     };
     Read_Bgl_Header(bgl, walkers);
+    airports.pop_back();
+    result.Airports = std::move(airports);
     // Named as the file system has it: the lower-cased path names no file on Linux.
-    if (end == WalkEnd::Damaged) {
-        progress.ReportDamage({platform::HostPathText(host), bgl.FirstDamage, DamagedPart::Airports});
-    }
+    if (end == WalkEnd::Damaged) result.Damage = DamageReport{platform::HostPathText(host), bgl.FirstDamage, DamagedPart::Airports};
+    return result;
 }
 
+// Appends a file's airports to the database, keeping its spare entry last.
+void JoinAirports(const AirportWalkState& walk, std::vector<AirportEntry>& airports) {
+    if (airports.empty()) return;
+    std::vector<AirportEntry>& db = walk.AirportDb;
+    db.pop_back();
+    db.insert(db.end(), std::make_move_iterator(airports.begin()), std::make_move_iterator(airports.end()));
+    db.emplace_back();
+    walk.AirportCount += static_cast<int32_t>(airports.size());
+}
+
+// One step of the walk over the areas: the status it shows, and the file it
+// decodes (none when the area's folder has no file left).
+struct WalkStep {
+    std::string Status;
+    std::optional<std::string> Host;
+};
+
+// The walk's steps in the order one reader takes them.
+std::vector<WalkStep> PlanWalk(const std::vector<SceneryArea>& areas, int16_t areaCount) {
+    std::vector<WalkStep> steps;
+    int16_t areaIndex = 0;
+    std::string folder;
+    std::vector<platform::ListedFile> listing;
+    size_t next = 0;
+    while (areaIndex < areaCount && static_cast<size_t>(areaIndex) < areas.size()) {
+        const SceneryArea& area = areas[static_cast<size_t>(areaIndex)];
+        if (!IsAirportArea(area)) {
+            ++areaIndex;
+            continue;
+        }
+        // Each folder is listed once while consecutive areas name it; a
+        // folder named again after another one is listed again.
+        if (area.Local != folder) {
+            folder = area.Local;
+            listing = platform::ListFilesWithHostPaths(folder, "*.bgl");
+            next = 0;
+        }
+        if (next >= listing.size()) {
+            steps.push_back({area.Title, std::nullopt});
+            ++areaIndex;
+            continue;
+        }
+        // Read through the listing's own path: the file is the one the
+        // lower-cased name finds, without looking the folder up again.
+        steps.push_back({area.Title, listing[next++].Host});
+    }
+    return steps;
+}
+
+// The only threads in the program. Workers decode files, each into a result
+// of its own and with a buffer of its own, taking the next file in the walk's
+// order but staying at most `kLookAhead` files ahead of the caller, which
+// joins the results in that order, reports them and moves the progress. So
+// the database, the damage reports and the progress steps are those of one
+// reader, while memory holds only a few files' results at once.
+class DecodePool {
+public:
+    DecodePool(const std::vector<const std::string*>& files, const AirportWalkState& walk, int workers)
+        : files_(files), walk_(walk), results_(files.size()) {
+        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~DecodePool() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    // The result of file `index`, waiting for it; the files are taken in order.
+    FileResult Take(size_t index) {
+        std::unique_lock lock(mutex_);
+        taken_ = index;
+        wake_.notify_all();
+        done_.wait(lock, [&] { return results_[index].Ready; });
+        Slot& slot = results_[index];
+        if (slot.Error) std::rethrow_exception(slot.Error);
+        return std::move(slot.Result);
+    }
+
+private:
+    static constexpr size_t kLookAhead = 16;
+    struct Slot {
+        FileResult Result;
+        std::exception_ptr Error;
+        bool Ready = false;
+    };
+
+    void Work() {
+        BglBuffer bgl;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (next_ < files_.size() && next_ < taken_ + kLookAhead); });
+            if (stopping_) return;
+            const size_t index = next_++;
+            lock.unlock();
+            Slot slot;
+            try {
+                slot.Result = DecodeFile(bgl, walk_, *files_[index]);
+            } catch (...) {
+                slot.Error = std::current_exception();
+            }
+            slot.Ready = true;
+            lock.lock();
+            results_[index] = std::move(slot);
+            done_.notify_all();
+        }
+    }
+
+    const std::vector<const std::string*>& files_;
+    const AirportWalkState& walk_;
+    std::vector<Slot> results_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    size_t next_ = 0, taken_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace
+
+int DecodeWorkerCount(int asked) {
+    if (asked <= 0) {
+        if (const char* text = std::getenv(kDecodeThreadsVariable)) {
+            char* end = nullptr;
+            const long value = std::strtol(text, &end, 10);
+            if (end != text && *end == '\0' && value > 0) asked = static_cast<int>(std::min<long>(value, kMaxDecodeWorkers));
+        }
+    }
+    if (asked <= 0) asked = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(asked, 1, kMaxDecodeWorkers);
+}
 
 bool IsAirportArea(const SceneryArea& area) {
     return LowerCase1252(area.Title) == "airport and facilities data" && LowerCase1252(area.Required) == "true";
@@ -44,34 +198,21 @@ int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaC
 }
 
 void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, BglBuffer& bgl,
-                      const AirportWalkState& walk, FileProgress& progress) {
-    int16_t areaIndex = 0;
-    std::string folder;
-    std::vector<platform::ListedFile> listing;
-    size_t next = 0;
+                      const AirportWalkState& walk, FileProgress& progress, int workers) {
+    const std::vector<WalkStep> steps = PlanWalk(areas, areaCount);
+    std::vector<const std::string*> files;
+    for (const WalkStep& step : steps)
+        if (step.Host) files.push_back(&*step.Host);
+    std::optional<DecodePool> pool;
+    if (workers > 1 && files.size() > 1)
+        pool.emplace(files, walk, static_cast<int>(std::min<size_t>(static_cast<size_t>(workers), files.size())));
     int32_t filesRead = 0;
-    while (areaIndex < areaCount && static_cast<size_t>(areaIndex) < areas.size()) {
-        const SceneryArea& area = areas[static_cast<size_t>(areaIndex)];
-        if (!IsAirportArea(area)) {
-            ++areaIndex;
-            continue;
-        }
-        progress.SetStatus(area.Title);
-        // Each folder is listed once while consecutive areas name it; a
-        // folder named again after another one is listed again.
-        if (area.Local != folder) {
-            folder = area.Local;
-            listing = platform::ListFilesWithHostPaths(folder, "*.bgl");
-            next = 0;
-        }
-        if (next >= listing.size()) {
-            ++areaIndex;
-            continue;
-        }
-        // Read through the listing's own path: the file is the one the
-        // lower-cased name finds, without looking the folder up again.
-        const platform::ListedFile& file = listing[next++];
-        DecodeFile(bgl, walk, progress, file.Host);
+    for (const WalkStep& step : steps) {
+        progress.SetStatus(step.Status);
+        if (!step.Host) continue;
+        FileResult result = pool ? pool->Take(static_cast<size_t>(filesRead)) : DecodeFile(bgl, walk, *step.Host);
+        if (result.Damage) progress.ReportDamage(*result.Damage);
+        JoinAirports(walk, result.Airports);
         progress.SetProgressValue(++filesRead);
     }
 }

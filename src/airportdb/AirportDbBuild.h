@@ -24,8 +24,24 @@ int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaC
 // areas into the walk's database through `bgl`: the area's title as the
 // status, one progress step per file, and a damage report for each file
 // decoded only up to damage.
+//
+// With more than one worker the files are decoded side by side on that many
+// threads (`bgl` is then unused), and their airports joined in the walk's
+// order: the database, the reports and the progress steps are exactly those
+// of one worker, and every call on `progress` comes from the calling thread,
+// as each file in turn is done.
 void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, BglBuffer& bgl,
-                      const AirportWalkState& walk, FileProgress& progress);
+                      const AirportWalkState& walk, FileProgress& progress, int workers = 1);
+
+// The most files decoded at once.
+inline constexpr int kMaxDecodeWorkers = 8;
+// The environment variable that sets the number when nothing else asks.
+inline constexpr const char* kDecodeThreadsVariable = "QMR_DECODE_THREADS";
+
+// How many workers a build uses: `asked` when above 0, else the environment
+// variable's number when it is one above 0, else as many as the machine has
+// processors; never more than kMaxDecodeWorkers.
+int DecodeWorkerCount(int asked);
 
 // Writes entries 0 .. count of `db` to the database file (through a staging
 // file of its own renamed into place: platform::WriteFileAtomically).

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportList.h"
 #include "platform/FileSystem.h"
 #include "session/LoadSettings.h"
@@ -151,15 +152,17 @@ int RunSetup(const CLI::App& command, const std::string& folderUtf8) {
     return 0;
 }
 
-int RunScan() {
+int RunScan(int jobs) {
     auto state = std::make_unique<AppState>();
+    state->DecodeWorkers = jobs;
     if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, IsTerminal(2));
     return ScanExitCode(Run_Startup_Scan(*state, ui));
 }
 
-int RunList() {
+int RunList(int jobs) {
     auto state = std::make_unique<AppState>();
+    state->DecodeWorkers = jobs;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/true, false);
     ScanOutcome outcome = ScanOutcome::Done;
     if (const int code = LoadSettingsAndScan(*state, ui, outcome)) return code;
@@ -168,6 +171,21 @@ int RunList() {
     // The items are those the chooser would show, even when the scan failed.
     return ScanExitCode(outcome);
 }
+
+namespace {
+
+// --jobs N: how many BGL files a build decodes at once.
+std::shared_ptr<int> AddJobsOption(CLI::App& app) {
+    auto jobs = std::make_shared<int>(0);
+    app.add_option("-j,--jobs", *jobs,
+                   "when the database is built, decode this many BGL files at once (default: " +
+                       std::string(kDecodeThreadsVariable) + " when set, else one per processor, at most " +
+                       std::to_string(kMaxDecodeWorkers) + ")")
+        ->check(CLI::Range(1, kMaxDecodeWorkers));
+    return jobs;
+}
+
+}  // namespace
 
 Command AddSetupCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("setup", "Write qmr_config.cfg here for the simulator in FOLDER, as the setup "
@@ -182,13 +200,15 @@ Command AddSetupCommand(CLI::App& qmr) {
 Command AddScanCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("scan", "Run the start-up scan here: read scenery.cfg, build or read the "
                                                "database, printing the status and message texts");
-    return {app, [] { return RunScan(); }};
+    auto jobs = AddJobsOption(*app);
+    return {app, [jobs] { return RunScan(*jobs); }};
 }
 
 Command AddListCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("list", "Run the scan quietly, then print the airport list's items in the "
                                                "list's order");
-    return {app, [] { return RunList(); }};
+    auto jobs = AddJobsOption(*app);
+    return {app, [jobs] { return RunList(*jobs); }};
 }
 
 }  // namespace qmr::cli

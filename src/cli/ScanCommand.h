@@ -55,10 +55,11 @@ int ScanExitCode(ScanOutcome outcome);
 // setup window does, once the folder is known to exist (exit code 2 with
 // the reason when it does not, or is empty; nothing is written then).
 int RunSetup(const CLI::App& command, const std::string& folderUtf8);
-// qmr scan: the start-up scan in the current folder.
-int RunScan();
+// qmr scan: the start-up scan in the current folder; a build decodes `jobs`
+// files at once (0: see DecodeWorkerCount).
+int RunScan(int jobs = 0);
 // qmr list: the scan, quietly, then the airport list's items in the list's order.
-int RunList();
+int RunList(int jobs = 0);
 
 // The three commands' command lines.
 Command AddSetupCommand(CLI::App& qmr);

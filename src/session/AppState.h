@@ -48,6 +48,10 @@ struct CatalogueState {
     // airport walk appends the airports it meets).
     BglBuffer Bgl;
     bool DatabaseLoaded = true;
+
+    // How many files a build decodes at once; 0 leaves it to
+    // DecodeWorkerCount (the environment, else the machine).
+    int DecodeWorkers = 0;
 };
 
 // The airport GET AIRPORT made current and the airspaces around it.

@@ -112,7 +112,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
     ui.ShowMessage(damaged ? DamagedDatabaseRebuild() : FirstRunBuild());
 
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
-    Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui);
+    Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, DecodeWorkerCount(state.DecodeWorkers));
 
     ui.SetStatus(kCreatingDatabaseStatus);
     std::string reason;

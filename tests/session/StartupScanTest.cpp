@@ -220,6 +220,72 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(again->AirportDb, state_->AirportDb);
 }
 
+// Files decoded side by side give what one worker gives: the same database
+// file, damage reports, statuses, progress steps and messages. The areas hold
+// more files than the workers run ahead, damage at different places in
+// several of them, files without facility data, an empty folder and an area
+// whose folder is shared with an earlier one.
+TEST_F(StartupScan, BuildsTheSameWithOneWorkerAndWithFour) {
+    std::vector<mk::Area> areas;
+    for (int a = 0; a < 4; ++a) {
+        mk::Area area = AreaOf("Airport and Facilities Data", "Scenery\\Area" + std::to_string(a));
+        for (int f = 0; f < 7; ++f) {
+            std::vector<mk::Airport> airports;
+            for (int i = 0; i < 3 + (a + f) % 4; ++i)
+                airports.push_back(Airport("K" + std::to_string(a) + std::to_string(f) + std::to_string(i), a + f * 0.1, i));
+            mk::Bytes bytes = FacilityFile(std::move(airports));
+            if ((a * 7 + f) % 5 == 1) bytes.resize(bytes.size() - 20 - static_cast<size_t>(f) * 25);  // damaged
+            if (f == 4) bytes = mk::Bytes(300, 0x11);  // no facility data
+            area.Files.push_back({"AP" + std::to_string(f) + ".BGL", std::move(bytes)});
+        }
+        areas.push_back(std::move(area));
+    }
+    areas.insert(areas.begin() + 2, AreaOf("Airport and Facilities Data", "Scenery\\Empty"));
+    fs::create_directories(sim_ / "Scenery" / "Empty" / "scenery");
+    areas.push_back(AreaOf("Airport and Facilities Data", "Scenery\\Area0"));
+    areas.back().Files.clear();
+    mk::SimFolder folder;
+    folder.Areas = areas;
+    ASSERT_TRUE(mk::WriteSimFolder(sim_, folder));
+
+    struct Build {
+        RecordingUi Ui;
+        mk::Bytes Database;
+        std::vector<std::string> Idents;
+    };
+    auto build = [&](int workers) {
+        Build b;
+        fs::remove(kAirportDbFileName);
+        Settings(0);
+        state_ = std::make_unique<AppState>();
+        state_->FsVersion = 1;
+        state_->FsPath = "C:\\Program Files\\Microsoft Games\\FS2002";
+        state_->DecodeWorkers = workers;
+        EXPECT_EQ(Run_Startup_Scan(*state_, b.Ui), ScanOutcome::Done);
+        b.Database = test::ReadBytes(kAirportDbFileName);
+        b.Idents = Idents();
+        return b;
+    };
+    const Build one = build(1);
+    const Build four = build(4);
+    ASSERT_GE(one.Ui.Damaged.size(), 4u);
+    EXPECT_GT(one.Idents.size(), 100u);
+    EXPECT_EQ(four.Database, one.Database);
+    EXPECT_EQ(four.Idents, one.Idents);
+    ASSERT_EQ(four.Ui.Damaged.size(), one.Ui.Damaged.size());
+    for (size_t i = 0; i < one.Ui.Damaged.size(); ++i) {
+        EXPECT_EQ(four.Ui.Damaged[i].File, one.Ui.Damaged[i].File);
+        EXPECT_EQ(four.Ui.Damaged[i].Position, one.Ui.Damaged[i].Position);
+        EXPECT_EQ(four.Ui.Damaged[i].Part, one.Ui.Damaged[i].Part);
+    }
+    EXPECT_EQ(four.Ui.Statuses, one.Ui.Statuses);
+    EXPECT_EQ(four.Ui.Values, one.Ui.Values);
+    EXPECT_EQ(four.Ui.Maximum, one.Ui.Maximum);
+    EXPECT_EQ(four.Ui.Items, one.Ui.Items);
+    ASSERT_EQ(four.Ui.Messages.size(), one.Ui.Messages.size());
+    for (size_t i = 0; i < one.Ui.Messages.size(); ++i) EXPECT_EQ(four.Ui.Messages[i].Text, one.Ui.Messages[i].Text);
+}
+
 TEST_F(StartupScan, ListsAFolderOnceWhileNeighbouringAreasShareIt) {
     const mk::Area a = AreaOf("Airport and Facilities Data", "Scenery\\Shared");
     WriteCfg({a, a, AreaOf("Airport and Facilities Data", "Scenery\\Other"), a});
