@@ -44,7 +44,8 @@ inline constexpr const char* kDecodeThreadsVariable = "QMR_DECODE_THREADS";
 int DecodeWorkerCount(int asked);
 
 // Writes entries 0 .. count of `db` to the database file (through a staging
-// file of its own renamed into place: platform::WriteFileAtomically).
+// file of its own, written a piece at a time and renamed into place, as
+// platform::WriteFileAtomically does).
 bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason);
 
 // The database file's count + 1 records; nothing when it cannot be read or

@@ -32,6 +32,23 @@ struct Writer : ByteWriter {
     }
 };
 
+// Whether every text and list fits its length field, as the writer needs.
+struct Fits {
+    bool Ok = true;
+    void Field(const char*, const std::string& text) { Ok = Ok && text.size() <= UINT16_MAX; }
+    void Field(const char*, double) {}
+    void Field(const char*, int32_t) {}
+    void Field(const char*, int16_t) {}
+    template <typename T>
+    void List(const char*, const std::vector<T>& items, int32_t) {
+        if (items.size() > INT32_MAX) Ok = false;
+        for (const T& item : items) {
+            if (!Ok) return;
+            VisitFields(item, *this);
+        }
+    }
+};
+
 // The fewest bytes a record can take: every text empty, every list absent.
 struct MinimumBytes {
     size_t Bytes = 0;
@@ -94,11 +111,35 @@ bool CountsFitLists(const AirportEntry& e) {
 
 }  // namespace
 
-bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out) {
+bool AirportDbFits(const std::vector<AirportEntry>& db, int32_t count) {
     if (count < 0 || static_cast<size_t>(count) >= db.size()) return false;
+    Fits fits;
+    for (int32_t i = 0; i <= count && fits.Ok; ++i) VisitFields(db[static_cast<size_t>(i)], fits);
+    return fits.Ok;
+}
+
+bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out) {
+    if (!AirportDbFits(db, count)) return false;
     Writer w{{out}};
     for (int32_t i = 0; i <= count && w.Ok; ++i) VisitFields(db[static_cast<size_t>(i)], w);
     return w.Ok;
+}
+
+bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
+                             const std::function<bool(const std::vector<uint8_t>& piece)>& write) {
+    if (!AirportDbFits(db, count)) return false;
+    std::vector<uint8_t> piece;
+    piece.reserve(kEncodePieceBytes + kEncodePieceBytes / 2);
+    Writer w{{piece}};
+    for (int32_t i = 0; i <= count; ++i) {
+        VisitFields(db[static_cast<size_t>(i)], w);
+        if (!w.Ok) return false;
+        if (piece.size() >= kEncodePieceBytes || i == count) {
+            if (!write(piece)) return false;
+            piece.clear();
+        }
+    }
+    return true;
 }
 
 std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {

@@ -7,6 +7,7 @@
 // 16-bit number of dimensions, 0 for an absent list or 1 followed by the
 // element count, the lower index 0 and the elements).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,24 @@ inline constexpr const char* kAirportDbFileName = "all_fs_airports.dat";
 // The bytes an entry with everything empty takes: the size of the smallest record.
 inline constexpr size_t kEmptyEntryBytes = 64;
 
-// Appends entries 0 .. count of `db` as records. Returns false when a text
-// or a list is too long for its length field.
+// Whether entries 0 .. count of `db` can be stored: count names an entry of
+// `db`, and no text or list is too long for its length field.
+bool AirportDbFits(const std::vector<AirportEntry>& db, int32_t count);
+
+// Appends entries 0 .. count of `db` as records. Returns false when they do
+// not fit (AirportDbFits).
 bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out);
+
+// The size of the pieces EncodeAirportDbInPieces hands on: a piece ends at
+// the first record end at or past it.
+inline constexpr size_t kEncodePieceBytes = size_t{1} << 18;
+
+// The same records handed to `write` a piece at a time through one buffer,
+// so the file is written without the whole of it in memory. Returns false,
+// having handed on nothing, when they do not fit, and as soon as `write`
+// returns false.
+bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
+                             const std::function<bool(const std::vector<uint8_t>& piece)>& write);
 
 // Reads count + 1 records. Nothing is returned, and nothing large is
 // allocated, unless the bytes hold exactly that many well-formed records

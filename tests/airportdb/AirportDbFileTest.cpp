@@ -130,5 +130,40 @@ TEST(AirportDbFile, RefusesCountsBeyondTheirLists) {
     EXPECT_FALSE(DecodeAirportDb(Encode({e, AirportEntry{}}, 1), 1));
 }
 
+// Written a piece at a time: the pieces end at record ends, none is larger
+// than a piece and one record, and together they are the whole file's bytes;
+// a write that fails stops the encoding, and a database that does not fit
+// hands on nothing.
+TEST(AirportDbFile, WritesInPiecesTheSameBytes) {
+    std::vector<AirportEntry> db(3000, FullEntry());
+    db.emplace_back();
+    const int32_t count = static_cast<int32_t>(db.size()) - 1;
+    const std::vector<uint8_t> whole = Encode(db, count);
+    ASSERT_GT(whole.size(), 3 * kEncodePieceBytes);
+    std::vector<uint8_t> joined;
+    size_t pieces = 0;
+    ASSERT_TRUE(EncodeAirportDbInPieces(db, count, [&](const std::vector<uint8_t>& piece) {
+        EXPECT_LT(piece.size(), kEncodePieceBytes + 1000);
+        joined.insert(joined.end(), piece.begin(), piece.end());
+        return ++pieces > 0;
+    }));
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 3u);
+
+    pieces = 0;
+    EXPECT_FALSE(EncodeAirportDbInPieces(db, count, [&](const std::vector<uint8_t>&) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2u);
+
+    for (const int32_t wrong : {-1, count + 1}) {
+        EXPECT_FALSE(AirportDbFits(db, wrong));
+        EXPECT_FALSE(EncodeAirportDbInPieces(db, wrong, [](const std::vector<uint8_t>&) { return ADD_FAILURE(), true; }));
+    }
+    db[1500].TaxiPaths[2].Name = std::string(70000, 'N');  // longer than a text's length field
+    EXPECT_FALSE(AirportDbFits(db, count));
+    EXPECT_FALSE(EncodeAirportDbInPieces(db, count, [](const std::vector<uint8_t>&) { return ADD_FAILURE(), true; }));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(EncodeAirportDb(db, count, out));
+}
+
 }  // namespace
 }  // namespace qmr
