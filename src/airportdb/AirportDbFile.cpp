@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/AirportDbFile.h"
 
+#include <cstring>
+
 #include "common/ByteCursor.h"
 
 namespace qmr {
@@ -8,21 +10,41 @@ namespace qmr {
 namespace {
 
 // The writer's fields: texts, doubles and integers as stored, and lists as
-// array blocks (their counts are fields of their own).
-struct Writer : ByteWriter {
-    void Field(const char*, const std::string& text) { Text(text); }
-    void Field(const char*, double value) { F64(value); }
+// array blocks (their counts are fields of their own). Each field grows the
+// output once; the caller has checked that everything fits (Fits).
+struct Writer {
+    std::vector<uint8_t>& Out;
+
+    uint8_t* Grow(size_t n) {
+        const size_t at = Out.size();
+        Out.resize(at + n);
+        return Out.data() + at;
+    }
+    void Unsigned(uint64_t v, size_t n) {
+        uint8_t* p = Grow(n);
+        for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    void U16(uint16_t v) { Unsigned(v, 2); }
+    void I32(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
+
+    void Field(const char*, const std::string& text) {
+        uint8_t* p = Grow(2 + text.size());
+        p[0] = static_cast<uint8_t>(text.size());
+        p[1] = static_cast<uint8_t>(text.size() >> 8);
+        std::memcpy(p + 2, text.data(), text.size());
+    }
+    void Field(const char*, double value) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        Unsigned(bits, 8);
+    }
     void Field(const char*, int32_t value) { I32(value); }
-    void Field(const char*, int16_t value) { I16(value); }
+    void Field(const char*, int16_t value) { U16(static_cast<uint16_t>(value)); }
 
     template <typename T>
     void List(const char*, const std::vector<T>& items, int32_t) {
         if (items.empty()) {
             U16(0);
-            return;
-        }
-        if (items.size() > INT32_MAX) {
-            Ok = false;
             return;
         }
         U16(1);
@@ -120,9 +142,9 @@ bool AirportDbFits(const std::vector<AirportEntry>& db, int32_t count) {
 
 bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out) {
     if (!AirportDbFits(db, count)) return false;
-    Writer w{{out}};
-    for (int32_t i = 0; i <= count && w.Ok; ++i) VisitFields(db[static_cast<size_t>(i)], w);
-    return w.Ok;
+    Writer w{out};
+    for (int32_t i = 0; i <= count; ++i) VisitFields(db[static_cast<size_t>(i)], w);
+    return true;
 }
 
 bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
@@ -130,10 +152,9 @@ bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
     if (!AirportDbFits(db, count)) return false;
     std::vector<uint8_t> piece;
     piece.reserve(kEncodePieceBytes + kEncodePieceBytes / 2);
-    Writer w{{piece}};
+    Writer w{piece};
     for (int32_t i = 0; i <= count; ++i) {
         VisitFields(db[static_cast<size_t>(i)], w);
-        if (!w.Ok) return false;
         if (piece.size() >= kEncodePieceBytes || i == count) {
             if (!write(piece)) return false;
             piece.clear();
