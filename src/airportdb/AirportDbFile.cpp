@@ -123,13 +123,52 @@ struct Reader : ByteReader {
     }
 };
 
-// Every count lies within its list, so users of the lists may index by it.
-bool CountsFitLists(const AirportEntry& e) {
-    auto fits = [](int32_t count, size_t length) { return count >= 0 && static_cast<size_t>(count) <= length; };
-    return fits(e.RunwayCount, e.Runways.size()) && fits(e.IlsCount, e.IlsList.size()) &&
-           fits(e.TaxiPointCount, e.TaxiPoints.size()) && fits(e.ParkingCount, e.Parkings.size()) &&
-           fits(e.TaxiPathCount, e.TaxiPaths.size());
-}
+// The reader's checks without the records: one pass over the bytes that
+// moves exactly as the reader does and fails where it would. Only the counts
+// are kept, and the lengths of the entry's own lists, to check them against
+// each other.
+struct Checker : ByteReader {
+    using ByteReader::ByteReader;
+
+    std::vector<size_t> EntryListLengths;
+
+    void Field(const char*, std::string&) {
+        const uint16_t n = U16();
+        if (Has(n)) Position += n;
+    }
+    void Field(const char*, double&) {
+        if (Has(8)) Position += 8;
+    }
+    void Field(const char*, int32_t& value) { value = I32(); }
+    void Field(const char*, int16_t&) {
+        if (Has(2)) Position += 2;
+    }
+
+    template <typename T>
+    void List(const char*, std::vector<T>&, int32_t) {
+        static const size_t minimum = MinimumBytesOf<T>();
+        if (depth_ == 0) EntryListLengths.push_back(0);
+        const uint16_t dimensions = U16();
+        if (dimensions == 0) return;
+        const int32_t count = I32();
+        const int32_t lower = I32();
+        if (Failed || dimensions != 1 || lower != 0 || count <= 0 || static_cast<size_t>(count) > Left() / minimum) {
+            Failed = true;
+            return;
+        }
+        if (depth_ == 0) EntryListLengths.back() = static_cast<size_t>(count);
+        ++depth_;
+        T scratch{};
+        for (int32_t i = 0; i < count; ++i) {
+            VisitFields(scratch, *this);
+            if (Failed) break;
+        }
+        --depth_;
+    }
+
+private:
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -163,17 +202,69 @@ bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
     return true;
 }
 
-std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {
+std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {
     if (count < 0) return std::nullopt;
     const uint64_t records = uint64_t(count) + 1;
     if (bytes.size() / kEmptyEntryBytes < records) return std::nullopt;
-    Reader r(bytes.data(), bytes.size());
-    std::vector<AirportEntry> db(records);
-    for (AirportEntry& entry : db) {
-        VisitFields(entry, r);
-        if (r.Failed || !CountsFitLists(entry)) return std::nullopt;
+    std::vector<size_t> starts(records);
+    Checker c(bytes.data(), bytes.size());
+    c.EntryListLengths.reserve(5);
+    AirportEntry scratch;
+    for (size_t& start : starts) {
+        start = c.Position;
+        c.EntryListLengths.clear();
+        VisitFields(scratch, c);
+        if (c.Failed) return std::nullopt;
+        const std::vector<size_t>& n = c.EntryListLengths;
+        auto fits = [](int32_t count, size_t length) { return count >= 0 && static_cast<size_t>(count) <= length; };
+        if (!(n.size() == 5 && fits(scratch.RunwayCount, n[0]) && fits(scratch.IlsCount, n[1]) &&
+              fits(scratch.TaxiPointCount, n[2]) && fits(scratch.ParkingCount, n[3]) && fits(scratch.TaxiPathCount, n[4])))
+            return std::nullopt;
     }
-    if (r.Position != bytes.size() || !(db.back() == AirportEntry{})) return std::nullopt;
+    if (c.Position != bytes.size()) return std::nullopt;
+    // The last record is the empty entry.
+    Reader last(bytes.data() + starts.back(), bytes.size() - starts.back());
+    AirportEntry spare;
+    VisitFields(spare, last);
+    if (!(spare == AirportEntry{})) return std::nullopt;
+    return starts;
+}
+
+AirportEntry DecodeAirportRecord(const AirportDbImage& image, size_t index) {
+    Reader r(image.Bytes.data() + image.Starts[index], image.Bytes.size() - image.Starts[index]);
+    AirportEntry entry;
+    VisitFields(entry, r);
+    return entry;
+}
+
+AirportEntry DecodeAirportHead(const AirportDbImage& image, size_t index) {
+    // The fields VisitFields lists before the first list, in its order.
+    Reader r(image.Bytes.data() + image.Starts[index], image.Bytes.size() - image.Starts[index]);
+    AirportEntry entry;
+    r.Field("Ident", entry.Ident);
+    r.Field("Name", entry.Name);
+    r.Field("Latitude", entry.Latitude);
+    r.Field("Longitude", entry.Longitude);
+    for (std::string* f : {&entry.FreqClearance, &entry.FreqGround, &entry.FreqTower, &entry.FreqDeparture,
+                           &entry.FreqApproach, &entry.FreqCenter, &entry.FreqAtis})
+        r.Field("Freq", *f);
+    return entry;
+}
+
+std::optional<AirportDbImage> CheckedAirportDbImage(std::vector<uint8_t> bytes, int32_t count) {
+    auto starts = CheckAirportDb(bytes, count);
+    if (!starts) return std::nullopt;
+    return AirportDbImage{std::move(bytes), std::move(*starts)};
+}
+
+std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {
+    const auto starts = CheckAirportDb(bytes, count);
+    if (!starts) return std::nullopt;
+    std::vector<AirportEntry> db(starts->size());
+    for (size_t i = 0; i < db.size(); ++i) {
+        Reader r(bytes.data() + (*starts)[i], bytes.size() - (*starts)[i]);
+        VisitFields(db[i], r);
+    }
     return db;
 }
 

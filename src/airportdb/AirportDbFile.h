@@ -45,4 +45,25 @@ bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
 // and the last one is the empty entry.
 std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count);
 
+// The same checks in one pass that builds no record: where each of the
+// count + 1 records starts, or nothing when DecodeAirportDb would refuse
+// the bytes.
+std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count);
+
+// A database file that passed the checks, kept as read: its records are
+// decoded when they are wanted.
+struct AirportDbImage {
+    std::vector<uint8_t> Bytes;
+    std::vector<size_t> Starts;  // where each record starts
+};
+
+// The image of the bytes when they pass the checks.
+std::optional<AirportDbImage> CheckedAirportDbImage(std::vector<uint8_t> bytes, int32_t count);
+
+// Record `index` of an image, whole.
+AirportEntry DecodeAirportRecord(const AirportDbImage& image, size_t index);
+// Its fields before the lists (ident, name, position, frequencies); the
+// lists empty and their counts 0. What the list and the lookup need.
+AirportEntry DecodeAirportHead(const AirportDbImage& image, size_t index);
+
 }  // namespace qmr

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The database reader's one checking pass against the reader it replaced,
+// kept here as it was: on mutated files both accept exactly the same ones,
+// and read the same records from them.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "airportdb/AirportDbFile.h"
+#include "common/ByteCursor.h"
+
+namespace qmr {
+namespace {
+
+namespace old {
+
+struct MinimumBytes {
+    size_t Bytes = 0;
+    void Field(const char*, const std::string&) { Bytes += 2; }
+    void Field(const char*, double) { Bytes += 8; }
+    void Field(const char*, int32_t) { Bytes += 4; }
+    void Field(const char*, int16_t) { Bytes += 2; }
+    template <typename T>
+    void List(const char*, const std::vector<T>&, int32_t) {
+        Bytes += 2;
+    }
+};
+
+template <typename T>
+size_t MinimumBytesOf() {
+    const T empty{};
+    MinimumBytes minimum;
+    VisitFields(empty, minimum);
+    return minimum.Bytes;
+}
+
+struct Reader : ByteReader {
+    using ByteReader::ByteReader;
+    void Field(const char*, std::string& text) { text = Text(); }
+    void Field(const char*, double& value) { value = F64(); }
+    void Field(const char*, int32_t& value) { value = I32(); }
+    void Field(const char*, int16_t& value) { value = I16(); }
+    template <typename T>
+    void List(const char*, std::vector<T>& items, int32_t) {
+        static const size_t minimum = MinimumBytesOf<T>();
+        const uint16_t dimensions = U16();
+        if (dimensions == 0) return;
+        const int32_t count = I32();
+        const int32_t lower = I32();
+        if (Failed || dimensions != 1 || lower != 0 || count <= 0 || static_cast<size_t>(count) > Left() / minimum) {
+            Failed = true;
+            return;
+        }
+        items.resize(static_cast<size_t>(count));
+        for (T& item : items) {
+            VisitFields(item, *this);
+            if (Failed) return;
+        }
+    }
+};
+
+bool CountsFitLists(const AirportEntry& e) {
+    auto fits = [](int32_t count, size_t length) { return count >= 0 && static_cast<size_t>(count) <= length; };
+    return fits(e.RunwayCount, e.Runways.size()) && fits(e.IlsCount, e.IlsList.size()) &&
+           fits(e.TaxiPointCount, e.TaxiPoints.size()) && fits(e.ParkingCount, e.Parkings.size()) &&
+           fits(e.TaxiPathCount, e.TaxiPaths.size());
+}
+
+std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {
+    if (count < 0) return std::nullopt;
+    const uint64_t records = uint64_t(count) + 1;
+    if (bytes.size() / kEmptyEntryBytes < records) return std::nullopt;
+    Reader r(bytes.data(), bytes.size());
+    std::vector<AirportEntry> db(records);
+    for (AirportEntry& entry : db) {
+        VisitFields(entry, r);
+        if (r.Failed || !CountsFitLists(entry)) return std::nullopt;
+    }
+    if (r.Position != bytes.size() || !(db.back() == AirportEntry{})) return std::nullopt;
+    return db;
+}
+
+}  // namespace old
+
+std::vector<AirportEntry> Sample() {
+    std::vector<AirportEntry> db;
+    for (int i = 0; i < 4; ++i) {
+        AirportEntry e;
+        e.Ident = "K" + std::to_string(i);
+        e.Name = std::string(static_cast<size_t>(i), 'N');
+        e.Latitude = 40 + i;
+        e.FreqTower = i % 2 ? "118.3" : "";
+        for (int r = 0; r < i; ++r) e.Runways.push_back({std::to_string(r), "", 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        if (i > 0) e.Runways.emplace_back();
+        e.RunwayCount = std::max(0, i);
+        if (i == 2) {
+            e.IlsList = {IlsRecord{"IX", 1, 2, 3, "109.1"}, IlsRecord{}};
+            e.IlsCount = 1;
+            e.TaxiPoints = {{1, 2, 3}, {4, 5, 6}};
+            e.TaxiPointCount = 2;
+            e.Parkings = {{"G 1", 1, 2, 3}};
+            e.ParkingCount = 1;
+            e.TaxiPaths = {{0, 0, 1, "A"}, {1, 1, 0, ""}};
+            e.TaxiPathCount = 2;
+        }
+        db.push_back(e);
+    }
+    db.emplace_back();
+    return db;
+}
+
+// Flips, overwrites with small words (counts, dimensions, lengths), cuts,
+// insertions and removals, checked for each of three counts.
+TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
+    const std::vector<AirportEntry> db = Sample();
+    const int32_t count = static_cast<int32_t>(db.size()) - 1;
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(EncodeAirportDb(db, count, good));
+    std::mt19937 random(13);
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    int accepted = 0, refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<uint8_t> bytes = good;
+        const int mutations = 1 + static_cast<int>(below(3));
+        for (int m = 0; m < mutations && !bytes.empty(); ++m) {
+            const size_t at = below(bytes.size());
+            switch (below(6)) {
+                case 0: bytes[at] ^= static_cast<uint8_t>(1u << below(8)); break;
+                case 1: bytes[at] = static_cast<uint8_t>(below(4)); break;
+                case 2: bytes[at] = static_cast<uint8_t>(random()); break;
+                case 3: bytes.resize(at); break;
+                case 4: bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<uint8_t>(below(3))); break;
+                case 5: bytes.erase(bytes.begin() + static_cast<long>(at)); break;
+            }
+        }
+        for (const int32_t n : {count - 1, count, count + 1}) {
+            const auto before = old::DecodeAirportDb(bytes, n);
+            const auto now = DecodeAirportDb(bytes, n);
+            ASSERT_EQ(now.has_value(), before.has_value()) << "round " << round << ", count " << n;
+            ASSERT_EQ(CheckAirportDb(bytes, n).has_value(), before.has_value());
+            if (before) {
+                ASSERT_EQ(*now, *before);
+                ++accepted;
+            } else {
+                ++refused;
+            }
+        }
+    }
+    // Both outcomes were met many times over.
+    EXPECT_GT(accepted, 1000);
+    EXPECT_GT(refused, 1000);
+}
+
+// An image decodes each record whole, or only its head.
+TEST(AirportDbCheck, DecodesRecordsOfAnImageWhenAsked) {
+    const std::vector<AirportEntry> db = Sample();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeAirportDb(db, 4, bytes));
+    const auto image = CheckedAirportDbImage(bytes, 4);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->Starts.size(), db.size());
+    for (size_t i = 0; i < db.size(); ++i) {
+        EXPECT_EQ(DecodeAirportRecord(*image, i), db[i]);
+        AirportEntry head = db[i];
+        head.Runways.clear(), head.IlsList.clear(), head.TaxiPoints.clear(), head.Parkings.clear(), head.TaxiPaths.clear();
+        head.RunwayCount = head.IlsCount = head.TaxiPointCount = head.ParkingCount = head.TaxiPathCount = 0;
+        EXPECT_EQ(DecodeAirportHead(*image, i), head);
+    }
+    bytes.pop_back();
+    EXPECT_FALSE(CheckedAirportDbImage(bytes, 4));
+}
+
+}  // namespace
+}  // namespace qmr
