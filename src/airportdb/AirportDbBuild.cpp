@@ -232,9 +232,9 @@ bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std:
     return EncodeAirportDbInPieces(db, count, write) && staging.Commit(reason);
 }
 
-std::optional<std::vector<AirportEntry>> ReadAirportDbFile(int32_t count) {
-    const auto bytes = platform::ReadFile(kAirportDbFileName);
-    return bytes ? DecodeAirportDb(*bytes, count) : std::nullopt;
+std::optional<AirportDbImage> ReadAirportDbImage(int32_t count) {
+    auto bytes = platform::ReadFile(kAirportDbFileName);
+    return bytes ? CheckedAirportDbImage(std::move(*bytes), count) : std::nullopt;
 }
 
 }  // namespace qmr

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "airportdb/AirportDbFile.h"
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglBuffer.h"
 #include "bgl/FileProgress.h"
@@ -48,8 +49,8 @@ int DecodeWorkerCount(int asked);
 // platform::WriteFileAtomically does).
 bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason);
 
-// The database file's count + 1 records; nothing when it cannot be read or
-// does not hold that many sound records.
-std::optional<std::vector<AirportEntry>> ReadAirportDbFile(int32_t count);
+// The database file read whole and checked for count + 1 sound records;
+// nothing when it cannot be read or does not hold them.
+std::optional<AirportDbImage> ReadAirportDbImage(int32_t count);
 
 }  // namespace qmr

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "airportdb/AirportDbFile.h"
 #include "airspace/AirspaceRecords.h"
 #include "bgl/AirportRecords.h"
 #include "bgl/BglBuffer.h"
@@ -40,8 +41,13 @@ struct CatalogueState {
     qmr::MagVarGrid MagVarGrid{};
 
     // The airport database: AirportCount valid entries and one spare, empty one.
+    // Read from its file, the entries hold only what the list and the lookup
+    // need (their heads) and the file is kept in AirportDbFile, where GET
+    // AIRPORT decodes the chosen entry whole; built, they are whole and
+    // AirportDbFile is empty.
     std::vector<AirportEntry> AirportDb = std::vector<AirportEntry>(1);
     int32_t AirportCount = 0;
+    AirportDbImage AirportDbFile;
 
     // The scenery reader's file buffer, reused for every file, and whether
     // the database is complete (false only while it is being built, when the

@@ -13,10 +13,13 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
     ui.SetControlsEnabled(false);
     ui.SetStatus(kGettingAirportStatus);
     if (const AirportEntry* match = Find_Airport(state.AirportDb, state.AirportCount, *selectedItem)) {
-        state.CurrentAirport = *match;
+        // An entry read from the file holds only its head: the whole record is in the file's image.
+        const size_t index = static_cast<size_t>(match - state.AirportDb.data());
+        state.CurrentAirport = index < state.AirportDbFile.Starts.size() ? DecodeAirportRecord(state.AirportDbFile, index) : *match;
         outcome.Found = true;
     }
     Release_Airport_Db(state.AirportDb);
+    state.AirportDbFile = {};
     ui.SetStatus(kLookingForAirspaceStatus);
     AirspaceCollection collection{
         state.AtcFolder,

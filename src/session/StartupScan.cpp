@@ -30,9 +30,12 @@ void Finish(CatalogueState& state, ScanUi& ui) {
 // The database file into AirportDb; false, with AirportDb untouched, when it
 // cannot be read or does not hold AirportCount + 1 sound records.
 bool ReadDatabaseFile(CatalogueState& state) {
-    auto db = ReadAirportDbFile(state.AirportCount);
-    if (!db) return false;
-    state.AirportDb = std::move(*db);
+    auto image = ReadAirportDbImage(state.AirportCount);
+    if (!image) return false;
+    std::vector<AirportEntry> heads(image->Starts.size());
+    for (size_t i = 0; i < heads.size(); ++i) heads[i] = DecodeAirportHead(*image, i);
+    state.AirportDb = std::move(heads);
+    state.AirportDbFile = std::move(*image);
     return true;
 }
 
@@ -89,6 +92,7 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
     }
 
     state.AirportDb.assign(1, AirportEntry{});
+    state.AirportDbFile = {};
     if (!sceneryRead) {
         // Without scenery.cfg a build (or a rebuild of a database that does
         // not match the settings) would only write an empty database that
@@ -109,6 +113,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
     ui.SetProgressRange(0, fileCount + 1);
     state.AirportCount = 0;
     state.AirportDb.assign(1, AirportEntry{});
+    state.AirportDbFile = {};
     ui.ShowMessage(damaged ? DamagedDatabaseRebuild() : FirstRunBuild());
 
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};

@@ -16,6 +16,7 @@
 #include "../TempFolder.h"
 #include "../UnreadableFile.h"
 #include "airportdb/AirportDbFile.h"
+#include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
 #include "platform/StagingName.h"
 
@@ -217,7 +218,18 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_TRUE(second.Saw("Reading Database File..."));
     EXPECT_EQ(second.Items, ui.Items);
     EXPECT_EQ(second.Messages.size(), 1u);  // only the CD prompt
-    EXPECT_EQ(again->AirportDb, state_->AirportDb);
+    // Read back, the entries hold what the list needs and the file the rest:
+    // GET AIRPORT takes the chosen entry whole.
+    ASSERT_EQ(again->AirportDbFile.Starts.size(), state_->AirportDb.size());
+    for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
+        EXPECT_EQ(again->AirportDb[i].Ident, state_->AirportDb[i].Ident);
+        EXPECT_EQ(again->AirportDb[i].Name, state_->AirportDb[i].Name);
+        EXPECT_EQ(DecodeAirportRecord(again->AirportDbFile, i), state_->AirportDb[i]);
+    }
+    ASSERT_TRUE(Get_Airport(*again, second, "KSYR (KSYR FIELD)").Found);
+    EXPECT_EQ(again->CurrentAirport, state_->AirportDb[0]);
+    EXPECT_EQ(again->CurrentAirport.RunwayCount, 1);
+    EXPECT_TRUE(again->AirportDbFile.Bytes.empty());  // released with the database
 }
 
 // Files decoded side by side give what one worker gives: the same database
