@@ -10,25 +10,40 @@ namespace qmr {
 namespace {
 
 // The writer's fields: texts, doubles and integers as stored, and lists as
-// array blocks (their counts are fields of their own). Each field grows the
-// output once; the caller has checked that everything fits (Fits).
+// array blocks (their counts are fields of their own), copied into a piece
+// of fixed size that is handed on whenever the next field would not fit.
+// The caller has checked that everything fits its length field (Fits), so
+// no field is larger than a piece.
 struct Writer {
-    std::vector<uint8_t>& Out;
+    const std::function<bool(const std::vector<uint8_t>& piece)>& Write;
+    std::vector<uint8_t> Piece = std::vector<uint8_t>(kEncodePieceBytes);
+    size_t Used = 0;
+    bool Ok = true;
 
-    uint8_t* Grow(size_t n) {
-        const size_t at = Out.size();
-        Out.resize(at + n);
-        return Out.data() + at;
+    // Hands on the bytes written so far.
+    void Flush() {
+        if (Ok && Used > 0) {
+            Piece.resize(Used);
+            Ok = Write(Piece);
+            Piece.resize(kEncodePieceBytes);
+        }
+        Used = 0;
+    }
+    uint8_t* Room(size_t n) {
+        if (Used + n > Piece.size()) Flush();
+        uint8_t* p = Piece.data() + Used;
+        Used += n;
+        return p;
     }
     void Unsigned(uint64_t v, size_t n) {
-        uint8_t* p = Grow(n);
+        uint8_t* p = Room(n);
         for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
     void U16(uint16_t v) { Unsigned(v, 2); }
     void I32(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
 
     void Field(const char*, const std::string& text) {
-        uint8_t* p = Grow(2 + text.size());
+        uint8_t* p = Room(2 + text.size());
         p[0] = static_cast<uint8_t>(text.size());
         p[1] = static_cast<uint8_t>(text.size() >> 8);
         std::memcpy(p + 2, text.data(), text.size());
@@ -180,26 +195,20 @@ bool AirportDbFits(const std::vector<AirportEntry>& db, int32_t count) {
 }
 
 bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out) {
-    if (!AirportDbFits(db, count)) return false;
-    Writer w{out};
-    for (int32_t i = 0; i <= count; ++i) VisitFields(db[static_cast<size_t>(i)], w);
-    return true;
+    return EncodeAirportDbInPieces(db, count, [&](const std::vector<uint8_t>& piece) {
+        out.insert(out.end(), piece.begin(), piece.end());
+        return true;
+    });
 }
 
 bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
                              const std::function<bool(const std::vector<uint8_t>& piece)>& write) {
+    static_assert(kEncodePieceBytes >= 2 + UINT16_MAX, "a piece holds the longest text");
     if (!AirportDbFits(db, count)) return false;
-    std::vector<uint8_t> piece;
-    piece.reserve(kEncodePieceBytes + kEncodePieceBytes / 2);
-    Writer w{piece};
-    for (int32_t i = 0; i <= count; ++i) {
-        VisitFields(db[static_cast<size_t>(i)], w);
-        if (piece.size() >= kEncodePieceBytes || i == count) {
-            if (!write(piece)) return false;
-            piece.clear();
-        }
-    }
-    return true;
+    Writer w{write};
+    for (int32_t i = 0; i <= count && w.Ok; ++i) VisitFields(db[static_cast<size_t>(i)], w);
+    w.Flush();
+    return w.Ok;
 }
 
 std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {

@@ -29,8 +29,7 @@ bool AirportDbFits(const std::vector<AirportEntry>& db, int32_t count);
 // not fit (AirportDbFits).
 bool EncodeAirportDb(const std::vector<AirportEntry>& db, int32_t count, std::vector<uint8_t>& out);
 
-// The size of the pieces EncodeAirportDbInPieces hands on: a piece ends at
-// the first record end at or past it.
+// The most bytes EncodeAirportDbInPieces hands on at once.
 inline constexpr size_t kEncodePieceBytes = size_t{1} << 18;
 
 // The same records handed to `write` a piece at a time through one buffer,

@@ -130,8 +130,8 @@ TEST(AirportDbFile, RefusesCountsBeyondTheirLists) {
     EXPECT_FALSE(DecodeAirportDb(Encode({e, AirportEntry{}}, 1), 1));
 }
 
-// Written a piece at a time: the pieces end at record ends, none is larger
-// than a piece and one record, and together they are the whole file's bytes;
+// Written a piece at a time: no piece is larger than the buffer, and
+// together they are the whole file's bytes;
 // a write that fails stops the encoding, and a database that does not fit
 // hands on nothing.
 TEST(AirportDbFile, WritesInPiecesTheSameBytes) {
@@ -143,7 +143,7 @@ TEST(AirportDbFile, WritesInPiecesTheSameBytes) {
     std::vector<uint8_t> joined;
     size_t pieces = 0;
     ASSERT_TRUE(EncodeAirportDbInPieces(db, count, [&](const std::vector<uint8_t>& piece) {
-        EXPECT_LT(piece.size(), kEncodePieceBytes + 1000);
+        EXPECT_LE(piece.size(), kEncodePieceBytes);
         joined.insert(joined.end(), piece.begin(), piece.end());
         return ++pieces > 0;
     }));
