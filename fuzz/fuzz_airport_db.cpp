@@ -19,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto image = qmr::CheckedAirportDbImage(bytes, count);
     if (db.has_value() != image.has_value()) std::abort();
     if (!db) return 0;
+    // Compared through their bytes: a position may be a NaN.
+    std::vector<qmr::AirportEntry> records;
     for (size_t i = 0; i < db->size(); ++i) {
-        if (!(qmr::DecodeAirportRecord(*image, i) == (*db)[i])) std::abort();
+        records.push_back(qmr::DecodeAirportRecord(*image, i));
         const qmr::AirportEntry head = qmr::DecodeAirportHead(*image, i);
         if (head.Ident != (*db)[i].Ident || head.Name != (*db)[i].Name || head.FreqAtis != (*db)[i].FreqAtis) std::abort();
     }
+    std::vector<uint8_t> fromImage;
+    if (!qmr::EncodeAirportDb(records, count, fromImage) || fromImage != bytes) std::abort();
     if (db->size() != static_cast<size_t>(count) + 1) std::abort();
     for (const auto& e : *db) {
         if (e.RunwayCount > static_cast<int32_t>(e.Runways.size()) || e.TaxiPathCount > static_cast<int32_t>(e.TaxiPaths.size()))

@@ -139,7 +139,10 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
             ASSERT_EQ(now.has_value(), before.has_value()) << "round " << round << ", count " << n;
             ASSERT_EQ(CheckAirportDb(bytes, n).has_value(), before.has_value());
             if (before) {
-                ASSERT_EQ(*now, *before);
+                // Compared through their bytes: a mutated position may be a NaN.
+                std::vector<uint8_t> a, b;
+                ASSERT_TRUE(EncodeAirportDb(*now, n, a) && EncodeAirportDb(*before, n, b));
+                ASSERT_EQ(a, b);
                 ++accepted;
             } else {
                 ++refused;
