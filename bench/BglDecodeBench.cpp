@@ -4,9 +4,11 @@
 // points per second. Then inputs whose cost once grew faster than their size,
 // each beside a plain input of the same length and layout: entries sharing
 // one airport's ground layout, long name or long chain of records (beside
-// the same entries pointing at no records), and taxiway names that chain
-// from index to index (beside names that are no index). Each reports the
-// airports and the list elements it decoded. `--smoke` runs tiny files once
+// the same entries pointing at no records), taxiway names that chain
+// from index to index (beside names that are no index), and many ground
+// layout records of one airport, each with a names list over all its taxi
+// paths (beside other records of the same size). Each reports the airports
+// and the list elements it decoded. `--smoke` runs tiny files once
 // (used by the test command).
 #include <benchmark/benchmark.h>
 
@@ -145,6 +147,38 @@ qmr::mk::Bytes NameChainFile(int paths, int names, bool hostile) {
     return qmr::mk::WriteFacility(facility);
 }
 
+// One airport with `paths` taxi paths (taxiways and runway paths, named by
+// index) in one ground layout record, then 512 KB of records: other records,
+// read and passed over (plain), or ground layouts holding only a names list,
+// each going over the airport's paths: empty lists, or lists that move the
+// taxiways from one index text to another and back.
+enum class NamesShape { Plain, EmptyLists, MovingLists };
+
+qmr::mk::Bytes ManyNamesListsFile(int paths, int kilobytes, NamesShape shape) {
+    std::vector<qmr::mk::TaxiPathSpec> specs;
+    for (int i = 0; i < paths; ++i) specs.push_back({i % 5 == 0 ? 1 : 0, i, i + 1, i % 5 == 0 ? i % 3 : i % 2});
+    qmr::mk::Airport airport;
+    airport.Ident = "KOWN";
+    airport.Records.push_back(qmr::mk::GroundLayoutRecord({qmr::mk::TaxiPathList(specs), qmr::mk::TaxiNameList({})}));
+    const qmr::mk::Record passedOver{0x00020001, qmr::mk::Bytes(8, 0), std::nullopt};      // 16 bytes
+    const qmr::mk::Record empty = qmr::mk::GroundLayoutRecord({qmr::mk::TaxiNameList({})});  // 16 bytes
+    const qmr::mk::Record there = qmr::mk::GroundLayoutRecord({qmr::mk::TaxiNameList({"1", "1"})});  // 32 bytes
+    const qmr::mk::Record back = qmr::mk::GroundLayoutRecord({qmr::mk::TaxiNameList({"X", "0"})});
+    for (int i = 0; i < kilobytes * 1024 / 16; ++i) {
+        switch (shape) {
+            case NamesShape::Plain: airport.Records.push_back(passedOver); break;
+            case NamesShape::EmptyLists: airport.Records.push_back(empty); break;
+            case NamesShape::MovingLists:
+                if (i % 2 == 0) airport.Records.push_back(i % 4 == 0 ? there : back);
+                break;
+        }
+    }
+    qmr::mk::Facility facility;
+    facility.Blocks.resize(1);
+    facility.Blocks[0].Airports = {airport};
+    return qmr::mk::WriteFacility(facility);
+}
+
 void DecodeAny(benchmark::State& state, const qmr::mk::Bytes& file) {
     auto grid = std::make_unique<qmr::MagVarGrid>();
     qmr::BglBuffer buffer;
@@ -196,6 +230,11 @@ int main(int argc, char** argv) {
                                SharingFile(std::vector<qmr::mk::Record>(static_cast<size_t>(31000 / scale), com),
                                            25000 / scale, hostile));
             files.emplace_back("NameChain" + kind, NameChainFile(points * 3 / 4, points * 3 / 4, hostile));
+            if (!hostile) files.emplace_back("ManyNamesLists/plain", ManyNamesListsFile(16000 / scale, 512 / scale, NamesShape::Plain));
+            if (hostile) {
+                files.emplace_back("ManyNamesLists/empty", ManyNamesListsFile(16000 / scale, 512 / scale, NamesShape::EmptyLists));
+                files.emplace_back("ManyNamesLists/moving", ManyNamesListsFile(16000 / scale, 512 / scale, NamesShape::MovingLists));
+            }
         }
         return files;
     }();
