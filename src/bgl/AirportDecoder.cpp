@@ -213,8 +213,10 @@ RunwayDesignators Designators(int32_t number, int32_t code) {
     return result;
 }
 
-WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& entry,
-                              const MagVarGrid& grid, DecodeBudget& budget) {
+namespace {
+
+WalkEnd DecodeRecords(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& entry, const MagVarGrid& grid,
+                      DecodeBudget& budget, TaxiPathNaming& naming) {
     GeoPoint referencePoint;
     int64_t off = 0;
     for (;;) {
@@ -248,7 +250,7 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
                 break;
             }
             case kGroundLayout:
-                if (Decode_Ground_Layout(buffer, r, entry, referencePoint, budget) == WalkEnd::Damaged)
+                if (Decode_Ground_Layout(buffer, r, entry, referencePoint, budget, naming) == WalkEnd::Damaged)
                     return WalkEnd::Damaged;
                 break;
             case kRunway: {
@@ -274,6 +276,18 @@ WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, Airpor
         }
         off += int64_t{size} + 8;
     }
+}
+
+}  // namespace
+
+WalkEnd Decode_Airport_Record(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& entry,
+                              const MagVarGrid& grid, DecodeBudget& budget) {
+    // Every names list of the records renames the paths decoded so far; the
+    // names are final once the records end, damaged or not.
+    TaxiPathNaming naming;
+    const WalkEnd end = DecodeRecords(buffer, recordsPosition, entry, grid, budget, naming);
+    FinishPathNames(naming, entry.TaxiPaths);
+    return end;
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bgl/GroundLayout.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -16,7 +15,6 @@ constexpr int32_t kPointSize = 12;
 constexpr int32_t kParkingSize = 20;
 constexpr int32_t kPathSize = 32;
 constexpr int32_t kNameSize = 8;
-constexpr int32_t kMaxCount = 32767;
 
 const char* const kParkingNames[38] = {
     nullptr,      "Parking",    "N Parking", "NE Parking", "E Parking", "SE Parking", "S Parking",
@@ -93,48 +91,11 @@ void DecodePaths(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& ent
     }
 }
 
-// The value of a text that is exactly the decimal text of a number 0..limit-1
-// as std::to_string writes it (no sign, no leading zero), or -1.
-int64_t IndexText(const std::string& text, int32_t limit) {
-    if (text.empty() || text.size() > 10 || (text[0] == '0' && text.size() > 1)) return -1;
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value < limit ? value : -1;
-}
-
-// Taxiway names replace the index texts of kind-0 paths in place, one name
-// index i after another (i = 0, 1, ...), so a path named earlier is compared
-// again by its new name for every later i. For one path that is: while its
-// name is the text of an index not yet passed, it takes that index's name.
-// Such a chain only climbs, so where it ends from each index is worked out
-// once, from the last index down: a path costs one step, not one per link.
-// Runway paths are named after the runway their index gives.
-void DecodeNames(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry) {
+// Taxiway and runway paths are named by the list's names; see TaxiPathNames.h.
+void DecodeNames(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& entry, TaxiPathNaming& naming) {
     std::vector<std::string> names(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) names[static_cast<size_t>(i)] = Read_Text(buffer, at + int64_t{i} * kNameSize, kNameSize);
-    // chainEnd[i]: the index whose name a path that takes name i ends with.
-    std::vector<int32_t> chainEnd(static_cast<size_t>(count));
-    for (int32_t i = count - 1; i >= 0; --i) {
-        const int64_t next = IndexText(names[static_cast<size_t>(i)], count);
-        chainEnd[static_cast<size_t>(i)] = next > i ? chainEnd[static_cast<size_t>(next)] : i;
-    }
-    for (TaxiPathRecord& path : entry.TaxiPaths) {
-        if (path.Kind != 0) continue;
-        const int64_t index = IndexText(path.Name, count);
-        if (index >= 0) path.Name = names[static_cast<size_t>(chainEnd[static_cast<size_t>(index)])];
-    }
-    for (TaxiPathRecord& path : entry.TaxiPaths) {
-        if (path.Kind != 1) continue;
-        int64_t runway = -1;
-        const auto parsed = std::from_chars(path.Name.data(), path.Name.data() + path.Name.size(), runway);
-        if (parsed.ec != std::errc{} || runway < 0 || runway > entry.RunwayCount) continue;
-        // The index RunwayCount is the runway list's spare, empty element.
-        const bool valid = runway < entry.RunwayCount && runway < static_cast<int64_t>(entry.Runways.size());
-        path.Name = "Runway " + (valid ? entry.Runways[static_cast<size_t>(runway)].PrimaryDesignator : std::string());
-    }
+    ApplyNamesList(naming, names, entry);
 }
 
 }  // namespace
@@ -161,7 +122,7 @@ std::string ParkingName(int32_t nameCode, int32_t number) {
 }
 
 WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEntry& entry,
-                             const GeoPoint& referencePoint, DecodeBudget& budget) {
+                             const GeoPoint& referencePoint, DecodeBudget& budget, TaxiPathNaming& naming) {
     const Reference ref{referencePoint, OffsetOrigin(referencePoint.Latitude, referencePoint.Longitude)};
     int64_t k = 8;
     for (;;) {
@@ -171,7 +132,7 @@ WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEn
         k += 8;
         if (size != kPointSize && size != kParkingSize && size != kPathSize && size != kNameSize)
             return WalkEnd::Complete;
-        if (count < 0 || count > kMaxCount) {
+        if (count < 0 || count > kMaxGroundListCount) {
             NoteDamage(buffer, header);  // ends the block; the airport's records go on
             return WalkEnd::Complete;
         }
@@ -183,8 +144,11 @@ WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEn
         switch (size) {
             case kPointSize: DecodePoints(buffer, at, complete, entry, ref); break;
             case kParkingSize: DecodeParkings(buffer, at, complete, entry, ref); break;
-            case kPathSize: DecodePaths(buffer, at, complete, entry); break;
-            default: DecodeNames(buffer, at, complete, entry); break;
+            case kPathSize:
+                DecodePaths(buffer, at, complete, entry);
+                StartPathNames(naming, entry.TaxiPaths);
+                break;
+            default: DecodeNames(buffer, at, complete, entry, naming); break;
         }
         if (complete < count) {
             RequireBytes(buffer, at + int64_t{complete} * size, size);  // notes where the file broke
