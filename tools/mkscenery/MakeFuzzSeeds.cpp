@@ -96,6 +96,34 @@ Bytes GroupsOutsideContainers() {
     return WriteAirspaceSection(s);
 }
 
+// One airport whose taxi paths are renamed by many layout records, each
+// ending with a names list: empty lists, lists that move the paths from one
+// index text to another and back, and runway records between them.
+Airport ManyNamesLists() {
+    Airport a;
+    a.Ident = "KNMS";
+    a.Records.push_back(ReferencePointRecord(43.1112, -76.1063));
+    std::vector<TaxiPathSpec> paths;
+    for (int i = 0; i < 48; ++i) paths.push_back({i % 6 == 0 ? 1 : 0, i, i + 1, i % 6 == 0 ? i / 6 : i % 4});
+    a.Records.push_back(GroundLayoutRecord({TaxiPathList(paths), TaxiNameList({"1", "1", "3", "40"})}));
+    RunwaySpec runway;
+    runway.Latitude = 43.11;
+    runway.Longitude = -76.10;
+    runway.LengthFt = 5000;
+    for (int i = 0; i < 120; ++i) {
+        if (i % 15 == 0) {
+            runway.Number = 1 + i / 15;
+            a.Records.push_back(RunwayRecord(runway));
+        }
+        switch (i % 3) {
+            case 0: a.Records.push_back(GroundLayoutRecord({TaxiNameList({})})); break;
+            case 1: a.Records.push_back(GroundLayoutRecord({TaxiNameList({"X", "0"})})); break;
+            default: a.Records.push_back(GroundLayoutRecord({TaxiNameList({"1", "1"})})); break;
+        }
+    }
+    return a;
+}
+
 Facility TwoBlocks() {
     Facility f;
     f.Blocks.resize(2);
@@ -151,6 +179,10 @@ int main(int argc, char** argv) {
         shared.Blocks[i % 2].Airports.push_back(sharer);
     }
     ok &= Save(root / "facility" / "shared_records.bgl", WriteFacility(shared));
+
+    Facility namesLists = TwoBlocks();
+    namesLists.Blocks[1].Airports.push_back(ManyNamesLists());
+    ok &= Save(root / "facility" / "many_names_lists.bgl", WriteFacility(namesLists));
 
     Facility recordsFirst = TwoBlocks();
     recordsFirst.RecordsBeforeSection = true;
