@@ -7,9 +7,9 @@
 // the same entries pointing at no records), taxiway names that chain
 // from index to index (beside names that are no index), and many ground
 // layout records of one airport, each with a names list over all its taxi
-// paths (beside other records of the same size). Each reports the airports
-// and the list elements it decoded. `--smoke` runs tiny files once
-// (used by the test command).
+// paths, or each with a path list after a large one (beside other records
+// of the same size). Each reports the airports and the list elements it
+// decoded. `--smoke` runs tiny files once (used by the test command).
 #include <benchmark/benchmark.h>
 
 #include "SmokeArgs.h"
@@ -179,6 +179,27 @@ qmr::mk::Bytes ManyNamesListsFile(int paths, int kilobytes, NamesShape shape) {
     return qmr::mk::WriteFacility(facility);
 }
 
+// One airport with `paths` taxiway paths, each named by an index of its own,
+// then 512 KB of records: ground layouts of one path and an empty names list
+// (hostile: every path list starts the airport's path names afresh, however
+// many the list before it had), or other records of the same size (plain).
+qmr::mk::Bytes ManyPathListsFile(int paths, int kilobytes, bool hostile) {
+    std::vector<qmr::mk::TaxiPathSpec> specs;
+    for (int i = 0; i < paths; ++i) specs.push_back({0, i, i + 1, i});
+    qmr::mk::Airport airport;
+    airport.Ident = "KOWN";
+    airport.Records.push_back(qmr::mk::GroundLayoutRecord({qmr::mk::TaxiPathList(specs), qmr::mk::TaxiNameList({})}));
+    const qmr::mk::Record small =
+        qmr::mk::GroundLayoutRecord({qmr::mk::TaxiPathList({{0, 0, 1, 32766}}), qmr::mk::TaxiNameList({})});
+    const qmr::mk::Record passedOver{0x00020001, qmr::mk::Bytes(small.Body.size(), 0), std::nullopt};
+    const size_t recordSize = small.Body.size() + 8;
+    for (size_t i = 0; i < size_t(kilobytes) * 1024 / recordSize; ++i) airport.Records.push_back(hostile ? small : passedOver);
+    qmr::mk::Facility facility;
+    facility.Blocks.resize(1);
+    facility.Blocks[0].Airports = {airport};
+    return qmr::mk::WriteFacility(facility);
+}
+
 void DecodeAny(benchmark::State& state, const qmr::mk::Bytes& file) {
     auto grid = std::make_unique<qmr::MagVarGrid>();
     qmr::BglBuffer buffer;
@@ -235,6 +256,7 @@ int main(int argc, char** argv) {
                 files.emplace_back("ManyNamesLists/empty", ManyNamesListsFile(16000 / scale, 512 / scale, NamesShape::EmptyLists));
                 files.emplace_back("ManyNamesLists/moving", ManyNamesListsFile(16000 / scale, 512 / scale, NamesShape::MovingLists));
             }
+            files.emplace_back("ManyPathLists" + kind, ManyPathListsFile(16000 / scale, 512 / scale, hostile));
         }
         return files;
     }();
