@@ -8,7 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
 #include <QWheelEvent>
+#include <optional>
 #include <exception>
 #include <stdexcept>
 
@@ -31,6 +33,25 @@ MouseButton ButtonOf(Qt::MouseButton button) {
         case Qt::RightButton: return MouseButton::Right;
         case Qt::MiddleButton: return MouseButton::Middle;
         default: return MouseButton::Other;
+    }
+}
+
+// The chart's keys: + (also = and the keypad's) and - zoom, the arrows pan,
+// Home centres on the airport, F switches follow mode. Keys held with
+// Ctrl, Alt or Meta are left to the menus.
+std::optional<ChartKey> ChartKeyOf(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    switch (event.key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return ChartKey::ZoomIn;
+        case Qt::Key_Minus: return ChartKey::ZoomOut;
+        case Qt::Key_Left: return ChartKey::PanLeft;
+        case Qt::Key_Right: return ChartKey::PanRight;
+        case Qt::Key_Up: return ChartKey::PanUp;
+        case Qt::Key_Down: return ChartKey::PanDown;
+        case Qt::Key_Home: return ChartKey::Home;
+        case Qt::Key_F: return ChartKey::ToggleFollow;
+        default: return std::nullopt;
     }
 }
 
@@ -62,10 +83,34 @@ protected:
         // A new white image of the new size; the next tick draws on it.
         window_.surface_.Resize(width(), height());
     }
+    // A left press starts a gesture the controller tells apart: a drag
+    // pans, a click centres on release. The drawing's pixels are this
+    // widget's, so its positions go over unchanged.
     void mousePressEvent(QMouseEvent* event) override {
-        window_.controller_.MousePressed(ButtonOf(event->button()), event->position().x(), event->position().y(),
-                                         width(), height());
+        window_.controller_.PointerPressed(ButtonOf(event->button()), event->position().x(), event->position().y(),
+                                           width(), height());
         window_.Shown();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton)) return;
+        window_.controller_.PointerMoved(event->position().x(), event->position().y());
+        window_.Shown();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        window_.controller_.PointerReleased(ButtonOf(event->button()), event->position().x(), event->position().y());
+        window_.Shown();
+    }
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString details = window_.DetailsAt(help->pos());
+        if (details.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), details, this);
+        }
+        return true;
     }
     // One notch of the wheel is one press of "Zoom in" (away from the
     // user) or "Zoom out"; finer wheels add up to whole notches.
@@ -122,6 +167,7 @@ ChartWindow::ChartWindow(Program& program)
     zoomOutButton_ = new QPushButton(kZoomOutButton, canvas_);
     zoomOutButton_->setObjectName("Command4");
     zoomOutButton_->setGeometry(FromTwips(kZoomOutTwips));
+    for (QPushButton* button : {zoomInButton_, centerButton_, zoomOutButton_}) button->installEventFilter(this);
     setTabOrder(zoomInButton_, centerButton_);
     setTabOrder(centerButton_, zoomOutButton_);
 
@@ -212,7 +258,31 @@ void ChartWindow::ShowAltimeter(const std::string& caption) {
     altimeter_->repaint();
 }
 
-void ChartWindow::CenterOn(double longitude, double latitude) { controller_.Center_Airport(longitude, latitude); }
+void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
+
+QString ChartWindow::DetailsAt(QPoint canvasPixel) const {
+    return QString::fromUtf8(Display1252(controller_.DetailsAt(canvasPixel.x(), canvasPixel.y())));
+}
+
+bool ChartWindow::ChartKeyPressed(const QKeyEvent& event) {
+    const std::optional<ChartKey> key = ChartKeyOf(event);
+    if (!key || !loaded_) return false;
+    controller_.KeyPressed(*key);
+    if (*key == ChartKey::ToggleFollow) program_.DisplayOptionsChanged();
+    Shown();
+    return true;
+}
+
+void ChartWindow::keyPressEvent(QKeyEvent* event) {
+    if (ChartKeyPressed(*event)) event->accept();
+    else QMainWindow::keyPressEvent(event);
+}
+
+bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A focused button would take the arrows to move the focus: the chart's keys are the chart's.
+    if (event->type() == QEvent::KeyPress && ChartKeyPressed(*static_cast<QKeyEvent*>(event))) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void ChartWindow::Redraw() { controller_.Redraw(); }
 

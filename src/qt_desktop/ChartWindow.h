@@ -67,16 +67,21 @@ public:
     QAction* AboutItem() const { return aboutItem_; }
     // The outer size GeoToPixel scales by: frame, caption and menu included.
     QSize OuterSize() const;
+    // The tooltip for a pixel of the canvas: empty where no feature is drawn.
+    QString DetailsAt(QPoint canvasPixel) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ChartCanvas;
     void Shown();  // the image changed: show it
+    bool ChartKeyPressed(const QKeyEvent& event);  // false for a key that is not the chart's
 
     Program& program_;
     // The link lives in the state, which outlives the program's windows.

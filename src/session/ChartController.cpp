@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ChartController.h"
 
+#include <cmath>
+
 #include "chart/DiagramStyle.h"
+#include "chart/HitTest.h"
 #include "chart/RedrawDiagram.h"
+#include "session/ChartDetails.h"
 #include "session/ChartScene.h"
 
 namespace qmr {
@@ -105,6 +109,86 @@ void ChartController::Resized(WindowShowState state, int32_t outerWidthPx, int32
 void ChartController::Redraw() {
     surface_.Clear(BackgroundOf(state_.ChartStyle));
     DrawAll();
+}
+
+std::string ChartController::DetailsAt(double clientX, double clientY) const {
+    const ChartScene scene = SceneOf(state_, state_.MagVarGrid, state_);
+    const auto feature = FeatureAt(scene, view_, clientX, clientY);
+    return feature ? FeatureDetails(scene, *feature) : std::string();
+}
+
+void ChartController::PointerPressed(MouseButton button, double clientX, double clientY, int32_t clientWidth,
+                                     int32_t clientHeight) {
+    if (button != MouseButton::Left) {
+        MousePressed(button, clientX, clientY, clientWidth, clientHeight);
+        return;
+    }
+    gesture_ = {true, false, clientX, clientY, clientX, clientY, clientWidth, clientHeight};
+}
+
+void ChartController::PointerMoved(double clientX, double clientY) {
+    if (!gesture_.Down) return;
+    if (!gesture_.Dragging) {
+        if (std::fabs(clientX - gesture_.PressX) <= kDragStartPx &&
+            std::fabs(clientY - gesture_.PressY) <= kDragStartPx)
+            return;
+        gesture_.Dragging = true;
+    }
+    // Dragging the chart right shows what lies to the west.
+    const double dx = gesture_.LastX - clientX, dy = gesture_.LastY - clientY;
+    gesture_.LastX = clientX;
+    gesture_.LastY = clientY;
+    PanBy(dx, dy);
+}
+
+void ChartController::PointerReleased(MouseButton button, double clientX, double clientY) {
+    if (button != MouseButton::Left || !gesture_.Down) return;
+    // The release's own position ends a drag (or makes a last-moment one).
+    PointerMoved(clientX, clientY);
+    const Gesture ended = gesture_;
+    gesture_ = {};
+    if (ended.Dragging) return;
+    MousePressed(MouseButton::Left, ended.PressX, ended.PressY, ended.ClientWidth, ended.ClientHeight);
+}
+
+void ChartController::FollowTo(double longitude, double latitude) {
+    if (gesture_.Dragging) {
+        Redraw();
+        return;
+    }
+    Center_Airport(longitude, latitude);
+}
+
+void ChartController::PanBy(double dxPx, double dyPx) {
+    if (view_.WindowWidthPx <= 0 || view_.WindowHeightPx <= 0 || !std::isfinite(dxPx) || !std::isfinite(dyPx))
+        return;
+    timer_.SetTimerEnabled(false);
+    surface_.Clear(BackgroundOf(state_.ChartStyle));
+    const double lonPerPx = (view_.RightLon - view_.LeftLon) / view_.WindowWidthPx;
+    const double latPerPx = (view_.TopLat - view_.BottomLat) / view_.WindowHeightPx;
+    const double dLon = dxPx * lonPerPx, dLat = -dyPx * latPerPx;
+    view_.LeftLon += dLon;
+    view_.RightLon += dLon;
+    view_.TopLat += dLat;
+    view_.BottomLat += dLat;
+    DrawAll();
+    timer_.SetTimerEnabled(true);
+}
+
+bool ChartController::KeyPressed(ChartKey key) {
+    // An arrow moves the view a quarter of its width or height.
+    const double stepX = view_.WindowWidthPx / 4.0, stepY = view_.WindowHeightPx / 4.0;
+    switch (key) {
+        case ChartKey::ZoomIn: ZoomInPressed(); return true;
+        case ChartKey::ZoomOut: ZoomOutPressed(); return true;
+        case ChartKey::PanLeft: PanBy(-stepX, 0); return true;
+        case ChartKey::PanRight: PanBy(stepX, 0); return true;
+        case ChartKey::PanUp: PanBy(0, -stepY); return true;
+        case ChartKey::PanDown: PanBy(0, stepY); return true;
+        case ChartKey::Home: CenterPressed(); return true;
+        case ChartKey::ToggleFollow: state_.FollowAircraft = IsOn(state_.FollowAircraft) ? kOff : kOn; return true;
+    }
+    return false;
 }
 
 }  // namespace qmr

@@ -6,6 +6,7 @@
 // forwards its events here; the link itself is opened by the window
 // (view.LinkOpen holds the outcome).
 #include <cstdint>
+#include <string>
 
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
@@ -29,6 +30,14 @@ public:
 
 enum class MouseButton : uint8_t { Left, Right, Middle, Other };
 enum class WindowShowState : uint8_t { Normal, Minimised, Maximised };
+
+// The chart's keys, whatever key codes a face maps to them: + and - zoom,
+// the arrows pan, Home centres on the airport, F switches follow mode.
+enum class ChartKey : uint8_t { ZoomIn, ZoomOut, PanLeft, PanRight, PanUp, PanDown, Home, ToggleFollow };
+
+// A press that moves no further than this (in pixels, either way) is a
+// click; beyond it the press becomes a drag.
+inline constexpr double kDragStartPx = 3;
 
 class ChartController {
 public:
@@ -65,8 +74,47 @@ public:
     // page): cleared to the style's background, the layers, the aircraft.
     void DrawOn(chart::ChartSurface& surface, const chart::ChartView& view) const;
 
+    // ---- Beyond the designed events: hover, drag and keys.
+
+    // The tooltip text for the feature drawn under a client pixel, empty
+    // where there is none. The drawing's pixels are the client area's.
+    std::string DetailsAt(double clientX, double clientY) const;
+
+    // The left button's gesture. A press starts it; moves past
+    // kDragStartPx make it a drag that pans the chart under the pointer; a
+    // release that never dragged is the designed click and centres on the
+    // pressed point (so the click now acts on release, where it can be
+    // told from a drag). Other buttons go to MousePressed as before.
+    void PointerPressed(MouseButton button, double clientX, double clientY, int32_t clientWidth,
+                        int32_t clientHeight);
+    void PointerMoved(double clientX, double clientY);
+    void PointerReleased(MouseButton button, double clientX, double clientY);
+    bool Dragging() const { return gesture_.Dragging; }
+
+    // Follow mode's recentring on the aircraft; while a drag is under way
+    // it only redraws, so the chart stays under the pointer, and the next
+    // tick after the release recentres again.
+    void FollowTo(double longitude, double latitude);
+
+    // Moves the view by a number of the drawing's pixels (the chart's
+    // content moves the other way) and redraws.
+    void PanBy(double dxPx, double dyPx);
+
+    // A key: false for none the chart knows. ToggleFollow changes the
+    // stored option, which the face's options window may show.
+    bool KeyPressed(ChartKey key);
+
 private:
     void DrawAll();
+
+    struct Gesture {
+        bool Down = false;
+        bool Dragging = false;
+        double PressX = 0, PressY = 0;
+        double LastX = 0, LastY = 0;
+        int32_t ClientWidth = 0, ClientHeight = 0;
+    };
+    Gesture gesture_;
 
     AppState& state_;
     chart::ChartView& view_;

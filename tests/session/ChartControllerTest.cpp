@@ -239,6 +239,126 @@ TEST(ChartController, TheAircraftIsTheDiagramsOneSaturatedColourInBothVariants) 
     EXPECT_NE(PaletteOf(ChartStyle::Diagram).Paper, PaletteOf(ChartStyle::DiagramDark).Paper);
     EXPECT_EQ(BackgroundOf(ChartStyle::Classic), kWhite);
 }
+// A loaded chart at level 13 with the aircraft over the airport, its timer logged.
+struct LoadedChart {
+    std::unique_ptr<AppState> State = Airport();
+    ChartView View;
+    RecordingSurface Surface;
+    simlink::LiveAircraft Aircraft;
+    TimerLog Timer;
+    ChartController Chart{*State, View, Surface, Aircraft, Timer};
+    LoadedChart() {
+        View.LinkOpen = -1;
+        Aircraft.AircraftLat = 40.0;
+        Aircraft.AircraftLon = -74.0;
+        Chart.Load(800, 600);
+        for (int level = kLoadZoom; level < 13; ++level) Chart.ZoomInPressed();
+    }
+    double CentreLon() const { return (View.LeftLon + View.RightLon) / 2; }
+    double CentreLat() const { return (View.TopLat + View.BottomLat) / 2; }
+    double LonPerPx() const { return (View.RightLon - View.LeftLon) / View.WindowWidthPx; }
+    double LatPerPx() const { return (View.TopLat - View.BottomLat) / View.WindowHeightPx; }
+};
+
+// Press, move, release: a drag pans the chart with the pointer, redrawing
+// at each move, and holds off follow mode until it ends; a press that
+// stays within the slack is the designed click, which centres on release.
+TEST(ChartController, DragPansAndAClickWithoutMovementCentres) {
+    LoadedChart c;
+    const double lon0 = c.CentreLon(), lat0 = c.CentreLat();
+    const double dLon = c.LonPerPx(), dLat = c.LatPerPx();
+    c.Chart.PointerPressed(MouseButton::Left, 400, 300, 790, 560);
+    EXPECT_EQ(c.CentreLon(), lon0);  // a press alone changes nothing
+    c.Chart.PointerMoved(402, 299);  // within the slack: still a click
+    EXPECT_FALSE(c.Chart.Dragging());
+    EXPECT_EQ(c.CentreLon(), lon0);
+    c.Surface.Drawn.clear();
+    c.Chart.PointerMoved(450, 320);
+    EXPECT_TRUE(c.Chart.Dragging());
+    EXPECT_EQ(c.Surface.Drawn.front().Kind, K::Clear);
+    EXPECT_EQ(c.Surface.Drawn.back().Text, "Your Plane");
+    // The chart moved right and down with the pointer: the view went west and north.
+    EXPECT_NEAR(c.CentreLon(), lon0 - 50 * dLon, 1e-12);
+    EXPECT_NEAR(c.CentreLat(), lat0 + 20 * dLat, 1e-12);
+
+    // The tick's follow-mode recentring waits while the drag lasts.
+    c.Chart.FollowTo(-74.0, 40.0);
+    EXPECT_NEAR(c.CentreLon(), lon0 - 50 * dLon, 1e-12);
+    c.Chart.PointerReleased(MouseButton::Left, 430, 310);
+    EXPECT_FALSE(c.Chart.Dragging());
+    EXPECT_NEAR(c.CentreLon(), lon0 - 30 * dLon, 1e-12);
+    EXPECT_NEAR(c.CentreLat(), lat0 + 10 * dLat, 1e-12);
+    EXPECT_EQ(c.View.ZoomLevel, 13);
+    EXPECT_EQ(c.Timer.Log.back(), true);
+    c.Chart.FollowTo(-74.0, 40.0);  // the next tick recentres again
+    EXPECT_NEAR(c.CentreLon(), -74.0, 1e-12);
+
+    // A click: press and release within the slack centres on the pressed point.
+    ChartView clicked = c.View;
+    const MouseGeo at = MouseToGeo(c.View, 100, 50, 790, 560);
+    CenterView(clicked, at.Longitude, at.Latitude);
+    c.Chart.PointerPressed(MouseButton::Left, 100, 50, 790, 560);
+    c.Chart.PointerReleased(MouseButton::Left, 102, 52);
+    EXPECT_DOUBLE_EQ(c.CentreLon(), (clicked.LeftLon + clicked.RightLon) / 2);
+    EXPECT_DOUBLE_EQ(c.CentreLat(), (clicked.TopLat + clicked.BottomLat) / 2);
+
+    // Other buttons neither drag nor centre; a release without a press does nothing.
+    const ChartView still = c.View;
+    c.Chart.PointerPressed(MouseButton::Right, 10, 10, 790, 560);
+    c.Chart.PointerMoved(300, 300);
+    c.Chart.PointerReleased(MouseButton::Right, 300, 300);
+    c.Chart.PointerReleased(MouseButton::Left, 300, 300);
+    EXPECT_EQ(c.View.LeftLon, still.LeftLon);
+    EXPECT_EQ(c.View.TopLat, still.TopLat);
+}
+
+TEST(ChartController, KeysZoomPanCentreAndSwitchFollowMode) {
+    LoadedChart c;
+    const double quarterLon = 200 * c.LonPerPx(), quarterLat = 150 * c.LatPerPx();
+    const struct {
+        ChartKey Key;
+        int Zoom;
+        double DLon, DLat;  // the centre's move, in quarters of the view
+    } cases[] = {
+        {ChartKey::ZoomIn, 14, 0, 0},  {ChartKey::ZoomOut, 12, 0, 0}, {ChartKey::PanLeft, 13, -1, 0},
+        {ChartKey::PanRight, 13, 1, 0}, {ChartKey::PanUp, 13, 0, 1},  {ChartKey::PanDown, 13, 0, -1},
+    };
+    for (const auto& k : cases) {
+        LoadedChart fresh;
+        const double lon0 = fresh.CentreLon(), lat0 = fresh.CentreLat();
+        EXPECT_TRUE(fresh.Chart.KeyPressed(k.Key));
+        EXPECT_EQ(fresh.View.ZoomLevel, k.Zoom) << int(k.Key);
+        EXPECT_NEAR(fresh.CentreLon(), lon0 + k.DLon * quarterLon, 1e-12) << int(k.Key);
+        EXPECT_NEAR(fresh.CentreLat(), lat0 + k.DLat * quarterLat, 1e-12) << int(k.Key);
+        EXPECT_EQ(fresh.Surface.Drawn.back().Text, "Your Plane") << int(k.Key);
+    }
+    // Home: back on the airport at the same zoom.
+    c.Chart.KeyPressed(ChartKey::PanLeft);
+    c.Chart.KeyPressed(ChartKey::Home);
+    EXPECT_NEAR(c.CentreLon(), -74.0, 1e-12);
+    EXPECT_EQ(c.View.ZoomLevel, 13);
+    // F switches the stored option both ways; a value that is not "on" counts as off.
+    c.Chart.KeyPressed(ChartKey::ToggleFollow);
+    EXPECT_EQ(c.State->FollowAircraft, 0);
+    c.Chart.KeyPressed(ChartKey::ToggleFollow);
+    EXPECT_EQ(c.State->FollowAircraft, -1);
+    c.State->FollowAircraft = 1;
+    c.Chart.KeyPressed(ChartKey::ToggleFollow);
+    EXPECT_EQ(c.State->FollowAircraft, -1);
+    EXPECT_FALSE(c.Chart.KeyPressed(ChartKey(200)));
+}
+
+// The tooltip under a pixel of the current view, and none off every feature.
+TEST(ChartController, DetailsUnderThePointer) {
+    LoadedChart c;
+    const PixelPoint gate = GeoToPixel(c.View, 40.002, -74.0);
+    EXPECT_EQ(c.Chart.DetailsAt(gate.X, gate.Y), "GATE 1\nRadius 50 ft");
+    const PixelPoint runway = GeoToPixel(c.View, 40.0, -74.0);
+    EXPECT_TRUE(c.Chart.DetailsAt(runway.X, runway.Y).starts_with("Runway 9/27\n"));
+    EXPECT_EQ(c.Chart.DetailsAt(5, 5), "");
+    c.State->ShowParkings = 0;
+    EXPECT_EQ(c.Chart.DetailsAt(gate.X, gate.Y), "");
+}
 
 }  // namespace
 }  // namespace qmr
