@@ -58,6 +58,17 @@ const AirportEntry* Find_Airport(const std::vector<AirportEntry>& db, int32_t co
     return match;
 }
 
+std::vector<std::string> ItemsWithIdent(const std::vector<AirportEntry>& db, int32_t count, const std::string& ident) {
+    std::vector<std::string> items;
+    const std::string wanted = UpperCase1252(ident);
+    const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), db.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!wanted.empty() && UpperCase1252(db[i].Ident) == wanted) items.push_back(AirportItemText(db[i]));
+    SortAirportItems(items);
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
+}
+
 void Release_Airport_Db(std::vector<AirportEntry>& db) { std::vector<AirportEntry>(1).swap(db); }
 
 }  // namespace qmr

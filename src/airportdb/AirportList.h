@@ -24,6 +24,11 @@ void SortAirportItems(std::vector<std::string>& items);
 // order. Null when none does.
 const AirportEntry* Find_Airport(const std::vector<AirportEntry>& db, int32_t count, const std::string& itemText);
 
+// The items of the entries whose identifier is `ident` (case ignored, as
+// the system's upper-casing does it), each item once, in the list's order:
+// what a bare identifier names.
+std::vector<std::string> ItemsWithIdent(const std::vector<AirportEntry>& db, int32_t count, const std::string& ident);
+
 // Cuts the database down to its one empty entry (the count is kept apart).
 void Release_Airport_Db(std::vector<AirportEntry>& db);
 

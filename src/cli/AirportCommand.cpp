@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "airportdb/AirportList.h"
 #include "cli/ScanCommand.h"
 #include "platform/FileSystem.h"
 #include "session/GetAirport.h"
@@ -135,9 +136,22 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCo
     if (const int code = LoadSettingsAndScan(state, ui, outcome)) return code;
     scanCode = ScanExitCode(outcome);
     if (outcome == ScanOutcome::SceneryUnreadable) return scanCode;
-    if (!Get_Airport(state, ui, *item).Found) {
+    // A list item names its airport; failing that, an identifier that only
+    // one airport's item carries names that one.
+    std::string chosen = *item;
+    if (!Find_Airport(state.AirportDb, state.AirportCount, chosen)) {
+        const std::vector<std::string> items = ItemsWithIdent(state.AirportDb, state.AirportCount, chosen);
+        if (items.size() == 1) chosen = items.front();
+        if (items.size() > 1) {
+            std::cerr << "qmr: \"" << itemUtf8 << "\" is the identifier of " << items.size()
+                      << " airports; name one by its list item:\n";
+            for (const std::string& each : items) std::cerr << "  " << platform::Utf8FromWindows1252(each) << '\n';
+            return 2;
+        }
+    }
+    if (!Get_Airport(state, ui, chosen).Found) {
         std::cerr << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
-                  << "prints them)\n";
+                  << "prints them, or IDENT alone when one airport has it)\n";
         return 2;
     }
     // The airport is current all the same (the database was built in memory);
@@ -157,7 +171,8 @@ Command AddAirportCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("airport", "Make an airport list item current as GET AIRPORT does and print "
                                                   "it and its airspace as JSON");
     auto item = std::make_shared<std::string>();
-    app->add_option("ITEM", *item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\"")->required();
+    app->add_option("ITEM", *item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\", or the "
+                                   "identifier alone when one airport has it")->required();
     return {app, [item] { return RunAirport(*item); }};
 }
 

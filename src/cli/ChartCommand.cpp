@@ -107,7 +107,8 @@ struct ChartTexts {
 };
 
 void DeclareChart(CLI::App& app, ChartTexts& t) {
-    t.ItemOption = app.add_option("ITEM", t.Item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\"");
+    t.ItemOption = app.add_option("ITEM", t.Item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\", or "
+                                                   "the identifier alone when one airport has it");
     t.OutOption = app.add_option("--out", t.Out,
                                  "the file to write, a PNG image, an SVG drawing or a PDF page by its extension "
                                  "(.png, .svg, .pdf; a PNG image without one), replaced whole or left as it was; "

@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -69,6 +70,10 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     completer_->setMaxVisibleItems(15);
     airportList_->setCompleter(completer_);
+    // Enter in the field or in the list of matches takes a match and presses
+    // GET AIRPORT; ours runs before the completer's own filter on its popup.
+    airportList_->lineEdit()->installEventFilter(this);
+    completer_->popup()->installEventFilter(this);
     airportList_->setEditText(QString::fromUtf8(kChooserPlaceholder));
 
     getAirportButton_ = new QPushButton(kGetAirportButton, frame1);
@@ -176,6 +181,39 @@ std::optional<std::string> AirportChooserWindow::SelectedItem() const {
     if (row < 0 || airportList_->itemText(row) != field) row = airportList_->findText(field, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row < 0 || static_cast<size_t>(row) >= items_.size()) return std::nullopt;
     return items_[static_cast<size_t>(row)];
+}
+
+std::optional<int> AirportChooserWindow::EnterChoice() const {
+    const QAbstractItemView* popup = completer_->popup();
+    QString chosen;
+    if (popup->isVisible() && popup->currentIndex().isValid()) {
+        chosen = popup->currentIndex().data().toString();
+    } else if (const auto item = SelectedItem()) {
+        return airportList_->findText(QString::fromUtf8(Display1252(*item)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    } else if (completer_->completionPrefix() == airportList_->currentText() && completer_->completionCount() == 1 &&
+               !airportList_->currentText().isEmpty()) {
+        chosen = completer_->completionModel()->index(0, 0).data().toString();
+    } else {
+        return std::nullopt;
+    }
+    const int row = airportList_->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return row < 0 ? std::nullopt : std::optional<int>(row);
+}
+
+bool AirportChooserWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && airportList_->isEnabled()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const std::optional<int> row = EnterChoice();
+            // Several matches and none highlighted: Enter waits for a choice.
+            if (!row) return true;
+            completer_->popup()->hide();
+            airportList_->setCurrentIndex(*row);
+            Command3Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void AirportChooserWindow::Command3Click() {

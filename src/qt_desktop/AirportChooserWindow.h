@@ -60,8 +60,14 @@ public:
     // The list's items in its order, as Windows-1252 bytes.
     const std::vector<std::string>& Items() const { return items_; }
 
+    // The row Enter takes: the highlighted match, else the item the field
+    // names, else the only match of what was typed; nothing while several
+    // matches wait for a choice.
+    std::optional<int> EnterChoice() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Program& program_;

@@ -59,5 +59,18 @@ TEST(AirportList, LookupComparesTheItemTextExactlyAndKeepsTheLastMatch) {
     EXPECT_FALSE(Find_Airport(spare, -1, "KAAA (ONE)"));
 }
 
+TEST(AirportList, ItemsWithAnIdentifierCaseIgnoredEachOnceInListOrder) {
+    std::vector<AirportEntry> db = {Entry("KDUP", "TWIN", 1, 1), Entry("kdup", "LOWER", 2, 2), Entry("KDUP", "TWIN", 3, 3),
+                                    Entry("KSYR", "ONE", 4, 4), Entry("KDUP", "BEYOND", 5, 5)};
+    const std::vector<std::string> dup = {"kdup (LOWER)", "KDUP (TWIN)"};
+    EXPECT_EQ(ItemsWithIdent(db, 4, "KDUP"), dup);  // the fifth entry is past the count
+    EXPECT_EQ(ItemsWithIdent(db, 4, "Kdup"), dup);
+    EXPECT_EQ(ItemsWithIdent(db, 4, "KSYR"), std::vector<std::string>{"KSYR (ONE)"});
+    EXPECT_TRUE(ItemsWithIdent(db, 4, "KSY").empty());
+    EXPECT_TRUE(ItemsWithIdent(db, 4, "").empty());
+    EXPECT_TRUE(ItemsWithIdent(db, -3, "KDUP").empty());
+    EXPECT_EQ(ItemsWithIdent(db, 99, "KDUP").size(), 3u);  // a count beyond the list is cut to it
+}
+
 }  // namespace
 }  // namespace qmr

@@ -64,7 +64,10 @@ protected:
         runway.Number = 9;
         full.Records.push_back(mk::RunwayRecord(runway));
         // Two entries of the same item text: the later one is made current.
-        airports.Blocks[0].Airports = {Airport("KDUP", "TWIN", 1, 1), full, Airport("KDUP", "TWIN", 2.5, 2.5)};
+        // KDUP is also the identifier of another airport.
+        airports.Blocks[0].Airports = {Airport("KDUP", "TWIN", 1, 1), full, Airport("KDUP", "TWIN", 2.5, 2.5),
+                                       Airport("KDUP", "OTHER", 3, 3), Airport("KTWO", "TWIN", 4, 4),
+                                       Airport("KTWO", "TWIN", 5, 5)};
 
         mk::AirspaceSection section;
         section.Nodes.push_back(mk::AirspaceGroup({
@@ -152,6 +155,40 @@ TEST_F(AirportCommand, UnknownItemsAndBadArgumentsExitWithTwo) {
     fs::remove("qmr_config.cfg");
     EXPECT_EQ(Qmr("airport 'KDUP (TWIN)'").Exit, 2);
     EXPECT_NE(test::ErrText().find("there is no qmr_config.cfg"), std::string::npos);
+}
+
+// A bare identifier names the one airport whose item carries it (case
+// ignored; one item of two identical entries counts once); an identifier
+// of several airports is a usage error that lists their items.
+TEST_F(AirportCommand, ABareIdentifierNamesTheOneAirportThatHasIt) {
+    const struct {
+        const char* Arguments;
+        int Exit;
+        double Latitude;  // of the airport made current
+        const char* Err;
+    } cases[] = {
+        {"airport KSYR", 0, 43.1, ""},
+        {"airport ksyr", 0, 43.1, ""},
+        {"airport KTWO", 0, 5, ""},  // the later entry, as GET AIRPORT takes it
+        {"airport KDUP", 2, 0,
+         "qmr: \"KDUP\" is the identifier of 2 airports; name one by its list item:\n  KDUP (OTHER)\n  KDUP (TWIN)\n"},
+        {"airport KSY", 2, 0, "no airport \"KSY\""},
+        {"airport ' KSYR'", 2, 0, "no airport \" KSYR\""},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Qmr(c.Arguments);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Arguments << ": " << test::ErrText();
+        if (c.Exit == 0) {
+            const mk::JsonValue doc = Parse(run.Out);
+            EXPECT_EQ(doc.Find("CurrentAirport")->Find("Latitude")->Number, mk::LatitudeWord(c.Latitude) * 90.0 / 10001750.0)
+                << c.Arguments;
+        } else {
+            EXPECT_EQ(run.Out, "") << c.Arguments;
+        }
+        EXPECT_NE(test::ErrText().find(c.Err), std::string::npos) << c.Arguments << ": " << test::ErrText();
+    }
+    // The exact item still comes first.
+    EXPECT_EQ(Qmr("airport 'KDUP (OTHER)'").Exit, 0);
 }
 
 TEST(AirportJson, WritesEveryFieldExactly) {

@@ -323,6 +323,14 @@ TEST_F(ChartCommand, AChartNotWrittenInFullLeavesTheOlderOneAndExitsOne) {
     EXPECT_FALSE(QImage("link.png").isNull());
 }
 
+// The airport's identifier alone draws the same chart as its list item.
+TEST_F(ChartCommand, ABareIdentifierNamesTheAirport) {
+    ASSERT_EQ(Qmr("chart " + std::string(kItem) + " --out item.png --zoom 13 --size 400x300").Exit, 0);
+    const Outcome run = Qmr("chart ktst --out bare.png --zoom 13 --size 400x300");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(test::ReadBytes("bare.png"), test::ReadBytes("item.png"));
+}
+
 TEST_F(ChartCommand, UnknownItemsAndBadArgumentsExitTwo) {
     const struct {
         std::string Args;

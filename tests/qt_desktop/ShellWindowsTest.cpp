@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -308,6 +309,45 @@ TEST_F(ShellWindows, TypingFindsItemsByIdentifierOrAnyPartOfTheNameAndChoosingSe
         EXPECT_EQ(chooser.AirportList()->currentText().toStdString(), c.Matches.back());
         EXPECT_EQ(chooser.SelectedItem(), c.Matches.back());
     }
+}
+
+// Enter in the field takes the only match of what was typed, and waits
+// while several match or none does.
+TEST_F(ShellWindows, EnterTakesTheOnlyMatchAndPressesGetAirport) {
+    WriteDemoSettings();
+    AirportChooserWindow& chooser = ChooserAfterScan();
+    QLineEdit* field = chooser.AirportList()->lineEdit();
+    for (const QString& typed : {QString("k"), QString("zzz"), QString("")}) {
+        SCOPED_TRACE(typed.toStdString());
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(Shell->Chart(), nullptr);
+        EXPECT_TRUE(State.CurrentAirport.Ident.empty());
+    }
+    field->clear();
+    QTest::keyClicks(field, "syr");
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KSYR");
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_FALSE(chooser.isVisible());
+}
+
+// Enter in the list of matches takes the highlighted one.
+TEST_F(ShellWindows, EnterTakesTheHighlightedMatch) {
+    WriteDemoSettings();
+    AirportChooserWindow& chooser = ChooserAfterScan();
+    QLineEdit* field = chooser.AirportList()->lineEdit();
+    field->clear();
+    field->setFocus();
+    QTest::keyClicks(field, "International");
+    QAbstractItemView* popup = chooser.Completer()->popup();
+    ASSERT_EQ(chooser.Completer()->completionCount(), 3);
+    popup->setCurrentIndex(chooser.Completer()->completionModel()->index(1, 0));  // KPBI
+    QTest::keyClick(popup->isVisible() ? static_cast<QWidget*>(popup) : field, Qt::Key_Return);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KPBI");
+    ASSERT_NE(Shell->Chart(), nullptr);
 }
 
 TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes) {
