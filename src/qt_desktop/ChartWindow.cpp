@@ -14,6 +14,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "qt_desktop/AirportInformationWindow.h"
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
@@ -175,6 +176,10 @@ ChartWindow::ChartWindow(Program& program)
     goTo1->setObjectName("go_to1");
     airportItem_ = goTo1->addAction(kAirportMenuItem);
     airportItem_->setObjectName("airpt_place");
+    QMenu* chartMenu = menuBar()->addMenu(kChartMenu);
+    chartMenu->setObjectName("chart_menu");
+    informationItem_ = chartMenu->addAction(kAirportInformationTitle);
+    informationItem_->setObjectName("airport_information");
     QMenu* op1 = menuBar()->addMenu(kOptionsMenu);
     op1->setObjectName("op1");
     preferencesItem_ = op1->addAction(kPreferencesMenuItem);
@@ -197,6 +202,7 @@ ChartWindow::ChartWindow(Program& program)
         Shown();
     });
     connect(airportItem_, &QAction::triggered, this, [this] { program_.ChartToChooser(); });
+    connect(informationItem_, &QAction::triggered, this, [this] { ShowInformation(); });
     connect(preferencesItem_, &QAction::triggered, this, [this] { program_.ShowOptions(); });
     connect(aboutItem_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
 
@@ -259,6 +265,20 @@ void ChartWindow::ShowAltimeter(const std::string& caption) {
 }
 
 void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
+
+AirportInformationWindow* ChartWindow::Information() const { return information_.data(); }
+
+void ChartWindow::ShowInformation() {
+    if (!information_) {
+        information_ = new AirportInformationWindow(this);
+        information_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    information_->Show(AirportInformation(program_.State().CurrentAirport));
+    information_->setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Ident + " - ")) +
+                                 kAirportInformationTitle);
+    information_->show();
+    information_->raise();
+}
 
 QString ChartWindow::DetailsAt(QPoint canvasPixel) const {
     return QString::fromUtf8(Display1252(controller_.DetailsAt(canvasPixel.x(), canvasPixel.y())));

@@ -6,6 +6,7 @@
 // Its events are forwarded to the chart's controller; it paints nothing of
 // its own beyond showing the image.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -25,6 +26,7 @@ namespace qmr::qt_desktop {
 
 class Program;
 class ChartCanvas;
+class AirportInformationWindow;
 
 // The design's client area in pixels (4065 x 3420 twips at 15 twips a pixel).
 inline constexpr int kChartClientWidth = kChartClientWidthTwips / kTwipsPerPixel;
@@ -63,6 +65,11 @@ public:
     QPushButton* CenterButton() const { return centerButton_; }
     QPushButton* ZoomOutButton() const { return zoomOutButton_; }
     QAction* AirportItem() const { return airportItem_; }
+    QAction* InformationItem() const { return informationItem_; }
+    // The airport information panel while it is open.
+    AirportInformationWindow* Information() const;
+    // "Airport information": the panel opened, or raised and filled anew.
+    void ShowInformation();
     QAction* PreferencesItem() const { return preferencesItem_; }
     QAction* AboutItem() const { return aboutItem_; }
     // The outer size GeoToPixel scales by: frame, caption and menu included.
@@ -97,6 +104,8 @@ private:
     QPushButton* centerButton_;
     QPushButton* zoomOutButton_;
     QAction* airportItem_;
+    QAction* informationItem_;
+    QPointer<AirportInformationWindow> information_;
     QAction* preferencesItem_;
     QAction* aboutItem_;
     QTimer tickTimer_;

@@ -40,6 +40,9 @@ inline constexpr const char* kChangeMenu = "Change";
 inline constexpr const char* kAirportMenuItem = "Airport";
 inline constexpr const char* kOptionsMenu = "Options";
 inline constexpr const char* kPreferencesMenuItem = "Preferences";
+// The chart's own menu, between "Change" and "Options" ("Airport information"
+// is kAirportInformationTitle).
+inline constexpr const char* kChartMenu = "Chart";
 
 // ---- Chart.
 inline constexpr const char* kChartDesignCaption = "Current Airport's Chart";

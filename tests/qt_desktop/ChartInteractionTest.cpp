@@ -6,13 +6,18 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QAction>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
 
 #include "WindowTestSupport.h"
 #include "chart/ChartView.h"
+#include "qt_desktop/AirportInformationWindow.h"
 #include "qt_desktop/ChartWindow.h"
+#include "session/AirportInformation.h"
 
 namespace qmr::qt_desktop::testing {
 namespace {
@@ -141,6 +146,40 @@ TEST_F(ChartInteraction, KeysZoomPanCentreAndSwitchFollowMode) {
     EXPECT_EQ(State.FollowAircraft, 0);
     QTest::keyClick(&chart, Qt::Key_F);
     EXPECT_EQ(State.FollowAircraft, -1);
+}
+
+// "Airport information" shows the session's rows for the current airport,
+// one panel however often it is asked for, closed with the chart.
+TEST_F(ChartInteraction, TheInformationPanelShowsTheAirportsRows) {
+    ChartWindow& chart = OpenChart("KSYR");
+    EXPECT_EQ(chart.InformationItem()->text().toStdString(), "Airport information");
+    chart.InformationItem()->trigger();
+    AirportInformationWindow* panel = chart.Information();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle().toStdString(), "KSYR - Airport information");
+    const std::vector<InformationRow> rows = AirportInformation(State.CurrentAirport);
+    QTableWidget* table = panel->Table();
+    ASSERT_EQ(table->rowCount(), int(rows.size()));
+    int runways = 0;
+    for (int i = 0; i < table->rowCount(); ++i) {
+        EXPECT_EQ(table->item(i, 0)->text(), QString::fromLatin1(rows[size_t(i)].Label.c_str())) << i;
+        EXPECT_EQ(table->item(i, 1)->text(), QString::fromLatin1(rows[size_t(i)].Value.c_str())) << i;
+        EXPECT_EQ(table->columnSpan(i, 0), rows[size_t(i)].Heading ? 2 : 1) << i;
+        runways += table->item(i, 0)->text().startsWith("Runway ");
+    }
+    EXPECT_EQ(table->item(0, 0)->text().toStdString(), "KSYR");
+    EXPECT_EQ(runways, State.CurrentAirport.RunwayCount);
+    EXPECT_GT(runways, 0);
+    chart.InformationItem()->trigger();
+    EXPECT_EQ(chart.Information(), panel);
+    // The panel is no window of the program's: closing the chart ends the
+    // program as before, and takes the panel with it.
+    const QPointer<AirportInformationWindow> watched = panel;
+    chart.close();
+    EXPECT_TRUE(Shell->Ended());
+    DeletePendingWindows();
+    EXPECT_TRUE(watched.isNull());
 }
 
 }  // namespace
