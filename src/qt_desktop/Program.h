@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "qt_desktop/ChartDialogs.h"
 #include "qt_desktop/MessageSink.h"
 #include "session/AppState.h"
 #include "simlink/FsuipcLink.h"
@@ -82,6 +83,9 @@ public:
     std::unique_ptr<simlink::IpcSystem> MakeIpc() { return ipc_(); }
     // The link's waits, for each chart window's link.
     simlink::LinkTimings LinkTimings;
+    // What the chart's Export... and Print... ask: the real dialogs unless a
+    // test sets its own answers here.
+    ChartDialogs* Dialogs = &qtDialogs_;
 
     // The windows that exist (null when closed), for tests.
     SplashWindow* Splash() const;
@@ -102,6 +106,7 @@ private:
     AppState& state_;
     MessageSink& messages_;
     SilentSink silent_;
+    QtChartDialogs qtDialogs_;
     IpcFactory ipc_;
     ProgramTimings timings_;
     // The aircraft's last values outlive each chart window.

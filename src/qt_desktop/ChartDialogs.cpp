@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt_desktop/ChartDialogs.h"
+
+#include <algorithm>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace qmr::qt_desktop {
+
+namespace {
+
+constexpr const char* kPngFilter = "PNG image (*.png)";
+constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
+constexpr const char* kPdfFilter = "PDF document (*.pdf)";
+
+// The size limits qmr chart --size takes.
+constexpr int kMinSide = 100;
+constexpr int kMaxSide = 8000;
+
+}  // namespace
+
+QString ExportFilters() { return QString("%1;;%2;;%3").arg(kPngFilter, kSvgFilter, kPdfFilter); }
+
+QString WithExportExtension(const QString& fileName, const QString& chosenFilter) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == "png" || suffix == "svg" || suffix == "pdf") return fileName;
+    if (chosenFilter == kSvgFilter) return fileName + ".svg";
+    if (chosenFilter == kPdfFilter) return fileName + ".pdf";
+    return fileName + ".png";
+}
+
+std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize viewSize) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle("Export chart");
+    auto* file = new QLineEdit(&dialog);
+    file->setObjectName("ExportFile");
+    auto* browse = new QPushButton("Browse\u2026", &dialog);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(file);
+    fileRow->addWidget(browse);
+    auto* atView = new QRadioButton(QString("The window's view (%1 \u00D7 %2)").arg(viewSize.width()).arg(viewSize.height()),
+                                    &dialog);
+    auto* chosen = new QRadioButton("This size:", &dialog);
+    atView->setChecked(true);
+    auto* width = new QSpinBox(&dialog);
+    auto* height = new QSpinBox(&dialog);
+    for (QSpinBox* side : {width, height}) {
+        side->setRange(kMinSide, kMaxSide);
+        side->setSuffix(" px");
+        side->setEnabled(false);
+    }
+    width->setValue(std::clamp(viewSize.width() * 2, kMinSide, kMaxSide));
+    height->setValue(std::clamp(viewSize.height() * 2, kMinSide, kMaxSide));
+    QObject::connect(chosen, &QRadioButton::toggled, width, &QWidget::setEnabled);
+    QObject::connect(chosen, &QRadioButton::toggled, height, &QWidget::setEnabled);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(chosen);
+    sizeRow->addWidget(width);
+    sizeRow->addWidget(new QLabel("\u00D7", &dialog));
+    sizeRow->addWidget(height);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText("Export");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QString filter = kPngFilter;
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
+        const QString name =
+            QFileDialog::getSaveFileName(&dialog, "Export chart", file->text(), ExportFilters(), &filter);
+        if (!name.isEmpty()) file->setText(WithExportExtension(name, filter));
+    });
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow("File:", fileRow);
+    layout->addRow("Size:", atView);
+    layout->addRow("", sizeRow);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted || file->text().trimmed().isEmpty()) return std::nullopt;
+    const QSize size = chosen->isChecked() ? QSize(width->value(), height->value()) : viewSize;
+    return ExportRequest{WithExportExtension(file->text().trimmed(), filter), size};
+}
+
+bool QtChartDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle("Print chart");
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace qmr::qt_desktop
