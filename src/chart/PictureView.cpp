@@ -7,6 +7,10 @@ namespace qmr::chart {
 
 ChartView PictureView(const ChartView& view, int32_t clientWidth, int32_t clientHeight, int32_t pictureWidth,
                       int32_t pictureHeight) {
+    // The client area's own picture is the window's view itself, so that
+    // every point rounds to the very pixel the window drew it at.
+    if (pictureWidth == clientWidth && pictureHeight == clientHeight && clientWidth >= 1 && clientHeight >= 1)
+        return view;
     const double outerW = std::max(view.WindowWidthPx, 1), outerH = std::max(view.WindowHeightPx, 1);
     const double lonPerPx = (view.RightLon - view.LeftLon) / outerW;
     const double latPerPx = (view.TopLat - view.BottomLat) / outerH;

@@ -12,7 +12,8 @@ namespace qmr::chart {
 
 // `view` draws its spans over its outer size, of which the client area
 // (clientWidth x clientHeight from the top-left) is what shows. Sizes below
-// one pixel count as one.
+// one pixel count as one. A picture of the client area's size is drawn with
+// the window's view unchanged (its outer size and spans).
 ChartView PictureView(const ChartView& view, int32_t clientWidth, int32_t clientHeight, int32_t pictureWidth,
                       int32_t pictureHeight);
 

@@ -7,13 +7,18 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <optional>
 #include <exception>
 #include <stdexcept>
 
+#include "chart/PictureView.h"
+#include "chart/qt/ChartExport.h"
 #include "qt_desktop/AirportInformationWindow.h"
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
@@ -180,6 +185,11 @@ ChartWindow::ChartWindow(Program& program)
     chartMenu->setObjectName("chart_menu");
     informationItem_ = chartMenu->addAction(kAirportInformationTitle);
     informationItem_->setObjectName("airport_information");
+    chartMenu->addSeparator();
+    exportItem_ = chartMenu->addAction(QString::fromUtf8("Export\u2026"));
+    exportItem_->setObjectName("chart_export");
+    printItem_ = chartMenu->addAction(QString::fromUtf8("Print\u2026"));
+    printItem_->setObjectName("chart_print");
     QMenu* op1 = menuBar()->addMenu(kOptionsMenu);
     op1->setObjectName("op1");
     preferencesItem_ = op1->addAction(kPreferencesMenuItem);
@@ -203,6 +213,8 @@ ChartWindow::ChartWindow(Program& program)
     });
     connect(airportItem_, &QAction::triggered, this, [this] { program_.ChartToChooser(); });
     connect(informationItem_, &QAction::triggered, this, [this] { ShowInformation(); });
+    connect(exportItem_, &QAction::triggered, this, [this] { ExportChart(); });
+    connect(printItem_, &QAction::triggered, this, [this] { PrintChart(); });
     connect(preferencesItem_, &QAction::triggered, this, [this] { program_.ShowOptions(); });
     connect(aboutItem_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
 
@@ -265,6 +277,55 @@ void ChartWindow::ShowAltimeter(const std::string& caption) {
 }
 
 void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
+
+void ChartWindow::ExportChart() {
+    const QSize client = canvas_->size();
+    const std::optional<ExportRequest> request = program_.Dialogs->AskExport(this, client);
+    if (!request) return;
+    const std::string file = request->FileName.toStdString();
+    const std::optional<chart::ExportFormat> format = chart::ExportFormatOf(file);
+    if (!format) {
+        program_.Messages().Show(this, ChartExportFailure(file, kExportTypesReason));
+        return;
+    }
+    // A chosen size shows what the window shows, drawn finer (or coarser):
+    // the picture is scaled from the window's view to fit the size, and
+    // what the shape adds shows more of the chart around it.
+    const int w = std::max(request->Size.width(), 1), h = std::max(request->Size.height(), 1);
+    const double ratio = std::min(double(w) / std::max(client.width(), 1), double(h) / std::max(client.height(), 1));
+    const chart::ChartView picture = chart::PictureView(view_, client.width(), client.height(),
+                                                        int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
+    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
+    QByteArray bytes;
+    std::string reason;
+    if (chart::ExportChart(*format, {w, h, ratio, false}, draw, windowTitle().toStdString(), bytes, reason)) {
+        // Written whole or not at all: a chart already there stays until the new one is complete.
+        QSaveFile out(request->FileName);
+        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return;
+        reason = out.errorString().toStdString();
+    }
+    program_.Messages().Show(this, ChartExportFailure(file, reason));
+}
+
+void ChartWindow::PrintChart() {
+    const QSize client = canvas_->size();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    printer.setPageOrientation(client.width() > client.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!program_.Dialogs->AskPrint(this, printer)) return;
+    const chart::ChartView picture = chart::PictureView(view_, client.width(), client.height(), client.width(),
+                                                        client.height());
+    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        program_.Messages().Show(this, ChartPrintFailure());
+        return;
+    }
+    // The painter's origin is the paint rectangle's corner.
+    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    chart::PrintChart(painter, QRectF(0, 0, paper.width(), paper.height()), client.width(), client.height(), draw);
+    painter.end();
+}
 
 AirportInformationWindow* ChartWindow::Information() const { return information_.data(); }
 

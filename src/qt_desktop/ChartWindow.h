@@ -66,6 +66,12 @@ public:
     QPushButton* ZoomOutButton() const { return zoomOutButton_; }
     QAction* AirportItem() const { return airportItem_; }
     QAction* InformationItem() const { return informationItem_; }
+    QAction* ExportItem() const { return exportItem_; }
+    QAction* PrintItem() const { return printItem_; }
+    // "Export...": the file and size asked for, the picture written there.
+    void ExportChart();
+    // "Print...": the printer asked for, the chart fitted to its page.
+    void PrintChart();
     // The airport information panel while it is open.
     AirportInformationWindow* Information() const;
     // "Airport information": the panel opened, or raised and filled anew.
@@ -105,6 +111,8 @@ private:
     QPushButton* zoomOutButton_;
     QAction* airportItem_;
     QAction* informationItem_;
+    QAction* exportItem_;
+    QAction* printItem_;
     QPointer<AirportInformationWindow> information_;
     QAction* preferencesItem_;
     QAction* aboutItem_;

@@ -7,11 +7,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "qt_desktop/Program.h"
 #include "session/WindowTexts.h"
 
 namespace qmr::qt_desktop {
+
+namespace {
+
+// The "Chart style" choices, in the order shown.
+constexpr struct {
+    chart::ChartStyle Style;
+    const char* Caption;
+    const char* Name;
+} kStyles[] = {
+    {chart::ChartStyle::Classic, "Classic", "Style1"},
+    {chart::ChartStyle::Diagram, "Diagram", "Style2"},
+    {chart::ChartStyle::DiagramDark, "Diagram, dark", "Style3"},
+};
+
+}  // namespace
 
 OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(program) {
     setObjectName("OptionsWindow");
@@ -37,11 +53,21 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
     auto* frame2Layout = new QVBoxLayout(frame2);
     frame2Layout->addWidget(inchesOption_);
     frame2Layout->addWidget(millibarsOption_);
+    // The chart's style lasts for the run: no chart load resets it.
+    auto* frame3 = new QGroupBox("Chart style", this);
+    frame3->setObjectName("Frame3");
+    auto* frame3Layout = new QVBoxLayout(frame3);
+    for (size_t i = 0; i < std::size(kStyles); ++i) {
+        styleOptions_[i] = new QRadioButton(kStyles[i].Caption, frame3);
+        styleOptions_[i]->setObjectName(kStyles[i].Name);
+        frame3Layout->addWidget(styleOptions_[i]);
+    }
     okButton_ = new QPushButton(kOkButton, this);
     okButton_->setObjectName("Command1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame1);
     layout->addWidget(frame2);
+    layout->addWidget(frame3);
     layout->addWidget(okButton_);
 
     // Load: placed once it has its size (a window placed before it has one
@@ -63,6 +89,13 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
         inchesOption_->setChecked(true);
         program_.State().AltimeterUnits = 1;
     });
+    for (size_t i = 0; i < std::size(kStyles); ++i) {
+        connect(styleOptions_[i], &QRadioButton::clicked, this, [this, i] {
+            styleOptions_[i]->setChecked(true);
+            // Seen at the chart's next redraw, as the other options are.
+            program_.State().ChartStyle = kStyles[i].Style;
+        });
+    }
     connect(okButton_, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -72,6 +105,13 @@ void OptionsWindow::Reload() {
     for (int number = 1; number <= 6; ++number) checks_[number - 1]->setChecked(OptionCheckFlag(state, number) == -1);
     inchesOption_->setChecked(state.AltimeterUnits != 0);
     millibarsOption_->setChecked(state.AltimeterUnits == 0);
+    for (size_t i = 0; i < std::size(kStyles); ++i) styleOptions_[i]->setChecked(state.ChartStyle == kStyles[i].Style);
+}
+
+QRadioButton* OptionsWindow::StyleOption(chart::ChartStyle style) const {
+    for (size_t i = 0; i < std::size(kStyles); ++i)
+        if (kStyles[i].Style == style) return styleOptions_[i];
+    return nullptr;
 }
 
 QCheckBox* OptionsWindow::Check(int number) const {

@@ -5,6 +5,8 @@
 // screen's top-left corner.
 #include <QWidget>
 
+#include "chart/ChartStyle.h"
+
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -24,6 +26,8 @@ public:
     QRadioButton* MillibarsOption() const { return millibarsOption_; }  // "Millibars"
     QRadioButton* InchesOption() const { return inchesOption_; }  // "Inches of Mercury"
     QPushButton* OkButton() const { return okButton_; }
+    // The "Chart style" frame's option for a style.
+    QRadioButton* StyleOption(chart::ChartStyle style) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -33,6 +37,7 @@ private:
     QCheckBox* checks_[6];
     QRadioButton* millibarsOption_;
     QRadioButton* inchesOption_;
+    QRadioButton* styleOptions_[3];
     QPushButton* okButton_;
 };
 

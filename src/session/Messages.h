@@ -154,6 +154,13 @@ inline constexpr const char* kLookingForAirspaceStatus = "Looking for Airspace..
 
 // ---- The simulator link on the chart.
 
+// The chart's Export... and Print... (file names and reasons UTF-8).
+inline constexpr const char* kExportTypesReason = "the file's type is none of .png, .svg and .pdf";
+inline UserMessage ChartExportFailure(const std::string& file, const std::string& reason) {
+    return ExclamationMessage("The chart could not be written to " + file + ": " + reason);
+}
+inline UserMessage ChartPrintFailure() { return ExclamationMessage("The chart could not be printed: the printer did not start."); }
+
 inline UserMessage LinkOpenFailure() {
     return ExclamationMessage(
         "This program couldn't connect to the FS2002. Anyway this program will still display the currently "
