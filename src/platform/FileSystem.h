@@ -91,6 +91,9 @@ public:
     // On failure (as for the calls below) returns false and sets `reason`
     // to the system's text for the error.
     bool Create(const std::string& target, std::string& reason);
+    // The same beside a host path (HostPath's kind of path, but one the user
+    // gave: taken as it is, not looked up name by name; UTF-8 on Windows).
+    bool CreateAtHostPath(const std::string& hostPath, std::string& reason);
     bool Write(const std::vector<uint8_t>& bytes, std::string& reason);
     bool Commit(std::string& reason);
 
@@ -99,6 +102,8 @@ public:
 
 private:
     struct Held;
+    // Windows: the code page `target` is in (the program's or UTF-8).
+    bool CreateIn(const std::string& target, unsigned codePage, std::string& reason);
     std::unique_ptr<Held> held_;
 };
 
@@ -107,6 +112,16 @@ private:
 // link there) is replaced, never written through. On failure the file is
 // left as it was.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
+
+// The reason given for a path that is there but is not a regular file.
+inline constexpr const char* kNotRegularFile = "not a regular file";
+
+// WriteFileAtomically for a host path the user gave (StagingFile's
+// CreateAtHostPath), such as the PNG file of `qmr chart --out`. An entry at
+// the path that is neither a regular file nor a link (a folder, a device, a
+// FIFO) is refused with kNotRegularFile before anything is written; a link
+// there is replaced itself, never followed.
+bool WriteHostFileAtomically(const std::string& hostPath, const std::vector<uint8_t>& bytes, std::string& reason);
 
 // Removes the staging files of `target` (its new and its old staging
 // names) that no StagingFile holds: those left by a write that was ended

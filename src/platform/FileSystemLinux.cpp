@@ -384,7 +384,15 @@ bool StagingFile::Create(const std::string& target, std::string& reason) {
         reason = Reason(error);
         return false;
     }
-    const FolderAndName parts = Split(*host);
+    return CreateAtHostPath(*host, reason);
+}
+
+bool StagingFile::CreateAtHostPath(const std::string& hostPath, std::string& reason) {
+    if (held_ || hostPath.empty() || hostPath.find('\0') != std::string::npos) {
+        reason = Reason(EINVAL);
+        return false;
+    }
+    const FolderAndName parts = Split(hostPath);
     if (parts.Name.empty() || parts.Name == "." || parts.Name == "..") {
         reason = Reason(EISDIR);
         return false;
@@ -412,7 +420,7 @@ bool StagingFile::Create(const std::string& target, std::string& reason) {
         }
         held_ = std::make_unique<Held>();
         held_->Staging = staging;
-        held_->Target = *host;
+        held_->Target = hostPath;
         held_->Fd = fd.Release();
         held_->LockFd = lock.Release();
         return true;
@@ -483,6 +491,18 @@ void RemoveStaleStagingFiles(const std::string& target) {
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
     StagingFile staging;
     return staging.Create(path, reason) && staging.Write(bytes, reason) && staging.Commit(reason);
+}
+
+bool WriteHostFileAtomically(const std::string& hostPath, const std::vector<uint8_t>& bytes, std::string& reason) {
+    // Checked first so that nothing is left beside a path that cannot be
+    // replaced; the rename itself refuses a folder put there meanwhile.
+    struct stat st;
+    if (!hostPath.empty() && ::lstat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        reason = kNotRegularFile;
+        return false;
+    }
+    StagingFile staging;
+    return staging.CreateAtHostPath(hostPath, reason) && staging.Write(bytes, reason) && staging.Commit(reason);
 }
 
 std::vector<DriveInfo> ListDrives() {

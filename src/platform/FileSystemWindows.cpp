@@ -92,17 +92,19 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {path.substr(0, cut + 1), path.substr(cut + 1)};
 }
 
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+// The program's own paths are in the ANSI code page; a host path the user
+// gave on the command line is UTF-8 (CP_UTF8).
+std::wstring Wide(const std::string& text, UINT codePage = CP_ACP) {
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    if (length > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
     return wide;
 }
 
 // The NT form of a path ("\??\C:\...", "\??\UNC\server\..."), which the
 // rename of an open file takes; empty when the path cannot be made absolute.
-std::wstring NtPath(const std::string& path) {
-    const std::wstring wide = Wide(path);
+std::wstring NtPath(const std::string& path, UINT codePage) {
+    const std::wstring wide = Wide(path, codePage);
     const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (length == 0) return {};
     std::wstring full(length, L'\0');
@@ -114,8 +116,8 @@ std::wstring NtPath(const std::string& path) {
     return L"\\??\\" + full;
 }
 
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsFolder(const std::string& path, UINT codePage) {
+    const DWORD attributes = GetFileAttributesW(Wide(path, codePage).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -129,6 +131,7 @@ bool IsShareError(DWORD error) { return error == ERROR_SHARING_VIOLATION || erro
 // fails on a held file.
 struct StagingFile::Held {
     std::string Staging, Target;
+    UINT CodePage = CP_ACP;  // of both paths
     HANDLE File = INVALID_HANDLE_VALUE;
     bool Committed = false;
 };
@@ -146,6 +149,14 @@ StagingFile::~StagingFile() {
 }
 
 bool StagingFile::Create(const std::string& target, std::string& reason) {
+    return CreateIn(target, CP_ACP, reason);
+}
+
+bool StagingFile::CreateAtHostPath(const std::string& hostPath, std::string& reason) {
+    return CreateIn(hostPath, CP_UTF8, reason);
+}
+
+bool StagingFile::CreateIn(const std::string& target, unsigned codePage, std::string& reason) {
     if (held_) {
         reason = Reason(ERROR_INVALID_FUNCTION);
         return false;
@@ -161,7 +172,7 @@ bool StagingFile::Create(const std::string& target, std::string& reason) {
     }
     for (int attempt = 0; attempt < 32; ++attempt) {
         const std::string staging = folder + StagingName(name, RandomStagingNumber());
-        HANDLE file = CreateFileA(staging.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        HANDLE file = CreateFileW(Wide(staging, codePage).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
@@ -172,6 +183,7 @@ bool StagingFile::Create(const std::string& target, std::string& reason) {
         held_ = std::make_unique<Held>();
         held_->Staging = staging;
         held_->Target = target;
+        held_->CodePage = codePage;
         held_->File = file;
         return true;
     }
@@ -208,7 +220,7 @@ bool StagingFile::Commit(std::string& reason) {
         reason = Reason(GetLastError());
         return false;
     }
-    const std::wstring to = NtPath(held_->Target);
+    const std::wstring to = NtPath(held_->Target, held_->CodePage);
     if (to.empty()) {
         reason = Reason(GetLastError());
         return false;
@@ -224,7 +236,7 @@ bool StagingFile::Commit(std::string& reason) {
     for (int attempt = 0;; ++attempt) {
         if (SetFileInformationByHandle(held_->File, FileRenameInfo, buffer.data(), static_cast<DWORD>(buffer.size()))) break;
         const DWORD error = GetLastError();
-        if (!IsShareError(error) || attempt == 50 || IsFolder(held_->Target)) {
+        if (!IsShareError(error) || attempt == 50 || IsFolder(held_->Target, held_->CodePage)) {
             reason = Reason(error);
             return false;
         }
@@ -264,6 +276,28 @@ void RemoveStaleStagingFiles(const std::string& target) {
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
     StagingFile staging;
     return staging.Create(path, reason) && staging.Write(bytes, reason) && staging.Commit(reason);
+}
+
+bool WriteHostFileAtomically(const std::string& hostPath, const std::vector<uint8_t>& bytes, std::string& reason) {
+    // What is at the path, itself (a link is not followed): only a file on
+    // disk or a link is replaced, never a folder or a device such as NUL.
+    if (ValidPath(hostPath)) {
+        Handle there(CreateFileW(Wide(hostPath, CP_UTF8).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                 nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (there.Get() != INVALID_HANDLE_VALUE) {
+            const bool link = GetFileInformationByHandle(there.Get(), &info) &&
+                              (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (!link && (GetFileType(there.Get()) != FILE_TYPE_DISK || folder)) {
+                reason = kNotRegularFile;
+                return false;
+            }
+        }
+    }
+    StagingFile staging;
+    return staging.CreateAtHostPath(hostPath, reason) && staging.Write(bytes, reason) && staging.Commit(reason);
 }
 
 std::vector<DriveInfo> ListDrives() {

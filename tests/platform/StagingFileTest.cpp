@@ -9,6 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 #include <string>
 #include <vector>
 
@@ -145,6 +152,57 @@ TEST(RemoveStaleStagingFiles, RemovesOnlyWhatNoWriterHolds) {
     EXPECT_EQ(Read("data.dat"), "new");
 }
 
+// A host path the user gave is taken as it is: not matched without regard
+// to case as the simulator's paths are, and UTF-8 on Windows too.
+TEST(WriteHostFileAtomically, WritesTheNameAsGiven) {
+    test::TempFolder folder(/*enter=*/true);
+    test::WriteText("chart.png", "old");
+    const std::string utf8 = "Z\xc3\xbcrich \xe6\x97\xa5.png";  // a letter of Windows-1252 and one beyond it
+    std::string reason;
+    ASSERT_TRUE(WriteHostFileAtomically("CHART.PNG", Bytes("upper"), reason)) << reason;
+    ASSERT_TRUE(WriteHostFileAtomically(utf8, Bytes("named"), reason)) << reason;
+    ASSERT_TRUE(WriteHostFileAtomically((folder.Path() / "chart.png").string(), Bytes("new"), reason)) << reason;
+    const fs::path named(std::u8string(utf8.begin(), utf8.end()));
+    EXPECT_EQ(Read(named), "named");
+    EXPECT_EQ(Read("chart.png"), "new");
+#ifdef _WIN32
+    EXPECT_EQ(Names().size(), 2u);  // the system's own names are without regard to case
+#else
+    EXPECT_EQ(Read("CHART.PNG"), "upper");  // a file of its own
+    EXPECT_EQ(Names().size(), 3u);
+#endif
+}
+
+// What cannot be replaced is refused before anything is written, and the
+// folder is left as it was.
+TEST(WriteHostFileAtomically, RefusesWhatIsNoRegularFile) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    const struct {
+        std::string Path;
+        std::string Reason;  // empty: the system's
+    } cases[] = {
+        {"folder", kNotRegularFile},
+        {device, kNotRegularFile},
+        {"missing/chart.png", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        test::TempFolder folder(/*enter=*/true);
+        fs::create_directory("folder");
+        std::string reason;
+        EXPECT_FALSE(WriteHostFileAtomically(c.Path, Bytes("x"), reason));
+        if (c.Reason.empty()) EXPECT_FALSE(reason.empty());
+        else EXPECT_EQ(reason, c.Reason);
+        EXPECT_THAT(Names(), ElementsAre("folder"));
+        EXPECT_THAT(Names("folder"), ElementsAre());
+    }
+}
+
 #ifndef _WIN32
 // Links at staging names are removed themselves; what they point to stays.
 TEST(RemoveStaleStagingFiles, RemovesLinksNotTheirTargets) {
@@ -169,6 +227,41 @@ TEST(WriteFileAtomically, ReplacesALinkAtThePathNotItsTarget) {
     EXPECT_FALSE(fs::is_symlink("data.dat"));
     EXPECT_EQ(Read("data.dat"), "new");
     EXPECT_EQ(Read("victim"), "keep");
+}
+
+// A link planted at the path is replaced itself; what it points to stays.
+TEST(WriteHostFileAtomically, ReplacesALinkNotItsTarget) {
+    test::TempFolder folder(/*enter=*/true);
+    test::WriteText("victim", "keep");
+    fs::create_symlink("victim", "chart.png");
+    fs::create_symlink("nowhere", "dangling.png");
+    std::string reason;
+    ASSERT_TRUE(WriteHostFileAtomically("chart.png", Bytes("new"), reason)) << reason;
+    ASSERT_TRUE(WriteHostFileAtomically("dangling.png", Bytes("new"), reason)) << reason;
+    EXPECT_FALSE(fs::is_symlink("chart.png") || fs::is_symlink("dangling.png"));
+    EXPECT_EQ(Read("chart.png"), "new");
+    EXPECT_EQ(Read("victim"), "keep");
+    EXPECT_THAT(Names(), ElementsAre("chart.png", "dangling.png", "victim"));
+}
+
+// A disk that fills up (here: the file size limit, as a full disk fails a
+// write) leaves the older file and nothing beside it.
+TEST(WriteHostFileAtomically, AFailedWriteLeavesTheOlderFile) {
+    test::TempFolder folder(/*enter=*/true);
+    test::WriteText("chart.png", "old");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string reason;
+    const bool written = WriteHostFileAtomically("chart.png", std::vector<uint8_t>(4096, 'x'), reason);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reason, std::system_category().message(EFBIG));
+    EXPECT_EQ(Read("chart.png"), "old");
+    EXPECT_THAT(Names(), ElementsAre("chart.png"));
 }
 #endif
 

@@ -3,10 +3,9 @@
 
 #include <zlib.h>
 
+#include "platform/FileSystem.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <system_error>
 
 namespace qmr::chart {
 
@@ -126,29 +125,8 @@ std::vector<uint8_t> EncodePng(const PngImage& image, std::string& error) {
 bool WritePngFile(const std::filesystem::path& path, const PngImage& image, std::string& reason) {
     const std::vector<uint8_t> bytes = EncodePng(image, reason);
     if (bytes.empty()) return false;
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (out) out.close();
-        if (!out) {
-            reason = errno != 0 ? std::generic_category().message(errno) : "the file could not be written";
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        reason = error.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    const std::u8string utf8 = path.u8string();
+    return platform::WriteHostFileAtomically(std::string(utf8.begin(), utf8.end()), bytes, reason);
 }
 
 }  // namespace qmr::chart

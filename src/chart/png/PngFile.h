@@ -27,9 +27,11 @@ PngImage PngFromRgb(uint32_t width, uint32_t height, const std::vector<uint32_t>
 // 0 or above 2^31 - 1, or too many or too few pixel bytes.
 std::vector<uint8_t> EncodePng(const PngImage& image, std::string& error);
 
-// Writes the file through a temporary file beside it, which then replaces
-// it, so a failed write leaves any earlier file as it was. False with the
-// reason when the image is not valid or the file cannot be written.
+// Writes the file at a host path through a staging file of its own beside
+// it (platform::WriteHostFileAtomically), which then replaces it, so a
+// failed write leaves any earlier file as it was and a link planted there is
+// replaced, not followed. False with the reason when the image is not valid
+// or the file cannot be written.
 bool WritePngFile(const std::filesystem::path& path, const PngImage& image, std::string& reason);
 
 }  // namespace qmr::chart

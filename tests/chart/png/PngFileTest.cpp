@@ -115,5 +115,26 @@ TEST(PngFile, WritesReplaceAFileOnlyWhenTheyCanFinish) {
     EXPECT_EQ(files, 0u);
 }
 
+#ifndef _WIN32
+// A link planted where a staging file could be, or at the file itself, is
+// never written through: what it points to stays as it was.
+TEST(PngFile, LinksPlantedBesideOrAtTheFileAreNotFollowed) {
+    qmr::test::TempFolder folder;
+    const fs::path path = folder.Path() / "chart.png", victim = folder.Path() / "victim";
+    qmr::test::WriteText(victim, "keep");
+    fs::create_symlink(victim, folder.Path() / "chart.png.tmp");  // older versions' staging name
+    std::string reason, error;
+    const PngImage image = Image(4, 4, PngChannels::Rgb, 6);
+    ASSERT_TRUE(WritePngFile(path, image, reason)) << reason;
+    fs::remove(path);
+    fs::create_symlink(victim, path);
+    ASSERT_TRUE(WritePngFile(path, image, reason)) << reason;
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(qmr::test::ReadBytes(path), EncodePng(image, error));
+    const auto kept = qmr::test::ReadBytes(victim);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep");
+}
+#endif
+
 }  // namespace
 }  // namespace qmr::chart
