@@ -2,22 +2,15 @@
 #include "cli/AircraftCommand.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
+#include "cli/Console.h"
 #include "session/Messages.h"
 #include "simlink/LiveAircraft.h"
 #include "simlink/ipc/SystemIpc.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <csignal>
-#include <ctime>
-#endif
 
 namespace qmr::cli {
 
@@ -30,70 +23,6 @@ bool Whole(const std::string& text, T low, T& value) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size() && value >= low;
 }
-
-using Clock = std::chrono::steady_clock;
-
-#ifdef _WIN32
-// The console's control handler takes no context: the one event it sets.
-HANDLE gStop = nullptr;
-BOOL WINAPI OnControl(DWORD) {
-    SetEvent(gStop);
-    return TRUE;
-}
-
-// Ticks once a second from the first; Ctrl+C or closing the console stops.
-class SecondClock final : public TickClock {
-public:
-    SecondClock() {
-        gStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        SetConsoleCtrlHandler(OnControl, TRUE);
-    }
-    bool WaitForNextTick() override {
-        next_ += std::chrono::seconds(1);
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_ - Clock::now()).count();
-        return WaitForSingleObject(gStop, left > 0 ? DWORD(left) : 0) != WAIT_OBJECT_0;
-    }
-    bool StopRequested() override { return WaitForSingleObject(gStop, 0) == WAIT_OBJECT_0; }
-
-private:
-    Clock::time_point next_ = Clock::now();
-};
-#else
-// Ticks once a second from the first. SIGINT, SIGTERM and SIGHUP (its
-// terminal gone) are blocked and taken here, between ticks, so a tick under
-// way always ends cleanly and the link is closed.
-class SecondClock final : public TickClock {
-public:
-    SecondClock() {
-        sigemptyset(&set_);
-        sigaddset(&set_, SIGINT);
-        sigaddset(&set_, SIGTERM);
-        sigaddset(&set_, SIGHUP);
-        sigprocmask(SIG_BLOCK, &set_, nullptr);
-    }
-    bool WaitForNextTick() override {
-        next_ += std::chrono::seconds(1);
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::nanoseconds>(next_ - Clock::now()).count();
-            if (left <= 0) return !StopRequested();
-            const timespec wait{time_t(left / 1000000000), long(left % 1000000000)};
-            if (sigtimedwait(&set_, nullptr, &wait) >= 0) return false;
-        }
-    }
-    bool StopRequested() override {
-        const timespec now{0, 0};
-        return sigtimedwait(&set_, nullptr, &now) >= 0;
-    }
-
-private:
-    sigset_t set_{};
-    Clock::time_point next_ = Clock::now();
-};
-#endif
-
-}  // namespace
-
-namespace {
 
 // The command's words as typed; the values are checked after the parse.
 struct AircraftTexts {
@@ -177,10 +106,10 @@ int WatchAircraft(const AircraftArgs& args, IpcSystem& system, TickClock& clock,
 }
 
 int RunAircraft(const AircraftArgs& args) {
-    SecondClock clock;
+    const auto clock = MakeSecondClock();
     const simlink::IpcPlace place{simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
     const auto system = simlink::MakeSystemIpc(place);
-    return WatchAircraft(args, *system, clock, std::cout, std::cerr);
+    return WatchAircraft(args, *system, *clock, std::cout, std::cerr);
 }
 
 Command AddAircraftCommand(CLI::App& qmr) {

@@ -1,30 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ChartCommand.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QFile>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <system_error>
 
 #include "chart/ChartView.h"
-#include "chart/qt/OffscreenGui.h"
-#include "chart/qt/PainterSurface.h"
 #include "cli/AirportCommand.h"
+#include "cli/ChartImage.h"
 #include "platform/FileSystem.h"
 #include "session/AppState.h"
 
 namespace qmr::cli {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -200,6 +192,10 @@ std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error
             return std::nullopt;
         }
     }
+    if (std::string refused = ChartFormatRefusal(out.Format, out.Page.has_value()); !refused.empty()) {
+        error = std::move(refused);
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -217,51 +213,13 @@ std::optional<ChartArguments> ParseChartArguments(const std::vector<std::string>
     return CheckChart(texts, error);
 }
 
-bool WriteWholeFile(const std::string& path, const QByteArray& bytes, std::string& reason) {
-    const QString target = QString::fromStdString(path);
-    // Only a regular file is replaced; a link is replaced itself, not followed.
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(fs::path(path), ec);
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
-        reason = "not a regular file";
-        return false;
-    }
-    // A staging file of our own beside it: created new, never an entry that is there already.
-    QFile staging;
-    for (int attempt = 0; attempt < 100 && !staging.isOpen(); ++attempt) {
-        staging.setFileName(target + QString(".%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(attempt));
-        if (staging.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-        if (staging.exists()) continue;
-        reason = staging.errorString().toStdString();
-        return false;
-    }
-    if (!staging.isOpen()) {
-        reason = "no staging name is free";
-        return false;
-    }
-    const bool written = staging.write(bytes) == bytes.size() && staging.flush();
-    staging.close();
-    if (!written || staging.error() != QFileDevice::NoError) {
-        reason = staging.errorString().toStdString();
-        staging.remove();
-        return false;
-    }
-    fs::rename(fs::path(staging.fileName().toStdString()), fs::path(path), ec);
-    if (ec) {
-        reason = ec.message();
-        staging.remove();
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The whole of the bytes on standard output, checked.
-bool WriteStandardOutput(const QByteArray& bytes, std::string& reason) {
+bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& reason) {
     std::cout.flush();
-    const size_t written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    if (written != size_t(bytes.size()) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (written != bytes.size() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         reason = std::strerror(errno);
         return false;
     }
@@ -271,26 +229,15 @@ bool WriteStandardOutput(const QByteArray& bytes, std::string& reason) {
 }  // namespace
 
 int RunChart(const CLI::App& command, const ChartArguments& args) {
-    // Text needs a Qt application; the offscreen platform needs no display.
-    chart::OffscreenGui gui;
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
     if (const int code = MakeAirportCurrent(args.Item, *state, scanCode)) return code;
-
-    const ChartImageOptions& options = args.Options;
-    const ChartWindowSize window = WindowForPicture(options.Style, options.WidthPx, options.HeightPx);
-    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) {
-        DrawChartAsShown(*state, options, window, surface);
-    };
-    const std::string title = platform::Utf8FromWindows1252(state->CurrentAirport.Name) + " Chart";
-    QByteArray bytes;
+    std::vector<uint8_t> bytes;
     std::string reason;
-    const bool made =
-        args.Page ? chart::PrintChartToPdf(*args.Page, window.WidthPx, window.HeightPx, draw, title, bytes, reason)
-                  : chart::ExportChart(args.Format, {options.WidthPx, options.HeightPx, window.PixelRatio, options.Antialias},
-                                       draw, title, bytes, reason);
+    const bool made = DrawChartFile(*state, args.Options, args.Format, args.Page, bytes, reason);
     const bool toOutput = args.OutFile == "-";
-    if (!made || !(toOutput ? WriteStandardOutput(bytes, reason) : WriteWholeFile(args.OutFile, bytes, reason))) {
+    if (!made || !(toOutput ? WriteStandardOutput(bytes, reason)
+                            : platform::WriteHostFileAtomically(args.OutFile, bytes, reason))) {
         std::cerr << command.get_parent()->get_name() << ' ' << command.get_name() << ": "
                   << (toOutput ? std::string("standard output") : args.OutFile) << " could not be written: " << reason
                   << '\n';

@@ -2,7 +2,6 @@
 // qmr: Quillmere without windows. Each command lives in a file of its own,
 // which declares its command line and what it runs; this file only
 // dispatches.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,11 +10,13 @@
 #include "cli/AirportCommand.h"
 #include "cli/ChartCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/Console.h"
 #include "cli/DecodeCommand.h"
 #include "cli/ScanCommand.h"
 
 int main(int argc, char** argv) {
     using namespace qmr::cli;
+    const ConsoleSetup console;
     CLI::App qmr("", "qmr");
     SetUpProgram(qmr,
                  "Quillmere's command-line companion: what the desktop program reads and computes, without "
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     qmr.footer(list + "\nRun 'qmr COMMAND --help', or 'qmr help COMMAND', for a command's arguments.");
 
     // "qmr help [COMMAND]" is "qmr [COMMAND] --help".
-    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
     if (!args.empty() && args.front() == "help" && args.size() <= 2) {
         args.erase(args.begin());
         args.push_back("--help");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ScanCommand.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportList.h"
+#include "cli/Console.h"
 #include "platform/FileSystem.h"
 #include "session/LoadSettings.h"
 #include "session/Messages.h"
@@ -43,8 +42,6 @@ int LoadSettingsForScan(CatalogueState& state) {
     }
     return 2;
 }
-
-bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
 
 }  // namespace
 
@@ -156,7 +153,7 @@ int RunScan(int jobs) {
     auto state = std::make_unique<AppState>();
     state->DecodeWorkers = jobs;
     if (const int code = LoadSettingsForScan(*state)) return code;
-    ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, IsTerminal(2));
+    ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, StandardErrorIsTerminal());
     return ScanExitCode(Run_Startup_Scan(*state, ui));
 }
 

@@ -263,6 +263,27 @@ TEST_F(StandInWatchTest, EndingSignalsCloseTheLinkAndExit0) {
     }
     EXPECT_EQ(standIn->Stop(), 0);
 }
+#else
+// qmr.exe as a user runs it: the same lines and exit codes as on Linux.
+TEST_F(StandInWatchTest, TheProgramAgainstTheStandIn) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Out;
+        int Exit;
+    } cases[] = {
+        {{"aircraft", "--count", "1"}, "lat=51.469166 lon=-0.474780 heading=90 mb=1013 inhg=29.92", 0},  // its first line
+        {{"aircraft", "--count", "0"}, "", 0},
+        {{"aircraft", "--version", "7", "--count", "1"}, "", 1},  // the reason is on standard error
+        {{"aircraft", "--count", "x"}, "", 2},
+    };
+    auto standIn = Start({"--class", "FS98MAIN"});
+    for (const auto& c : cases) {
+        test::StandInProcess qmr(QMR_BINARY, c.Args, folder);
+        EXPECT_EQ(qmr.Output(), c.Out) << c.Args.back();
+        EXPECT_EQ(qmr.Wait(), c.Exit) << c.Args.back();
+    }
+    EXPECT_EQ(standIn->Stop(simlink::kSimulatorClass), 0);
+}
 #endif
 
 }  // namespace

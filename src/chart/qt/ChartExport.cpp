@@ -8,7 +8,6 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "chart/qt/PainterSurface.h"
@@ -42,17 +41,6 @@ void DrawShapes(QPainter& painter, QPointF origin, double scale, double width, d
 }
 
 }  // namespace
-
-std::optional<ExportFormat> ExportFormatOf(std::string_view fileName) {
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos || fileName.find_first_of("/\\", dot) != std::string_view::npos) return std::nullopt;
-    std::string extension(fileName.substr(dot + 1));
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == "png") return ExportFormat::Png;
-    if (extension == "svg") return ExportFormat::Svg;
-    if (extension == "pdf") return ExportFormat::Pdf;
-    return std::nullopt;
-}
 
 bool ExportChart(ExportFormat format, const ExportPicture& picture, const DrawChartOn& draw, const std::string& title,
                  QByteArray& bytes, std::string& error) {
@@ -124,12 +112,6 @@ void PrintChart(QPainter& painter, const QRectF& page, double logicalWidth, doub
     const QPointF origin(page.left() + (page.width() - logicalWidth * scale) / 2,
                          page.top() + (page.height() - logicalHeight * scale) / 2);
     DrawShapes(painter, origin, scale, logicalWidth, logicalHeight, draw);
-}
-
-std::optional<PaperSize> PaperFromName(std::string_view name) {
-    if (name == "a4") return PaperSize::A4;
-    if (name == "letter") return PaperSize::Letter;
-    return std::nullopt;
 }
 
 bool PrintChartToPdf(PaperSize paper, double logicalWidth, double logicalHeight, const DrawChartOn& draw,

@@ -12,19 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "chart/ChartExportFormat.h"
 #include "chart/ChartSurface.h"
 
 namespace qmr::chart {
-
-enum class ExportFormat : uint8_t { Png, Svg, Pdf };
-
-// The format a file name asks for by its extension, case ignored: ".png",
-// ".svg", ".pdf"; nothing for any other.
-std::optional<ExportFormat> ExportFormatOf(std::string_view fileName);
-
-// Draws the whole picture on a fresh surface, clearing it first: for the
-// window's chart, ChartController::DrawOn with the window's view.
-using DrawChartOn = std::function<void(ChartSurface& surface)>;
 
 // The output: WidthPx x HeightPx pixels (an SVG's size, a PDF page's at 96
 // pixels to the inch), each 1 / PixelRatio of the chart's logical pixels.
@@ -49,10 +40,6 @@ bool ExportChart(ExportFormat format, const ExportPicture& picture, const DrawCh
 // or a PDF page gets vectors and text) and cut to the picture's edges.
 void PrintChart(QPainter& painter, const QRectF& page, double logicalWidth, double logicalHeight,
                 const DrawChartOn& draw);
-
-// Paper sizes for a printed page written as a PDF.
-enum class PaperSize : uint8_t { A4, Letter };
-std::optional<PaperSize> PaperFromName(std::string_view name);  // "a4", "letter"
 
 // One page of the paper, turned to the picture's shape, with 10 mm margins,
 // the chart fitted on it by PrintChart: what "Print..." puts on paper.
