@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// qmr chart's PNG bytes against the system's own surface drawn the same way:
+// the file holds exactly the pixels the window would show.
+#include "cli/ChartImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "chart/TestAirport.h"
+#include "chart/png/PngRead.h"
+
+#ifdef _WIN32
+#include "chart/gdi/GdiSurface.h"
+#else
+#include "chart/qt/OffscreenGui.h"
+#include "chart/qt/PainterSurface.h"
+#endif
+
+namespace qmr::cli {
+namespace {
+
+std::unique_ptr<AppState> Airport() {
+    auto s = std::make_unique<AppState>();
+    s->CurrentAirport = chart::test::OneOfEachLayer();
+    s->Airspaces = {chart::test::ClassBCircle()};
+    s->AirspaceCount = 1;
+    return s;
+}
+
+// The pixels as 0xRRGGBB, rows from the top, of the system's surface.
+std::vector<uint32_t> SurfacePixels(AppState& state, const ChartImageOptions& options) {
+#ifdef _WIN32
+    chart::GdiSurface surface(options.WidthPx, options.HeightPx, options.Antialias);
+    DrawChartAsShown(state, options, surface);
+    return surface.Pixels();
+#else
+    chart::PainterSurface surface(options.WidthPx, options.HeightPx, options.Antialias);
+    DrawChartAsShown(state, options, surface);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface.Image().height(); ++y)
+        for (int x = 0; x < surface.Image().width(); ++x) pixels.push_back(surface.Image().pixel(x, y) & 0xFFFFFF);
+    return pixels;
+#endif
+}
+
+std::vector<uint32_t> PngPixels(const chart::test::ReadPng& png) {
+    std::vector<uint32_t> pixels;
+    const size_t step = size_t(png.Channels);
+    for (size_t at = 0; step >= 3 && at + step <= png.Pixels.size(); at += step)
+        pixels.push_back(uint32_t(png.Pixels[at]) << 16 | uint32_t(png.Pixels[at + 1]) << 8 | png.Pixels[at + 2]);
+    return pixels;
+}
+
+TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
+#ifndef _WIN32
+    chart::OffscreenGui gui;  // text needs it; DrawChartPng keeps this one
+#endif
+    struct Case {
+        int16_t Zoom;
+        int32_t Width, Height;
+        bool Aircraft, Antialias;
+    };
+    const Case cases[] = {{9, 320, 240, false, false}, {15, 257, 101, true, false}, {13, 200, 300, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Zoom);
+        ChartImageOptions options;
+        options.ZoomLevel = c.Zoom;
+        options.WidthPx = c.Width;
+        options.HeightPx = c.Height;
+        options.Antialias = c.Antialias;
+        if (c.Aircraft) options.Aircraft = AircraftAt{40.001, -74.002, 45};
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        ASSERT_TRUE(DrawChartPng(*Airport(), options, bytes, reason)) << reason;
+        const chart::test::ReadPng png = chart::test::ReadPngBytes(bytes);
+        ASSERT_EQ(png.Error, "");
+        EXPECT_EQ(png.Width, uint32_t(c.Width));
+        EXPECT_EQ(png.Height, uint32_t(c.Height));
+        const std::vector<uint32_t> expected = SurfacePixels(*Airport(), options);
+        EXPECT_TRUE(PngPixels(png) == expected);
+        EXPECT_GT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), 0);  // not all drawn over
+        EXPECT_LT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), std::ptrdiff_t(expected.size()));
+    }
+}
+
+}  // namespace
+}  // namespace qmr::cli
