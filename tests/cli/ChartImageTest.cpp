@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "chart/TestAirport.h"
 #include "chart/png/PngRead.h"
@@ -61,8 +63,13 @@ TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
         int16_t Zoom;
         int32_t Width, Height;
         bool Aircraft, Antialias;
+        chart::ChartStyle Style;
     };
-    const Case cases[] = {{9, 320, 240, false, false}, {15, 257, 101, true, false}, {13, 200, 300, true, true}};
+    const Case cases[] = {{9, 320, 240, false, false, chart::ChartStyle::Classic},
+                          {15, 257, 101, true, false, chart::ChartStyle::Classic},
+                          {13, 200, 300, true, true, chart::ChartStyle::Classic},
+                          {14, 400, 300, true, false, chart::ChartStyle::Diagram},
+                          {12, 640, 480, false, false, chart::ChartStyle::DiagramDark}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Zoom);
         ChartImageOptions options;
@@ -70,6 +77,7 @@ TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
         options.WidthPx = c.Width;
         options.HeightPx = c.Height;
         options.Antialias = c.Antialias;
+        options.Style = c.Style;
         if (c.Aircraft) options.Aircraft = AircraftAt{40.001, -74.002, 45};
         std::vector<uint8_t> bytes;
         std::string reason;
@@ -82,6 +90,33 @@ TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
         EXPECT_TRUE(PngPixels(png) == expected);
         EXPECT_GT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), 0);  // not all drawn over
         EXPECT_LT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), std::ptrdiff_t(expected.size()));
+    }
+}
+
+// The Linux qmr writes every format; the Windows one PNG images only, and
+// says so before anything is drawn.
+TEST(ChartImage, TheFormatsOfTheSystem) {
+#ifndef _WIN32
+    chart::OffscreenGui gui;
+#endif
+    EXPECT_EQ(ChartFormatRefusal(chart::ExportFormat::Png, false), "");
+    for (const auto& [format, page] : {std::pair{chart::ExportFormat::Svg, false},
+                                       std::pair{chart::ExportFormat::Pdf, false},
+                                       std::pair{chart::ExportFormat::Pdf, true}}) {
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        const bool made = DrawChartFile(*Airport(), {}, format, page ? std::optional(chart::PaperSize::A4) : std::nullopt,
+                                        bytes, reason);
+#ifdef _WIN32
+        EXPECT_NE(ChartFormatRefusal(format, page).find("PNG images only"), std::string::npos);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(reason, ChartFormatRefusal(format, page));
+#else
+        EXPECT_EQ(ChartFormatRefusal(format, page), "");
+        EXPECT_TRUE(made) << reason;
+        const std::string start(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 5));
+        EXPECT_EQ(start, format == chart::ExportFormat::Svg ? "<?xml" : "%PDF-");
+#endif
     }
 }
 

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Quillmere's Windows installer, made by tools/package-windows with
-# makensis -DVERSION=... -DSTAGE=... -DOUTFILE=... [-DDESKTOP].
+# makensis -DVERSION=... -DSTAGE=... -DOUTFILE=....
 #
 # The programs go under Program Files (64-bit) for every user; the
 # Start-menu shortcut and the working folder are the installing user's:
@@ -48,28 +48,22 @@ Section "Quillmere"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${STAGE}\qmr.exe"
-  !ifdef DESKTOP
   File "${STAGE}\quillmere.exe"
-  !endif
   File "${STAGE}\README.txt"
   File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   # The working folder; the shortcut starts the program in it.
   CreateDirectory "$LOCALAPPDATA\${PRODUCT}"
-  !ifdef DESKTOP
   SetOutPath "$LOCALAPPDATA\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\quillmere.exe" "" "$INSTDIR\quillmere.exe" 0
-  !endif
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  !ifdef DESKTOP
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quillmere.exe"
-  !endif
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
