@@ -7,8 +7,10 @@
 # NAME.exe, so that `wine NAME.exe` runs it (winegcc's own start script of
 # that name would be handed to Wine as a Windows program, which does
 # nothing). QMR_WINEGXX is empty where Wine's compiler is missing (Debian:
-# wine64-tools, libwine-dev).
-find_program(QMR_WINEGXX wineg++)
+# wine64-tools, libwine-dev). Debian's plain name wineg++ is an alternative
+# that only the wine package makes, so the compiler's own name is looked
+# for too.
+find_program(QMR_WINEGXX NAMES wineg++ wineg++-stable)
 
 # qmr_winelib_program(NAME LINUX OBJECT_LIBRARY WINDOWS SOURCE... LIBRARIES STATIC_LIBRARY...
 #                     [DLLS DLL...])
