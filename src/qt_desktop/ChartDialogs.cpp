@@ -18,17 +18,19 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "session/WindowTexts.h"
+
 namespace qmr::qt_desktop {
 
 namespace {
 
-constexpr const char* kPngFilter = "PNG image (*.png)";
-constexpr const char* kSvgFilter = "SVG drawing (*.svg)";
-constexpr const char* kPdfFilter = "PDF document (*.pdf)";
+constexpr const char* kPngFilter = kExportPngFilter;
+constexpr const char* kSvgFilter = kExportSvgFilter;
+constexpr const char* kPdfFilter = kExportPdfFilter;
 
 // The size limits qmr chart --size takes.
-constexpr int kMinSide = 100;
-constexpr int kMaxSide = 8000;
+constexpr int kMinSide = kExportSmallestSide;
+constexpr int kMaxSide = kExportLargestSide;
 
 }  // namespace
 
@@ -44,22 +46,22 @@ QString WithExportExtension(const QString& fileName, const QString& chosenFilter
 
 std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize viewSize) {
     QDialog dialog(parent);
-    dialog.setWindowTitle("Export chart");
+    dialog.setWindowTitle(kExportDialogTitle);
     auto* file = new QLineEdit(&dialog);
     file->setObjectName("ExportFile");
-    auto* browse = new QPushButton("Browse\u2026", &dialog);
+    auto* browse = new QPushButton(QString::fromUtf8(kExportBrowseButton), &dialog);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file);
     fileRow->addWidget(browse);
-    auto* atView = new QRadioButton(QString("The window's view (%1 \u00D7 %2)").arg(viewSize.width()).arg(viewSize.height()),
-                                    &dialog);
-    auto* chosen = new QRadioButton("This size:", &dialog);
+    auto* atView = new QRadioButton(
+        QString::fromStdString(ExportViewSizeOption(viewSize.width(), viewSize.height())), &dialog);
+    auto* chosen = new QRadioButton(kExportChosenSizeOption, &dialog);
     atView->setChecked(true);
     auto* width = new QSpinBox(&dialog);
     auto* height = new QSpinBox(&dialog);
     for (QSpinBox* side : {width, height}) {
         side->setRange(kMinSide, kMaxSide);
-        side->setSuffix(" px");
+        side->setSuffix(kExportSideSuffix);
         side->setEnabled(false);
     }
     width->setValue(std::clamp(viewSize.width() * 2, kMinSide, kMaxSide));
@@ -69,21 +71,21 @@ std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize vi
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(chosen);
     sizeRow->addWidget(width);
-    sizeRow->addWidget(new QLabel("\u00D7", &dialog));
+    sizeRow->addWidget(new QLabel(QString::fromUtf8(kExportTimesSign), &dialog));
     sizeRow->addWidget(height);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText("Export");
+    buttons->button(QDialogButtonBox::Ok)->setText(kExportButton);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QString filter = kPngFilter;
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
         const QString name =
-            QFileDialog::getSaveFileName(&dialog, "Export chart", file->text(), ExportFilters(), &filter);
+            QFileDialog::getSaveFileName(&dialog, kExportDialogTitle, file->text(), ExportFilters(), &filter);
         if (!name.isEmpty()) file->setText(WithExportExtension(name, filter));
     });
     auto* layout = new QFormLayout(&dialog);
-    layout->addRow("File:", fileRow);
-    layout->addRow("Size:", atView);
+    layout->addRow(kExportFileLabel, fileRow);
+    layout->addRow(kExportSizeLabel, atView);
     layout->addRow("", sizeRow);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted || file->text().trimmed().isEmpty()) return std::nullopt;
@@ -93,7 +95,7 @@ std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize vi
 
 bool QtChartDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle("Print chart");
+    dialog.setWindowTitle(kPrintDialogTitle);
     return dialog.exec() == QDialog::Accepted;
 }
 

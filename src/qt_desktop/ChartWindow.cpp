@@ -186,9 +186,9 @@ ChartWindow::ChartWindow(Program& program)
     informationItem_ = chartMenu->addAction(kAirportInformationTitle);
     informationItem_->setObjectName("airport_information");
     chartMenu->addSeparator();
-    exportItem_ = chartMenu->addAction(QString::fromUtf8("Export\u2026"));
+    exportItem_ = chartMenu->addAction(QString::fromUtf8(kExportMenuItem));
     exportItem_->setObjectName("chart_export");
-    printItem_ = chartMenu->addAction(QString::fromUtf8("Print\u2026"));
+    printItem_ = chartMenu->addAction(QString::fromUtf8(kPrintMenuItem));
     printItem_->setObjectName("chart_print");
     QMenu* op1 = menuBar()->addMenu(kOptionsMenu);
     op1->setObjectName("op1");

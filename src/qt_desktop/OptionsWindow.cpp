@@ -17,14 +17,14 @@ namespace qmr::qt_desktop {
 namespace {
 
 // The "Chart style" choices, in the order shown.
-constexpr struct {
+const struct {
     chart::ChartStyle Style;
     const char* Caption;
     const char* Name;
 } kStyles[] = {
-    {chart::ChartStyle::Classic, "Classic", "Style1"},
-    {chart::ChartStyle::Diagram, "Diagram", "Style2"},
-    {chart::ChartStyle::DiagramDark, "Diagram, dark", "Style3"},
+    {kChartStylesShown[0], ChartStyleCaption(kChartStylesShown[0]), "Style1"},
+    {kChartStylesShown[1], ChartStyleCaption(kChartStylesShown[1]), "Style2"},
+    {kChartStylesShown[2], ChartStyleCaption(kChartStylesShown[2]), "Style3"},
 };
 
 }  // namespace
@@ -54,7 +54,7 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
     frame2Layout->addWidget(inchesOption_);
     frame2Layout->addWidget(millibarsOption_);
     // The chart's style lasts for the run: no chart load resets it.
-    auto* frame3 = new QGroupBox("Chart style", this);
+    auto* frame3 = new QGroupBox(kChartStyleFrame, this);
     frame3->setObjectName("Frame3");
     auto* frame3Layout = new QVBoxLayout(frame3);
     for (size_t i = 0; i < std::size(kStyles); ++i) {

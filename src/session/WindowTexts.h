@@ -4,7 +4,9 @@
 // design geometry and the options window's boxes, as every face shows them
 // (the message boxes' texts are in session/Messages.h).
 #include <cstdint>
+#include <string>
 
+#include "chart/ChartStyle.h"
 #include "session/AppState.h"
 #include "session/Messages.h"
 
@@ -43,6 +45,9 @@ inline constexpr const char* kPreferencesMenuItem = "Preferences";
 // The chart's own menu, between "Change" and "Options" ("Airport information"
 // is kAirportInformationTitle).
 inline constexpr const char* kChartMenu = "Chart";
+// Its items after the information panel's (UTF-8: an ellipsis character).
+inline constexpr const char* kExportMenuItem = "Export\u2026";
+inline constexpr const char* kPrintMenuItem = "Print\u2026";
 
 // ---- Chart.
 inline constexpr const char* kChartDesignCaption = "Current Airport's Chart";
@@ -76,6 +81,17 @@ inline constexpr const char* kOptionsFrame2 = "Altimeter Setting Units";
 inline constexpr const char* kInchesOption = "Inches of Mercury";   // Option2, AltimeterUnits 1
 inline constexpr const char* kMillibarsOption = "Millibars";        // Option1, AltimeterUnits 0
 inline constexpr const char* kOkButton = "Ok";
+// The chart's style for the run, below the two designed frames.
+inline constexpr const char* kChartStyleFrame = "Chart style";
+inline constexpr chart::ChartStyle kChartStylesShown[3] = {chart::ChartStyle::Classic, chart::ChartStyle::Diagram,
+                                                           chart::ChartStyle::DiagramDark};
+inline const char* ChartStyleCaption(chart::ChartStyle style) {
+    switch (style) {
+        case chart::ChartStyle::Diagram: return "Diagram";
+        case chart::ChartStyle::DiagramDark: return "Diagram, dark";
+        default: return "Classic";
+    }
+}
 
 // The check boxes Check1 .. Check6: their captions and the flags they set.
 // They are shown Check6 first, then Check1 to Check5.
@@ -100,6 +116,27 @@ inline int16_t& OptionCheckFlag(DisplayOptions& options, int number) {
         default: return options.FollowAircraft;
     }
 }
+
+// ---- The chart's Export and Print dialogs (UTF-8).
+inline constexpr const char* kExportDialogTitle = "Export chart";
+inline constexpr const char* kPrintDialogTitle = "Print chart";
+inline constexpr const char* kExportFileLabel = "File:";
+inline constexpr const char* kExportBrowseButton = "Browse\u2026";
+inline constexpr const char* kExportSizeLabel = "Size:";
+inline constexpr const char* kExportChosenSizeOption = "This size:";
+inline constexpr const char* kExportSideSuffix = " px";
+inline constexpr const char* kExportTimesSign = "\u00D7";
+inline constexpr const char* kExportButton = "Export";
+inline constexpr const char* kExportPngFilter = "PNG image (*.png)";
+inline constexpr const char* kExportSvgFilter = "SVG drawing (*.svg)";
+inline constexpr const char* kExportPdfFilter = "PDF document (*.pdf)";
+// The first size offered: what the window shows.
+inline std::string ExportViewSizeOption(int width, int height) {
+    return "The window's view (" + std::to_string(width) + " \u00D7 " + std::to_string(height) + ")";
+}
+// The sides a chosen size may have, as qmr chart --size takes them.
+inline constexpr int kExportSmallestSide = 100;
+inline constexpr int kExportLargestSide = 8000;
 
 // ---- About.
 inline constexpr const char* kAboutCaption = "About Quillmere v1.1";
