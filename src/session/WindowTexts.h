@@ -117,6 +117,11 @@ inline int16_t& OptionCheckFlag(DisplayOptions& options, int number) {
     }
 }
 
+// ---- The chart's "Airport information" panel (its title is
+// kAirportInformationTitle, after the airport's identifier and " - ").
+inline constexpr const char* kInformationTitleJoin = " - ";
+inline constexpr const char* kInformationCloseButton = "Close";
+
 // ---- The chart's Export and Print dialogs (UTF-8).
 inline constexpr const char* kExportDialogTitle = "Export chart";
 inline constexpr const char* kPrintDialogTitle = "Print chart";

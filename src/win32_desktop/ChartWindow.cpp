@@ -4,8 +4,11 @@
 #include <windowsx.h>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
+#include "session/AirportInformation.h"
+#include "session/DisplayText.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
 #include "win32_desktop/Program.h"
@@ -27,9 +30,53 @@ constexpr int kClientHeight = kChartClientHeightTwips / kTwipsPerPixel;
 // Sizable, with a minimise box and no maximise box.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
+// The chart's keys: the arrows and Home by their key codes, + (also =)
+// and - and F by the characters they type. Arrows held with Ctrl or Alt are
+// left to the menus (with Alt they are system keys and never come here).
+std::optional<ChartKey> KeyOfCode(WPARAM code) {
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return std::nullopt;
+    switch (code) {
+        case VK_LEFT: return ChartKey::PanLeft;
+        case VK_RIGHT: return ChartKey::PanRight;
+        case VK_UP: return ChartKey::PanUp;
+        case VK_DOWN: return ChartKey::PanDown;
+        case VK_HOME: return ChartKey::Home;
+        default: return std::nullopt;
+    }
+}
+
+// A character typed with Ctrl is a control character and one typed with
+// Alt a system character: what arrives here was typed plainly (or shifted).
+std::optional<ChartKey> KeyOfCharacter(WPARAM character) {
+    switch (character) {
+        case L'+':
+        case L'=': return ChartKey::ZoomIn;
+        case L'-': return ChartKey::ZoomOut;
+        case L'f':
+        case L'F': return ChartKey::ToggleFollow;
+        default: return std::nullopt;
+    }
+}
+
+// Lines of a tooltip break at CR LF.
+std::wstring TooltipLines(const std::string& text1252) {
+    std::wstring out;
+    for (const wchar_t c : Wide1252(text1252)) {
+        if (c == L'\n') out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
 HMENU ChartMenu() {
     HMENU bar = CreateMenu();
     AddMenu(bar, kChangeMenu, ChartWindow::kAirptPlace, kAirportMenuItem);
+    HMENU chart = CreatePopupMenu();
+    AppendMenuW(chart, MF_STRING, ChartWindow::kAirportInformation, Wide(kAirportInformationTitle).c_str());
+    AppendMenuW(chart, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(chart, MF_STRING, ChartWindow::kChartExport, Wide(kExportMenuItem).c_str());
+    AppendMenuW(chart, MF_STRING, ChartWindow::kChartPrint, Wide(kPrintMenuItem).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(chart), Wide(kChartMenu).c_str());
     AddMenu(bar, kOptionsMenu, ChartWindow::kPref1, kPreferencesMenuItem);
     AddMenu(bar, kAboutMenu, ChartWindow::kQmrAbot2, kAboutMenuItem);
     return bar;
@@ -77,6 +124,7 @@ bool ChartWindow::Load() {
     try {
         if (!Handle()) throw std::runtime_error("no chart window");
         PlaceTopmostTopLeft();
+        MakeTooltip();
         ipc_ = program_.MakeIpc();
         if (!ipc_) throw std::runtime_error("no simulator link calls");
         link_.Timings = program_.LinkTimings;
@@ -97,6 +145,90 @@ bool ChartWindow::Load() {
     program_.Messages().Show(nullptr, ChartLoadFailure());
     program_.End();
     return false;
+}
+
+void ChartWindow::MakeTooltip() {
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    // Owned by the chart, so it goes with it; placed by the chart, which
+    // tracks the feature under the pointer.
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!tooltip_) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the control
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A width makes the control break the details' lines.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(480));
+}
+
+void ChartWindow::UpdateTooltip(int x, int y) {
+    const std::string details = loaded_ ? controller_.DetailsAt(x, y) : std::string();
+    if (!tooltip_ || details.empty()) {
+        HideTooltip();
+        return;
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    const std::string shown = Display1252(details);
+    const bool hidden = tipText_.empty();
+    if (shown != tipText_) {
+        std::wstring lines = TooltipLines(details);
+        tool.lpszText = lines.data();
+        SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        tipText_ = shown;
+    }
+    // Below and right of the pointer, clear of its arrow.
+    POINT at{x + Scaled(12), y + Scaled(20)};
+    ClientToScreen(Handle(), &at);
+    SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+    if (hidden) SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void ChartWindow::HideTooltip() {
+    if (!tooltip_ || tipText_.empty()) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    tipText_.clear();
+}
+
+std::string ChartWindow::TooltipText() const { return tipText_; }
+
+bool ChartWindow::ChartKeyPressed(ChartKey key) {
+    if (!loaded_) return false;
+    controller_.KeyPressed(key);
+    if (key == ChartKey::ToggleFollow) program_.DisplayOptionsChanged();
+    Shown();
+    return true;
+}
+
+bool ChartWindow::TakeKey(const MSG& message) {
+    if (!Handle() || (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))) return false;
+    std::optional<ChartKey> key;
+    if (message.message == WM_KEYDOWN) key = KeyOfCode(message.wParam);
+    else if (message.message == WM_CHAR) key = KeyOfCharacter(message.wParam);
+    return key && ChartKeyPressed(*key);
+}
+
+void ChartWindow::ShowInformation() {
+    if (!Handle()) return;
+    if (!information_ || !information_->IsOpen()) information_ = std::make_unique<InformationWindow>(Handle());
+    const AirportEntry& airport = program_.State().CurrentAirport;
+    information_->Show(airport.Ident, AirportInformation(airport));
+}
+
+InformationWindow* ChartWindow::Information() const {
+    return information_ && information_->IsOpen() ? information_.get() : nullptr;
 }
 
 void ChartWindow::Tick() {
@@ -126,7 +258,7 @@ void ChartWindow::ShowAltimeter(const std::string& caption) {
     }
 }
 
-void ChartWindow::CenterOn(double longitude, double latitude) { controller_.Center_Airport(longitude, latitude); }
+void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
 
 void ChartWindow::Redraw() { controller_.Redraw(); }
 
@@ -195,14 +327,48 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN: {
+            // A left press starts a gesture the controller tells apart: a
+            // drag pans, a click centres on release. The pointer is held
+            // until then, so the release comes here wherever it is.
             const MouseButton button = message == WM_LBUTTONDOWN   ? MouseButton::Left
                                        : message == WM_RBUTTONDOWN ? MouseButton::Right
                                                                    : MouseButton::Middle;
+            if (button == MouseButton::Left) {
+                HideTooltip();
+                SetCapture(Handle());
+            }
             const SIZE client = ClientSize();
-            controller_.MousePressed(button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), client.cx, client.cy);
+            controller_.PointerPressed(button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), client.cx, client.cy);
             Shown();
             return 0;
         }
+        case WM_MOUSEMOVE:
+            if (wParam & MK_LBUTTON) {
+                controller_.PointerMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                Shown();
+                return 0;
+            }
+            if (!leaveTracked_) {
+                TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, Handle(), 0};
+                leaveTracked_ = TrackMouseEvent(&leave) != FALSE;
+            }
+            UpdateTooltip(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            leaveTracked_ = false;
+            HideTooltip();
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == Handle()) ReleaseCapture();
+            controller_.PointerReleased(MouseButton::Left, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            Shown();
+            return 0;
+        case WM_KEYDOWN:
+            if (const std::optional<ChartKey> key = KeyOfCode(wParam); key && ChartKeyPressed(*key)) return 0;
+            break;
+        case WM_CHAR:
+            if (const std::optional<ChartKey> key = KeyOfCharacter(wParam); key && ChartKeyPressed(*key)) return 0;
+            break;
         case WM_MOUSEWHEEL:
             // One notch (120) is one press of "Zoom in" (away from the user)
             // or "Zoom out"; finer wheels add up to whole notches.
@@ -241,6 +407,9 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case kAirptPlace:
                     program_.ChartToChooser();
+                    return 0;
+                case kAirportInformation:
+                    ShowInformation();
                     return 0;
                 case kPref1:
                     program_.ShowOptions();

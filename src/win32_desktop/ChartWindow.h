@@ -5,12 +5,14 @@
 // the one-second timer of the live aircraft, and the simulator link held
 // while it is loaded. Its messages are forwarded to the chart's controller.
 #include <memory>
+#include <string>
 
 #include "chart/ChartView.h"
 #include "chart/gdi/GdiSurface.h"
 #include "session/AircraftTick.h"
 #include "session/ChartController.h"
 #include "simlink/IpcSystem.h"
+#include "win32_desktop/InformationWindow.h"
 #include "win32_desktop/Window.h"
 
 namespace qmr::win32_desktop {
@@ -19,7 +21,11 @@ class Program;
 
 class ChartWindow : public Window, public AircraftChart, public ChartTimer {
 public:
-    enum : int { kLabel1 = 101, kCommand2, kCommand3, kCommand4, kAirptPlace, kPref1, kQmrAbot2 };
+    enum : int {
+        kLabel1 = 101, kCommand2, kCommand3, kCommand4, kAirptPlace, kPref1, kQmrAbot2,
+        // The chart's own menu.
+        kAirportInformation, kChartExport, kChartPrint
+    };
     static constexpr UINT_PTR kTimer1 = 1;
 
     explicit ChartWindow(Program& program);
@@ -49,6 +55,20 @@ public:
     SIZE OuterSize() const;
     SIZE ClientSize() const;
 
+    // The chart's keys wherever the focus is in the window (a focused
+    // button would take the arrows): the message loop offers each key
+    // message here first. False for a message that is not the chart's.
+    bool TakeKey(const MSG& message);
+    // The tooltip of the feature under the pointer as the control shows it
+    // (UTF-8), empty while none is shown.
+    std::string TooltipText() const;
+    HWND Tooltip() const { return tooltip_; }
+
+    // "Airport information": the panel opened, or filled anew and raised.
+    void ShowInformation();
+    // The panel while it is open.
+    InformationWindow* Information() const;
+
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -56,6 +76,12 @@ private:
     void Shown();  // the bitmap changed: show it
     void Resized(WPARAM kind);
     void Paint();
+    void MakeTooltip();
+    // The tooltip for the client pixel, shown beside the pointer or hidden
+    // where no feature is drawn.
+    void UpdateTooltip(int x, int y);
+    void HideTooltip();
+    bool ChartKeyPressed(ChartKey key);
 
     Program& program_;
     simlink::FsuipcLink& link_;
@@ -67,6 +93,10 @@ private:
     bool loaded_ = false;
     bool timerOn_ = false;
     int wheel_ = 0;
+    HWND tooltip_ = nullptr;
+    std::string tipText_;  // UTF-8, what the tooltip shows; empty when hidden
+    bool leaveTracked_ = false;
+    std::unique_ptr<InformationWindow> information_;
 };
 
 }  // namespace qmr::win32_desktop

@@ -8,7 +8,7 @@
 namespace qmr::win32_desktop {
 
 OptionsWindow::OptionsWindow(Program& program) : program_(program) {
-    if (!Create(kOptionsCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 220, 300)) return;
+    if (!Create(kOptionsCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 220, 392)) return;
     std::vector<ControlSpec> controls{{kFrame1, WC_BUTTONW, kOptionsFrame1, BS_GROUPBOX, {8, 6, 212, 176}}};
     // The boxes in the order they are shown: Check6 first.
     int row = 0;
@@ -21,7 +21,14 @@ OptionsWindow::OptionsWindow(Program& program) : program_(program) {
     controls.push_back(
         {kOption2, WC_BUTTONW, kInchesOption, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, {20, 202, 200, 222}});
     controls.push_back({kOption1, WC_BUTTONW, kMillibarsOption, BS_AUTORADIOBUTTON, {20, 226, 200, 246}});
-    controls.push_back({kCommand1, WC_BUTTONW, kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {8, 264, 212, 292}});
+    // The chart's style lasts for the run: no chart load resets it.
+    controls.push_back({kFrame3, WC_BUTTONW, kChartStyleFrame, BS_GROUPBOX, {8, 258, 212, 348}});
+    for (int i = 0; i < 3; ++i) {
+        const LONG top = 278 + 22 * i;
+        controls.push_back({kStyle1 + i, WC_BUTTONW, ChartStyleCaption(kChartStylesShown[i]),
+                            static_cast<DWORD>(BS_AUTORADIOBUTTON | (i == 0 ? WS_TABSTOP | WS_GROUP : 0)), {20, top, 200, top + 20}});
+    }
+    controls.push_back({kCommand1, WC_BUTTONW, kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {8, 356, 212, 384}});
     AddControls(controls);
     // Load: placed, each control from the state.
     PlaceTopmostTopLeft();
@@ -42,6 +49,15 @@ void OptionsWindow::Reload() {
                      OptionCheckFlag(state, number) == kOn ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(Control(kOption2), BM_SETCHECK, state.AltimeterUnits != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(Control(kOption1), BM_SETCHECK, state.AltimeterUnits == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (const chart::ChartStyle style : kChartStylesShown)
+        SendMessageW(Control(StyleOption(style)), BM_SETCHECK, state.ChartStyle == style ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+}
+
+int OptionsWindow::StyleOption(chart::ChartStyle style) {
+    for (int i = 0; i < 3; ++i)
+        if (kChartStylesShown[i] == style) return kStyle1 + i;
+    return kStyle1;
 }
 
 LRESULT OptionsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -60,6 +76,11 @@ LRESULT OptionsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 SendMessageW(Control(kOption2), BM_SETCHECK, BST_CHECKED, 0);
                 SendMessageW(Control(kOption1), BM_SETCHECK, BST_UNCHECKED, 0);
                 state.AltimeterUnits = 1;
+            } else if (id >= kStyle1 && id <= kStyle3) {
+                for (int other = kStyle1; other <= kStyle3; ++other)
+                    SendMessageW(Control(other), BM_SETCHECK, other == id ? BST_CHECKED : BST_UNCHECKED, 0);
+                // Seen at the chart's next redraw, as the other options are.
+                state.ChartStyle = kChartStylesShown[id - kStyle1];
             } else if (id == kCommand1) {
                 program_.UserClosed(this);
             }

@@ -8,11 +8,13 @@
 
 #include "session/AppState.h"
 #include "simlink/ipc/SystemIpc.h"
+#include "win32_desktop/ChartWindow.h"
 #include "win32_desktop/MessageSink.h"
 #include "win32_desktop/Program.h"
 
 int main() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
     qmr::win32_desktop::MessageBoxSink messages;
@@ -25,9 +27,12 @@ int main() {
 
     MSG message;
     while (!program.Ended() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The chart's keys are the chart's wherever its focus is; elsewhere
         // Tab, the arrow keys and Enter move between a window's controls.
+        qmr::win32_desktop::ChartWindow* chart = program.Chart();
         HWND root = GetAncestor(message.hwnd, GA_ROOT);
-        if (!root || !IsDialogMessageW(root, &message)) {
+        if (chart && chart->TakeKey(message)) {
+        } else if (!root || !IsDialogMessageW(root, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

@@ -66,14 +66,14 @@ Window::~Window() {
 }
 
 bool Window::Create(const std::string& caption, DWORD style, DWORD exStyle, int clientWidth96, int clientHeight96,
-                    HMENU menu) {
+                    HMENU menu, HWND owner) {
     RegisterWindowClass(&Window::Procedure);
     dpi_ = DpiOf(nullptr);
     RECT outer{0, 0, Scaled(clientWidth96), Scaled(clientHeight96)};
     AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
     tCreating = this;
     HWND made = CreateWindowExW(exStyle, kWindowClass, Wide(caption).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
+                                outer.right - outer.left, outer.bottom - outer.top, owner, menu,
                                 GetModuleHandleW(nullptr), nullptr);
     tCreating = nullptr;
     if (!made) {

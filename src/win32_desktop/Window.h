@@ -52,9 +52,10 @@ public:
 
 protected:
     Window() = default;
-    // Makes the window (hidden) with the client size given at 96 dpi.
+    // Makes the window (hidden) with the client size given at 96 dpi; an
+    // owned window is destroyed with its owner and stays above it.
     bool Create(const std::string& caption, DWORD style, DWORD exStyle, int clientWidth96, int clientHeight96,
-                HMENU menu = nullptr);
+                HMENU menu = nullptr, HWND owner = nullptr);
     void AddControls(const std::vector<ControlSpec>& controls);
     // Places the listed controls again (a new dpi) and gives them the font.
     void PlaceControls();

@@ -36,6 +36,12 @@ void Mouse(ChartWindow& chart, UINT message, int x, int y) {
     SendMessageW(chart.Handle(), message, 0, MAKELPARAM(x, y));
 }
 
+// A left click: it acts on the release, where it can be told from a drag.
+void LeftClick(ChartWindow& chart, int x, int y) {
+    SendMessageW(chart.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(chart.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 void Wheel(ChartWindow& chart, int delta) {
     SendMessageW(chart.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), 0);
 }
@@ -126,10 +132,10 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
     EXPECT_EQ(GetNextDlgTabItem(chart.Handle(), chart.Control(ChartWindow::kCommand3), FALSE),
               chart.Control(ChartWindow::kCommand4));
     HMENU bar = GetMenu(chart.Handle());
-    EXPECT_THAT((std::vector<std::string>{MenuText(bar, 0), MenuText(bar, 1), MenuText(bar, 2)}),
-                ElementsAre("Change", "Options", "About"));
-    EXPECT_THAT((std::vector<std::string>{MenuText(GetSubMenu(bar, 0), 0), MenuText(GetSubMenu(bar, 1), 0),
-                                          MenuText(GetSubMenu(bar, 2), 0)}),
+    EXPECT_THAT((std::vector<std::string>{MenuText(bar, 0), MenuText(bar, 1), MenuText(bar, 2), MenuText(bar, 3)}),
+                ElementsAre("Change", "Chart", "Options", "About"));
+    EXPECT_THAT((std::vector<std::string>{MenuText(GetSubMenu(bar, 0), 0), MenuText(GetSubMenu(bar, 2), 0),
+                                          MenuText(GetSubMenu(bar, 3), 0)}),
                 ElementsAre("Airport", "Preferences", "Quillmere v1.1"));
 }
 
@@ -153,7 +159,7 @@ TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {
         {"half notches add up", [&] { Wheel(chart, 60); Wheel(chart, 60); }, 9, true},
         {"right click", [&] { Mouse(chart, WM_RBUTTONDOWN, qx, qy); }, 9, true},
         {"middle click", [&] { Mouse(chart, WM_MBUTTONDOWN, qx, qy); }, 9, true},
-        {"left click", [&] { Mouse(chart, WM_LBUTTONDOWN, qx, qy); }, 9, false},
+        {"left click", [&] { LeftClick(chart, qx, qy); }, 9, false},
         {"center", [&] { Click(window, ChartWindow::kCommand3); }, 9, true},
     };
     for (const Step& step : steps) {
@@ -206,7 +212,7 @@ TEST_F(ChartWindowTest, TickReadsTheAircraftShowsTheAltimeterAndFollowsIt) {
 
     // Follow mode off: a click moves the view away and the tick leaves it there.
     State.FollowAircraft = 0;
-    Mouse(chart, WM_LBUTTONDOWN, 10, 40);
+    LeftClick(chart, 10, 40);
     const double lon = CentreLon(chart.View());
     Tick(chart);
     EXPECT_DOUBLE_EQ(CentreLon(chart.View()), lon);
