@@ -34,8 +34,9 @@ std::wstring WideFromWindows1252(const std::string& text) {
     return wide;
 }
 
-// The message font of dialogs and message boxes, else the stock GUI font.
-HFONT StandardFont(bool antialias) {
+// The message font of dialogs and message boxes, else the stock GUI font,
+// `ratio` times its size.
+HFONT StandardFont(bool antialias, double ratio) {
     LOGFONTW font{};
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -47,26 +48,34 @@ HFONT StandardFont(bool antialias) {
     // Grey smoothing rather than ClearType: the picture may be saved to a file
     // and shown on another screen.
     font.lfQuality = antialias ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY;
+    if (ratio != 1.0) {
+        font.lfHeight = LONG(std::lround(font.lfHeight * ratio));
+        font.lfWidth = LONG(std::lround(font.lfWidth * ratio));
+    }
     return CreateFontIndirectW(&font);
+}
+
+double HeldRatio(double ratio) {
+    return std::isfinite(ratio) ? std::clamp(ratio, 1.0, GdiSurface::kLargestRatio) : 1.0;
 }
 
 }  // namespace
 
-GdiSurface::GdiSurface(int width, int height, bool antialias) : ChartSurface(antialias) {
+GdiSurface::GdiSurface(int width, int height, bool antialias, double devicePixelRatio) : ChartSurface(antialias) {
     dc_ = CreateCompatibleDC(nullptr);
     if (dc_ != nullptr) {
         firstBitmap_ = GetCurrentObject(dc_, OBJ_BITMAP);
         firstPen_ = GetCurrentObject(dc_, OBJ_PEN);
         firstBrush_ = GetCurrentObject(dc_, OBJ_BRUSH);
         firstFont_ = GetCurrentObject(dc_, OBJ_FONT);
-        fonts_[0] = StandardFont(false);
-        fonts_[1] = StandardFont(true);
+        fonts_[0] = StandardFont(false, 1.0);
+        fonts_[1] = StandardFont(true, 1.0);
         SelectClassicFont();
         SetBkMode(dc_, TRANSPARENT);
         SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
         SetArcDirection(dc_, AD_COUNTERCLOCKWISE);
     }
-    Resize(width, height);
+    Resize(width, height, devicePixelRatio);
 }
 
 GdiSurface::~GdiSurface() {
@@ -86,10 +95,48 @@ GdiSurface::~GdiSurface() {
     for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
 }
 
-void GdiSurface::Resize(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
+void GdiSurface::Resize(int width, int height) { Resize(width, height, ratio_); }
+
+void GdiSurface::Resize(int width, int height, double devicePixelRatio) {
+    const double ratio = HeldRatio(devicePixelRatio);
+    const int w = std::max(width, 1), h = std::max(height, 1);
+    NewBitmap(int(std::ceil(w * ratio - 1e-9)), int(std::ceil(h * ratio - 1e-9)), ratio);
+    logicalWidth_ = w;
+    logicalHeight_ = h;
+}
+
+void GdiSurface::ResizeDevice(int deviceWidth, int deviceHeight, double devicePixelRatio) {
+    const double ratio = HeldRatio(devicePixelRatio);
+    NewBitmap(deviceWidth, deviceHeight, ratio);
+    logicalWidth_ = width_ / ratio;
+    logicalHeight_ = height_ / ratio;
+}
+
+PixelPoint GdiSurface::Device(PixelPoint p) const {
+    if (ratio_ == 1.0) return p;
+    constexpr double kLimit = double(std::numeric_limits<int32_t>::max());
+    const auto scaled = [&](int32_t v) { return int32_t(std::llround(std::clamp(v * ratio_, -kLimit, kLimit))); };
+    return {scaled(p.X), scaled(p.Y)};
+}
+
+void GdiSurface::NewBitmap(int deviceWidth, int deviceHeight, double ratio) {
+    width_ = std::max(deviceWidth, 1);
+    height_ = std::max(deviceHeight, 1);
+    ratio_ = ratio;
     if (dc_ == nullptr) return;
+    if (ratio_ != fontsRatio_) {
+        // The standard font at the new ratio; its labels were measured in the old one.
+        SelectObject(dc_, firstFont_);
+        for (HFONT& font : fonts_) {
+            if (font != nullptr) DeleteObject(font);
+            font = nullptr;
+        }
+        fonts_[0] = StandardFont(false, ratio_);
+        fonts_[1] = StandardFont(true, ratio_);
+        fontsRatio_ = ratio_;
+        labels_.clear();
+        SelectClassicFont();
+    }
     SelectObject(dc_, firstBitmap_);
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
     bitmap_ = nullptr;
@@ -157,7 +204,11 @@ void GdiSurface::AntialiasingChanged() {
     if (dc_ != nullptr) SelectClassicFont();
 }
 
-int32_t GdiSurface::PenWidth() const { return std::clamp(Pen().LineWidth, int32_t(1), kWidestPen); }
+int32_t GdiSurface::PenWidth() const {
+    const int32_t logical = std::clamp(Pen().LineWidth, int32_t(1), kWidestPen);
+    if (ratio_ == 1.0) return logical;
+    return std::clamp(int32_t(std::lround(logical * ratio_)), int32_t(1), kWidestPen);
+}
 
 void GdiSurface::SelectPen() {
     const int32_t width = PenWidth();
@@ -194,7 +245,7 @@ void GdiSurface::SelectFill(bool filled) {
 void GdiSurface::PaintLine(PixelPoint from, PixelPoint to) {
     if (!Ready()) return;
     SelectPen();
-    StrokePath({{double(from.X), double(from.Y)}, {double(to.X), double(to.Y)}});
+    StrokePath({Device(PointF{double(from.X), double(from.Y)}), Device(PointF{double(to.X), double(to.Y)})});
 }
 
 void GdiSurface::StrokePath(const std::vector<PointF>& points) {
@@ -267,6 +318,8 @@ bool GdiSurface::FitsGdi(const BoxF& box) const {
 
 void GdiSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
     if (!Ready()) return;
+    corner1 = Device(corner1);
+    corner2 = Device(corner2);
     BoxF box;
     if (!VisibleBox(corner1, corner2, AroundPicture(width_, height_, PenMargin(PenWidth())), box)) return;
     const bool filled = Pen().Fill == FillStyle::Solid;
@@ -287,6 +340,10 @@ void GdiSurface::PaintEllipse(PixelPoint corner1, PixelPoint corner2) {
 
 void GdiSurface::PaintArc(PixelPoint corner1, PixelPoint corner2, PixelPoint startRay, PixelPoint endRay) {
     if (!Ready()) return;
+    corner1 = Device(corner1);
+    corner2 = Device(corner2);
+    startRay = Device(startRay);
+    endRay = Device(endRay);
     const ArcSweep arc = ArcParameters(corner1, corner2, startRay, endRay);
     if (arc.Empty) return;
     BoxF box;
@@ -326,6 +383,7 @@ const GdiSurface::Label& GdiSurface::LabelOf(const std::string& text) {
 
 void GdiSurface::PaintText(PixelPoint topLeft, const std::string& text) {
     if (!Ready() || text.empty()) return;
+    topLeft = Device(topLeft);
     SelectClassicFont();
     if (topLeft.X > width_ || topLeft.Y > height_) return;
     const Label& label = LabelOf(text);
@@ -352,8 +410,11 @@ HPEN GdiSurface::StrokePen(const Stroke& stroke) {
     return pen;
 }
 
-void GdiSurface::PaintPolygon(const std::vector<PointF>& corners, Rgb fill) {
+void GdiSurface::PaintPolygon(const std::vector<PointF>& logical, Rgb fill) {
     if (!Ready()) return;
+    std::vector<PointF> corners;
+    corners.reserve(logical.size());
+    for (const PointF& p : logical) corners.push_back(Device(p));
     const std::vector<PointF> inside = ClipPolygon(corners, AroundPicture(width_, height_, 2.0));
     if (inside.size() < 3) return;
     std::vector<POINT> points;
@@ -366,10 +427,14 @@ void GdiSurface::PaintPolygon(const std::vector<PointF>& corners, Rgb fill) {
     Polygon(dc_, points.data(), int(points.size()));
 }
 
-void GdiSurface::PaintPolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) {
+void GdiSurface::PaintPolyline(const std::vector<PointF>& points, const Stroke& logical, bool closed) {
     if (!Ready()) return;
-    std::vector<PointF> path = points;
-    if (closed) path.push_back(points.front());
+    std::vector<PointF> path;
+    path.reserve(points.size() + 1);
+    for (const PointF& p : points) path.push_back(Device(p));
+    if (closed) path.push_back(path.front());
+    Stroke stroke = logical;
+    stroke.Width *= ratio_;
     SelectObject(dc_, StrokePen(stroke));
     const double width = std::clamp(stroke.Width, 1.0, double(kWidestPen));
     if (stroke.Dashed) {
@@ -390,6 +455,9 @@ void GdiSurface::PaintPolyline(const std::vector<PointF>& points, const Stroke& 
 
 void GdiSurface::PaintFilledEllipse(PointF centre, double radiusX, double radiusY, Rgb fill) {
     if (!Ready()) return;
+    centre = Device(centre);
+    radiusX *= ratio_;
+    radiusY *= ratio_;
     const BoxF box{centre.X - radiusX, centre.Y - radiusY, centre.X + radiusX, centre.Y + radiusY};
     const ClipRect rect = AroundPicture(width_, height_, 2.0);
     if (box.Right < rect.Left || box.Bottom < rect.Top || box.Left > rect.Right || box.Top > rect.Bottom) return;
@@ -453,9 +521,13 @@ TextExtent GdiSurface::MeasureText(const std::string& text, const TextStyle& sty
     return measured;
 }
 
-void GdiSurface::PaintTurnedText(PointF centre, double angleDeg, const std::string& text, const TextStyle& style,
-                                 Rgb colour) {
+void GdiSurface::PaintTurnedText(PointF logicalCentre, double angleDeg, const std::string& text,
+                                 const TextStyle& logicalStyle, Rgb colour) {
     if (!Ready()) return;
+    // Laid out in the bitmap's pixels: the font at the finer size.
+    const PointF centre = Device(logicalCentre);
+    TextStyle style = logicalStyle;
+    style.SizePx *= ratio_;
     const TextExtent extent = MeasureText(text, style);
     const double reach = extent.Width + extent.Height;
     if (centre.X < -reach || centre.Y < -reach || centre.X > width_ + reach || centre.Y > height_ + reach) return;

@@ -12,6 +12,11 @@
 // large ellipses and arcs are flattened here and only their visible part is
 // handed to GDI.
 //
+// A device pixel ratio above 1 draws the same logical picture finer: the
+// bitmap has ratio x the pixels each way, every coordinate, width, radius
+// and font size is scaled into it here, and Size() and MeasureText stay in
+// logical pixels (at 1 nothing is scaled: the pixels are the chart's own).
+//
 // Text is drawn in the system's message font (SPI_GETNONCLIENTMETRICS), the
 // font of the user's dialogs and message boxes at the user's size, falling
 // back to DEFAULT_GUI_FONT when the call fails.
@@ -36,18 +41,25 @@ namespace qmr::chart {
 
 class GdiSurface : public ChartSurface {
 public:
-    // A white bitmap of the client area's size (at least 1 x 1). `antialias`
-    // smooths the text; GDI draws lines and ellipses without smoothing.
-    GdiSurface(int width, int height, bool antialias = false);
+    // A white bitmap of the client area's size (at least 1 x 1) in logical
+    // pixels, each `devicePixelRatio` bitmap pixels wide and high (1 to 16).
+    // `antialias` smooths the text; GDI draws lines and ellipses without smoothing.
+    GdiSurface(int width, int height, bool antialias = false, double devicePixelRatio = 1.0);
     ~GdiSurface() override;
     GdiSurface(const GdiSurface&) = delete;
     GdiSurface& operator=(const GdiSurface&) = delete;
 
-    // A new, white bitmap for a new client size; the drawing state stays.
+    // A new, white bitmap for a new client size (and pixel ratio); the
+    // drawing state stays.
     void Resize(int width, int height);
+    void Resize(int width, int height, double devicePixelRatio);
+    // A bitmap of exactly that many pixels at that ratio (its logical size
+    // then has fractions).
+    void ResizeDevice(int deviceWidth, int deviceHeight, double devicePixelRatio);
     // False when the bitmap is larger than kLargestBitmap pixels or the
     // system could not make it: nothing is drawn and there are no pixels.
     bool Ready() const { return bits_ != nullptr; }
+    // The bitmap's size in its own pixels.
     int Width() const { return Ready() ? width_ : 0; }
     int Height() const { return Ready() ? height_ : 0; }
 
@@ -58,7 +70,8 @@ public:
     // Every pixel as 0xRRGGBB, rows top to bottom; empty when not ready.
     std::vector<Rgb> Pixels() const;
 
-    PictureSize Size() const override { return {double(Width()), double(Height())}; }
+    PictureSize Size() const override { return Ready() ? PictureSize{logicalWidth_, logicalHeight_} : PictureSize{}; }
+    double DevicePixelRatio() const override { return ratio_; }
     TextExtent MeasureText(const std::string& text, const TextStyle& style) const override;
 
     // 512 MiB of pixels, twice the largest chart the command line draws.
@@ -66,6 +79,7 @@ public:
     // Solid ellipses and arcs up to this size are GDI's own; larger ones,
     // and every dashed one, are flattened here.
     static constexpr double kLargestGdiEllipse = 4096;
+    static constexpr double kLargestRatio = 16;
 
 protected:
     void PaintClear(Rgb background) override;
@@ -86,6 +100,10 @@ private:
         SIZE Extent;
     };
 
+    void NewBitmap(int deviceWidth, int deviceHeight, double ratio);
+    // A logical point in the bitmap's pixels.
+    PointF Device(PointF p) const { return {p.X * ratio_, p.Y * ratio_}; }
+    PixelPoint Device(PixelPoint p) const;
     int32_t PenWidth() const;
     HBRUSH BrushOf(Rgb colour);
     HPEN StrokePen(const Stroke& stroke);
@@ -112,7 +130,10 @@ private:
     void FillPolygon(const std::vector<PointF>& points);
     const Label& LabelOf(const std::string& text);
 
-    int width_ = 0, height_ = 0;
+    int width_ = 0, height_ = 0;  // the bitmap's pixels
+    double logicalWidth_ = 0, logicalHeight_ = 0;
+    double ratio_ = 1.0;
+    double fontsRatio_ = 1.0;  // the ratio the standard fonts were made for
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ firstBitmap_ = nullptr, firstPen_ = nullptr, firstBrush_ = nullptr, firstFont_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "../../TempFolder.h"
@@ -68,6 +69,76 @@ TEST(GdiSurface, BitmapHasTheClientSizeAndResizesToWhite) {
     s.Resize(0, -5);
     EXPECT_EQ(s.Width(), 1);
     EXPECT_EQ(s.Height(), 1);
+}
+
+int InColumn(const GdiSurface& s, int x, Rgb colour) {
+    int n = 0;
+    for (int y = 0; y < s.Height(); ++y) n += s.Pixel(x, y) == colour;
+    return n;
+}
+
+int OfColour(const GdiSurface& s, Rgb colour) {
+    int n = 0;
+    for (const Rgb p : s.Pixels()) n += p == colour;
+    return n;
+}
+
+// Drawn at a device pixel ratio of 2, the same logical drawing covers the
+// same logical places with twice the pixels each way: finer, not larger.
+TEST(GdiSurface, ADevicePixelRatioDrawsFinerAtTheSameLogicalPlaces) {
+    const auto draw = [](ChartSurface& s) {
+        s.SetLineColour(0x00C000);
+        s.SetLineWidth(2);
+        s.MoveTo({10, 20});
+        s.LineTo({90, 20});
+        s.FillPolygon({{20.25, 40.25}, {60.75, 40.25}, {60.75, 50.75}, {20.25, 50.75}}, 0x804040);
+        s.SetFillColour(0x0000C0);
+        s.SetFillStyle(FillStyle::Solid);
+        s.SetLineColour(0x0000C0);
+        s.SetLineWidth(1);
+        s.Ellipse({70, 40}, {80, 50});
+        s.SetLineColour(kBlack);
+        s.Text({10, 60}, "KSYR");
+        s.TurnedText({50, 70}, 0, "KSYR", TextStyle{10, true}, 0xC00000);
+    };
+    GdiSurface one(100, 80), two(100, 80, false, 2.0);
+    EXPECT_EQ(two.DevicePixelRatio(), 2.0);
+    EXPECT_EQ(two.Width(), 200);
+    EXPECT_EQ(two.Height(), 160);
+    EXPECT_EQ(two.Size().Width, 100);
+    EXPECT_EQ(two.Size().Height, 80);
+    draw(one);
+    draw(two);
+    // The classic line: 2 logical pixels thick, so 4 device pixels at 2.
+    EXPECT_EQ(InColumn(one, 50, 0x00C000), 2);
+    EXPECT_EQ(InColumn(two, 100, 0x00C000), 4);
+    EXPECT_EQ(two.Pixel(100, 39), 0x00C000u);
+    // The shape's fractional edges land on device pixels: 40.5 x 10.5
+    // logical pixels is 81 x 21 device pixels.
+    EXPECT_EQ(OfColour(two, 0x804040), 81 * 21);
+    EXPECT_NEAR(OfColour(one, 0x804040), 41 * 11, 41 + 11);
+    // The filled circle and both texts: about four times the pixels.
+    for (const Rgb colour : {Rgb(0x0000C0), kBlack, Rgb(0xC00000)}) {
+        const int inOne = OfColour(one, colour), inTwo = OfColour(two, colour);
+        EXPECT_GT(inOne, 20) << colour;
+        EXPECT_GT(inTwo, 3 * inOne) << colour;
+        EXPECT_LT(inTwo, 5 * inOne) << colour;
+    }
+    // Text is measured in logical pixels whatever the ratio.
+    EXPECT_NEAR(two.MeasureText("KSYR", {10, true}).Width, one.MeasureText("KSYR", {10, true}).Width, 1.0);
+
+    // A resize keeps the ratio; ratios beyond 1..16 are held to it; a bitmap
+    // of a device size has a logical size with fractions.
+    two.Resize(30, 20);
+    EXPECT_EQ(two.Width(), 60);
+    EXPECT_EQ(two.Height(), 40);
+    GdiSurface low(10, 10, false, 0.25), high(10, 10, false, 1e9), none(10, 10, false, std::nan(""));
+    EXPECT_EQ(low.Width(), 10);
+    EXPECT_EQ(high.Width(), 160);
+    EXPECT_EQ(none.Width(), 10);
+    two.ResizeDevice(301, 200, 2.0);
+    EXPECT_EQ(two.Width(), 301);
+    EXPECT_DOUBLE_EQ(two.Size().Width, 150.5);
 }
 
 TEST(GdiSurface, ABitmapBeyondTheLimitIsRefusedAndNothingIsDrawn) {
