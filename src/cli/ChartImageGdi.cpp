@@ -16,15 +16,16 @@ bool DrawChartFile(AppState& state, const ChartImageOptions& options, chart::Exp
         reason = std::move(refused);
         return false;
     }
-    chart::GdiSurface surface(options.WidthPx, options.HeightPx, options.Antialias);
+    // A Diagram picture beyond 800 x 600 is that window's chart drawn finer,
+    // as the Linux qmr draws it: exactly the picture's pixels at the ratio.
+    const ChartWindowSize window = WindowForPicture(options.Style, options.WidthPx, options.HeightPx);
+    chart::GdiSurface surface(1, 1, options.Antialias);
+    surface.ResizeDevice(options.WidthPx, options.HeightPx, window.PixelRatio);
     if (!surface.Ready()) {
         reason = "the system could not make a bitmap of that size";
         return false;
     }
-    // GDI's surface has no finer pixels than the window's: a Diagram picture
-    // beyond 800 x 600 is the chart of a window of the picture's size, as
-    // the desktop program's chart window of that size shows it.
-    DrawChartAsShown(state, options, surface);
+    DrawChartAsShown(state, options, window, surface);
     bytes = chart::EncodePng(chart::PngFromRgb(uint32_t(surface.Width()), uint32_t(surface.Height()), surface.Pixels()),
                              reason);
     return !bytes.empty();

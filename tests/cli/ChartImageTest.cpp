@@ -93,6 +93,40 @@ TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
     }
 }
 
+#ifdef _WIN32
+// A Diagram picture beyond the 800 x 600 window it is designed for is that
+// window's chart drawn finer: its text and lines grow with the picture.
+TEST(ChartImage, ALargeDiagramIsTheDesignWindowDrawnFiner) {
+    ChartImageOptions options;
+    options.ZoomLevel = 14;
+    options.WidthPx = 1600;
+    options.HeightPx = 1200;
+    options.Style = chart::ChartStyle::Diagram;
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    ASSERT_TRUE(DrawChartPng(*Airport(), options, bytes, reason)) << reason;
+    const chart::test::ReadPng png = chart::test::ReadPngBytes(bytes);
+    ASSERT_EQ(png.Error, "");
+    EXPECT_EQ(png.Width, 1600u);
+    EXPECT_EQ(png.Height, 1200u);
+    const ChartWindowSize window = WindowForPicture(options.Style, 1600, 1200);
+    ASSERT_EQ(window.WidthPx, 800);
+    ASSERT_EQ(window.PixelRatio, 2.0);
+    chart::GdiSurface finer(800, 600, false, 2.0), design(800, 600);
+    DrawChartAsShown(*Airport(), options, window, finer);
+    DrawChartAsShown(*Airport(), options, window, design);
+    EXPECT_TRUE(PngPixels(png) == finer.Pixels());
+    // Twice the pixels each way for the same drawing: the ink grows about fourfold.
+    const auto ink = [](const std::vector<uint32_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); });
+    };
+    const auto inkFiner = ink(finer.Pixels()), inkDesign = ink(design.Pixels());
+    EXPECT_GT(inkDesign, 1000);
+    EXPECT_GT(inkFiner, 3 * inkDesign);
+    EXPECT_LT(inkFiner, 5 * inkDesign);
+}
+#endif
+
 // The Linux qmr writes every format; the Windows one PNG images only, and
 // says so before anything is drawn.
 TEST(ChartImage, TheFormatsOfTheSystem) {
