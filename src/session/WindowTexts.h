@@ -132,6 +132,9 @@ inline constexpr const char* kExportChosenSizeOption = "This size:";
 inline constexpr const char* kExportSideSuffix = " px";
 inline constexpr const char* kExportTimesSign = "\u00D7";
 inline constexpr const char* kExportButton = "Export";
+inline constexpr const char* kCancelButton = "Cancel";
+// The Windows program's export writes PNG images only.
+inline constexpr const char* kExportPngOnlyReason = "the file's type is not .png (the Windows program writes PNG images only)";
 inline constexpr const char* kExportPngFilter = "PNG image (*.png)";
 inline constexpr const char* kExportSvgFilter = "SVG drawing (*.svg)";
 inline constexpr const char* kExportPdfFilter = "PDF document (*.pdf)";

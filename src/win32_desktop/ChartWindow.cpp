@@ -3,14 +3,21 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 
+#include "chart/ChartExportFormat.h"
+#include "chart/PictureView.h"
+#include "chart/png/PngFile.h"
+#include "platform/FileSystem.h"
 #include "session/AirportInformation.h"
 #include "session/DisplayText.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
+#include "win32_desktop/ChartPrint.h"
 #include "win32_desktop/Program.h"
 #include "win32_desktop/WideText.h"
 
@@ -220,6 +227,64 @@ bool ChartWindow::TakeKey(const MSG& message) {
     return key && ChartKeyPressed(*key);
 }
 
+void ChartWindow::ExportChart() {
+    const SIZE client = ClientSize();
+    const std::optional<ExportRequest> request = program_.Dialogs->AskExport(Handle(), client);
+    // The session may have ended while the dialog was up.
+    if (!request || !Handle() || program_.Ended()) return;
+    const std::string& file = request->FileName;
+    if (chart::ExportFormatOf(file) != chart::ExportFormat::Png) {
+        program_.Messages().Show(Handle(), ChartExportFailure(file, kExportPngOnlyReason));
+        return;
+    }
+    // A chosen size shows what the window shows, drawn finer (or coarser):
+    // the picture is scaled from the window's view to fit the size, and
+    // what the shape adds shows more of the chart around it.
+    const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
+    const int w = std::max<int>(request->Size.cx, 1), h = std::max<int>(request->Size.cy, 1);
+    const double ratio = std::min(double(w) / cw, double(h) / ch);
+    const chart::ChartView picture =
+        chart::PictureView(view_, cw, ch, int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
+    chart::GdiSurface surface(1, 1);
+    surface.ResizeDevice(w, h, ratio);
+    std::string reason = "the system could not make a bitmap of that size";
+    if (surface.Ready()) {
+        controller_.DrawOn(surface, picture);
+        const std::vector<uint8_t> png = chart::EncodePng(
+            chart::PngFromRgb(uint32_t(surface.Width()), uint32_t(surface.Height()), surface.Pixels()), reason);
+        // Written whole or not at all: a chart already there stays until the new one is complete.
+        if (!png.empty() && platform::WriteHostFileAtomically(file, png, reason)) return;
+    }
+    program_.Messages().Show(Handle(), ChartExportFailure(file, reason));
+}
+
+void ChartWindow::PrintChart() {
+    const SIZE client = ClientSize();
+    const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
+    HDC printer = program_.Dialogs->AskPrint(Handle(), cw > ch);
+    if (!printer) return;
+    bool printed = false;
+    if (Handle() && !program_.Ended()) {
+        const std::wstring title = GetWindowTextLengthW(Handle()) > 0 ? Wide(Text()) : Wide(kChartDesignCaption);
+        DOCINFOW doc{};
+        doc.cbSize = sizeof doc;
+        doc.lpszDocName = title.c_str();
+        if (StartDocW(printer, &doc) > 0) {
+            const chart::ChartView picture = chart::PictureView(view_, cw, ch, cw, ch);
+            const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
+            // The page's printable area, from its top-left corner.
+            printed = StartPage(printer) > 0 &&
+                      PrintChartPage(printer, GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES), cw, ch,
+                                     draw);
+            printed = EndPage(printer) > 0 && printed;
+            if (printed) printed = EndDoc(printer) > 0;
+            else AbortDoc(printer);
+        }
+    }
+    DeleteDC(printer);
+    if (!printed && Handle() && !program_.Ended()) program_.Messages().Show(Handle(), ChartPrintFailure());
+}
+
 void ChartWindow::ShowInformation() {
     if (!Handle()) return;
     if (!information_ || !information_->IsOpen()) information_ = std::make_unique<InformationWindow>(Handle());
@@ -410,6 +475,12 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case kAirportInformation:
                     ShowInformation();
+                    return 0;
+                case kChartExport:
+                    ExportChart();
+                    return 0;
+                case kChartPrint:
+                    PrintChart();
                     return 0;
                 case kPref1:
                     program_.ShowOptions();

@@ -64,6 +64,11 @@ public:
     std::string TooltipText() const;
     HWND Tooltip() const { return tooltip_; }
 
+    // "Export...": the file and size asked for, the PNG picture written there.
+    void ExportChart();
+    // "Print...": the printer asked for, the chart fitted to its page.
+    void PrintChart();
+
     // "Airport information": the panel opened, or filled anew and raised.
     void ShowInformation();
     // The panel while it is open.

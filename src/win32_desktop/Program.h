@@ -13,6 +13,7 @@
 #include "session/AppState.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/IpcSystem.h"
+#include "win32_desktop/ChartDialogs.h"
 #include "win32_desktop/MessageSink.h"
 
 namespace qmr::win32_desktop {
@@ -77,6 +78,8 @@ public:
     const ProgramTimings& Timings() const { return timings_; }
     std::unique_ptr<simlink::IpcSystem> MakeIpc() { return ipc_(); }
     simlink::LinkTimings LinkTimings;
+    // The chart's Export and Print dialogs (tests answer them).
+    ChartDialogs* Dialogs = &win32Dialogs_;
 
     // The windows that are open (null when closed).
     SplashWindow* Splash() const;
@@ -100,6 +103,7 @@ private:
     AppState& state_;
     MessageSink& messages_;
     SilentSink silent_;
+    Win32ChartDialogs win32Dialogs_;
     IpcFactory ipc_;
     ProgramTimings timings_;
     bool ended_ = false;
