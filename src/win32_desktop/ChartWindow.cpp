@@ -106,7 +106,7 @@ ChartWindow::ChartWindow(Program& program)
     });
     labelBrush_ = CreateSolidBrush(ColourOf(kChartBackgroundRgb));
     const SIZE client = ClientSize();
-    surface_.Resize(client.cx, client.cy);
+    surface_.ResizeDevice(client.cx, client.cy, Ratio());
 }
 
 ChartWindow::~ChartWindow() {
@@ -119,6 +119,11 @@ SIZE ChartWindow::OuterSize() const {
     RECT r{};
     if (Handle()) GetWindowRect(Handle(), &r);
     return {r.right - r.left, r.bottom - r.top};
+}
+
+SIZE ChartWindow::LogicalSize(SIZE pixels) const {
+    const double ratio = Ratio();
+    return {std::max(1L, LONG(std::lround(pixels.cx / ratio))), std::max(1L, LONG(std::lround(pixels.cy / ratio)))};
 }
 
 SIZE ChartWindow::ClientSize() const {
@@ -139,7 +144,7 @@ bool ChartWindow::Load() {
         const std::wstring caption = Wide1252(program_.State().CurrentAirport.Name) + Wide(kChartCaptionSuffix);
         SetWindowTextW(Handle(), caption.c_str());
         ShowWindow(Handle(), SW_SHOW);
-        const SIZE outer = OuterSize();
+        const SIZE outer = LogicalSize(OuterSize());
         controller_.Load(outer.cx, outer.cy);
         program_.DisplayOptionsChanged();  // the load set them all on
         loaded_ = true;
@@ -175,7 +180,7 @@ void ChartWindow::MakeTooltip() {
 }
 
 void ChartWindow::UpdateTooltip(int x, int y) {
-    const std::string details = loaded_ ? controller_.DetailsAt(x, y) : std::string();
+    const std::string details = loaded_ ? controller_.DetailsAt(x / Ratio(), y / Ratio()) : std::string();
     if (!tooltip_ || details.empty()) {
         HideTooltip();
         return;
@@ -228,7 +233,8 @@ bool ChartWindow::TakeKey(const MSG& message) {
 }
 
 void ChartWindow::ExportChart() {
-    const SIZE client = ClientSize();
+    // The window's view in the chart's logical pixels, as the chart is drawn.
+    const SIZE client = LogicalSize(ClientSize());
     const std::optional<ExportRequest> request = program_.Dialogs->AskExport(Handle(), client);
     // The session may have ended while the dialog was up.
     if (!request || !Handle() || program_.Ended()) return;
@@ -259,7 +265,7 @@ void ChartWindow::ExportChart() {
 }
 
 void ChartWindow::PrintChart() {
-    const SIZE client = ClientSize();
+    const SIZE client = LogicalSize(ClientSize());
     const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
     HDC printer = program_.Dialogs->AskPrint(Handle(), cw > ch);
     if (!printer) return;
@@ -366,13 +372,13 @@ void ChartWindow::Resized(WPARAM kind) {
     const SIZE client = ClientSize();
     // A minimised window has no client area: the bitmap keeps its size.
     if (kind != SIZE_MINIMIZED && client.cx > 0 && client.cy > 0 &&
-        (client.cx != surface_.Width() || client.cy != surface_.Height()))
-        surface_.Resize(client.cx, client.cy);  // white; the next tick draws on it
+        (client.cx != surface_.Width() || client.cy != surface_.Height() || Ratio() != surface_.DevicePixelRatio()))
+        surface_.ResizeDevice(client.cx, client.cy, Ratio());  // white; the next tick draws on it
     if (!loaded_) return;
     // The window has no maximise box; a size the system maximises it to
     // anyway counts as a normal one, so the chart keeps ticking.
     const WindowShowState state = kind == SIZE_MINIMIZED ? WindowShowState::Minimised : WindowShowState::Normal;
-    const SIZE outer = OuterSize();
+    const SIZE outer = LogicalSize(OuterSize());
     controller_.Resized(state, outer.cx, outer.cy);
 }
 
@@ -402,14 +408,15 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 HideTooltip();
                 SetCapture(Handle());
             }
-            const SIZE client = ClientSize();
-            controller_.PointerPressed(button, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), client.cx, client.cy);
+            const SIZE client = LogicalSize(ClientSize());
+            controller_.PointerPressed(button, GET_X_LPARAM(lParam) / Ratio(), GET_Y_LPARAM(lParam) / Ratio(),
+                                       client.cx, client.cy);
             Shown();
             return 0;
         }
         case WM_MOUSEMOVE:
             if (wParam & MK_LBUTTON) {
-                controller_.PointerMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                controller_.PointerMoved(GET_X_LPARAM(lParam) / Ratio(), GET_Y_LPARAM(lParam) / Ratio());
                 Shown();
                 return 0;
             }
@@ -425,7 +432,7 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONUP:
             if (GetCapture() == Handle()) ReleaseCapture();
-            controller_.PointerReleased(MouseButton::Left, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            controller_.PointerReleased(MouseButton::Left, GET_X_LPARAM(lParam) / Ratio(), GET_Y_LPARAM(lParam) / Ratio());
             Shown();
             return 0;
         case WM_KEYDOWN:

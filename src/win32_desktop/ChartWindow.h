@@ -51,9 +51,15 @@ public:
 
     const chart::ChartView& View() const { return view_; }
     const chart::GdiSurface& Surface() const { return surface_; }
-    // The outer size GeoToPixel scales by: border, caption and menu included.
+    // The outer size (border, caption and menu included) and the client
+    // area, in the screen's pixels.
     SIZE OuterSize() const;
     SIZE ClientSize() const;
+    // The chart is drawn in logical pixels, at the screen's density over 96
+    // dots an inch: finer on a denser screen, the same chart. GeoToPixel
+    // scales by the outer size in logical pixels.
+    double Ratio() const { return Dpi() / 96.0; }
+    SIZE LogicalSize(SIZE pixels) const;
 
     // The chart's keys wherever the focus is in the window (a focused
     // button would take the arrows): the message loop offers each key

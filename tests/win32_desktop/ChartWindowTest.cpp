@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "WindowTestSupport.h"
@@ -302,8 +303,11 @@ TEST_F(ChartWindowTest, ANewScreenDensityPlacesTheControlsAgain) {
     EXPECT_EQ(zoomIn.top, MulDiv(192, static_cast<int>(dpi), 96));
     EXPECT_EQ(zoomIn.right - zoomIn.left, MulDiv(73, static_cast<int>(dpi), 96));
     EXPECT_EQ(chart.OuterSize().cx, suggested.right);
-    EXPECT_EQ(chart.View().WindowWidthPx, suggested.right);
+    // The chart in logical pixels, drawn at twice the pixels: the same chart, finer.
+    EXPECT_EQ(chart.View().WindowWidthPx, std::lround(suggested.right * 96.0 / dpi));
     EXPECT_EQ(chart.Surface().Width(), chart.ClientSize().cx);
+    EXPECT_EQ(chart.Surface().DevicePixelRatio(), dpi / 96.0);
+    EXPECT_NEAR(chart.Surface().Size().Width, chart.ClientSize().cx * 96.0 / dpi, 1e-9);
     EXPECT_TRUE(chart.TimerOn());
 }
 
