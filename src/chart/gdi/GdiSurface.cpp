@@ -35,7 +35,8 @@ std::wstring WideFromWindows1252(const std::string& text) {
 }
 
 // The message font of dialogs and message boxes, else the stock GUI font,
-// `ratio` times its size.
+// at its size on a screen of 96 dots an inch (the system gives it at the
+// system's density) times `ratio`: the chart's logical pixels are those.
 HFONT StandardFont(bool antialias, double ratio) {
     LOGFONTW font{};
     NONCLIENTMETRICSW metrics{};
@@ -48,9 +49,13 @@ HFONT StandardFont(bool antialias, double ratio) {
     // Grey smoothing rather than ClearType: the picture may be saved to a file
     // and shown on another screen.
     font.lfQuality = antialias ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY;
-    if (ratio != 1.0) {
-        font.lfHeight = LONG(std::lround(font.lfHeight * ratio));
-        font.lfWidth = LONG(std::lround(font.lfWidth * ratio));
+    HDC screen = GetDC(nullptr);
+    const int systemDpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    const double scale = ratio * 96.0 / (systemDpi > 0 ? systemDpi : 96);
+    if (scale != 1.0) {
+        font.lfHeight = LONG(std::lround(font.lfHeight * scale));
+        font.lfWidth = LONG(std::lround(font.lfWidth * scale));
     }
     return CreateFontIndirectW(&font);
 }

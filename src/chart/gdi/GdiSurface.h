@@ -18,8 +18,9 @@
 // logical pixels (at 1 nothing is scaled: the pixels are the chart's own).
 //
 // Text is drawn in the system's message font (SPI_GETNONCLIENTMETRICS), the
-// font of the user's dialogs and message boxes at the user's size, falling
-// back to DEFAULT_GUI_FONT when the call fails.
+// font of the user's dialogs and message boxes at the user's size (as on a
+// screen of 96 dots an inch, in logical pixels), falling back to
+// DEFAULT_GUI_FONT when the call fails.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
