@@ -416,7 +416,8 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEMOVE:
             if (wParam & MK_LBUTTON) {
-                controller_.PointerMoved(GET_X_LPARAM(lParam) / Ratio(), GET_Y_LPARAM(lParam) / Ratio());
+                lastPointer_ = {GET_X_LPARAM(lParam) / Ratio(), GET_Y_LPARAM(lParam) / Ratio()};
+                controller_.PointerMoved(lastPointer_.x, lastPointer_.y);
                 Shown();
                 return 0;
             }
@@ -430,9 +431,16 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             leaveTracked_ = false;
             HideTooltip();
             return 0;
+        case WM_CAPTURECHANGED:
+            // The pointer taken away mid-drag (another window, the system):
+            // the drag ends where it was, so follow mode resumes.
+            if (reinterpret_cast<HWND>(lParam) != Handle() && controller_.Dragging())
+                controller_.PointerReleased(MouseButton::Left, lastPointer_.x, lastPointer_.y);
+            return 0;
         case WM_LBUTTONUP:
-            if (GetCapture() == Handle()) ReleaseCapture();
+            // Released first, so that the capture's end finds no drag to end.
             controller_.PointerReleased(MouseButton::Left, GET_X_LPARAM(lParam) / Ratio(), GET_Y_LPARAM(lParam) / Ratio());
+            if (GetCapture() == Handle()) ReleaseCapture();
             Shown();
             return 0;
         case WM_KEYDOWN:

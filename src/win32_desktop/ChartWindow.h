@@ -107,6 +107,9 @@ private:
     HWND tooltip_ = nullptr;
     std::string tipText_;  // UTF-8, what the tooltip shows; empty when hidden
     bool leaveTracked_ = false;
+    struct {
+        double x = 0, y = 0;
+    } lastPointer_;  // logical pixels, the last drag position
     std::unique_ptr<InformationWindow> information_;
 };
 

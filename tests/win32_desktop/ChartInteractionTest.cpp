@@ -177,6 +177,17 @@ TEST_F(ChartInteraction, DraggingPansTheChartAndHoldsOffFollowModeUntilTheNextTi
     EXPECT_NEAR(CentreLon(chart.View()), aircraft.AircraftLon, 1e-7);
     EXPECT_NEAR(CentreLat(chart.View()), aircraft.AircraftLat, 1e-7);
 
+    // The pointer taken away mid-drag ends the drag where it was: the next
+    // tick follows again.
+    Mouse(chart, WM_LBUTTONDOWN, MK_LBUTTON, 100, 100);
+    Mouse(chart, WM_MOUSEMOVE, MK_LBUTTON, 140, 100);
+    ASSERT_NE(CentreLon(chart.View()), aircraft.AircraftLon);
+    SendMessageW(chart.Handle(), WM_CAPTURECHANGED, 0, 0);
+    Tick(chart);
+    EXPECT_NEAR(CentreLon(chart.View()), aircraft.AircraftLon, 1e-7);
+    Mouse(chart, WM_LBUTTONUP, 0, 150, 100);  // a release after it changes nothing
+    EXPECT_NEAR(CentreLon(chart.View()), aircraft.AircraftLon, 1e-7);
+
     // A press and release within the slack is a click: it centres on the pressed point.
     State.FollowAircraft = 0;
     const chart::ChartView before = chart.View();
