@@ -94,6 +94,12 @@ TEST_F(ChartOutput, ExportWritesThePngOfTheWindowsViewOrOfAChosenSize) {
     EXPECT_GT(inkView, 50);
     EXPECT_GT(inkLarge, 3 * inkView);
     EXPECT_LT(inkLarge, 5 * inkView);
+
+    // The name is the user's, in any script: written through the wide calls.
+    Dialogs.Export = ExportRequest{"\u00E9t\u00E9 \u041A\u0430\u0440\u0442\u0430.png", {300, 200}};
+    MenuCommand(chart.Handle(), ChartWindow::kChartExport);
+    EXPECT_EQ(Messages.Shown.size(), messages);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(u8"\u00E9t\u00E9 \u041A\u0430\u0440\u0442\u0430.png")));
 }
 
 TEST_F(ChartOutput, ExportRefusalsAreShownAndWriteNothing) {
