@@ -386,6 +386,10 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER:
             if (wParam == kTimer1) Tick();
+            if (wParam == kHoverTimer) {
+                KillTimer(Handle(), kHoverTimer);
+                UpdateTooltip(hover_.x, hover_.y);
+            }
             return 0;
         case WM_PAINT:
             Paint();
@@ -405,6 +409,7 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                        : message == WM_RBUTTONDOWN ? MouseButton::Right
                                                                    : MouseButton::Middle;
             if (button == MouseButton::Left) {
+                KillTimer(Handle(), kHoverTimer);
                 HideTooltip();
                 SetCapture(Handle());
             }
@@ -425,10 +430,17 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, Handle(), 0};
                 leaveTracked_ = TrackMouseEvent(&leave) != FALSE;
             }
-            UpdateTooltip(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            hover_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (!tipText_.empty()) {
+                UpdateTooltip(hover_.x, hover_.y);
+            } else if (tooltip_) {
+                const LRESULT delay = SendMessageW(tooltip_, TTM_GETDELAYTIME, TTDT_INITIAL, 0);
+                SetTimer(Handle(), kHoverTimer, delay > 0 ? UINT(delay) : GetDoubleClickTime(), nullptr);
+            }
             return 0;
         case WM_MOUSELEAVE:
             leaveTracked_ = false;
+            KillTimer(Handle(), kHoverTimer);
             HideTooltip();
             return 0;
         case WM_CAPTURECHANGED:

@@ -27,6 +27,8 @@ public:
         kAirportInformation, kChartExport, kChartPrint
     };
     static constexpr UINT_PTR kTimer1 = 1;
+    // The pointer's rest before a tooltip shows (the tooltip control's initial delay).
+    static constexpr UINT_PTR kHoverTimer = 2;
 
     explicit ChartWindow(Program& program);
     ~ChartWindow() override;
@@ -66,7 +68,8 @@ public:
     // message here first. False for a message that is not the chart's.
     bool TakeKey(const MSG& message);
     // The tooltip of the feature under the pointer as the control shows it
-    // (UTF-8), empty while none is shown.
+    // (UTF-8), empty while none is shown. It shows once the pointer has
+    // rested for the control's delay, then follows it from feature to feature.
     std::string TooltipText() const;
     HWND Tooltip() const { return tooltip_; }
 
@@ -107,6 +110,7 @@ private:
     HWND tooltip_ = nullptr;
     std::string tipText_;  // UTF-8, what the tooltip shows; empty when hidden
     bool leaveTracked_ = false;
+    POINT hover_{};  // where the pointer rests, client pixels
     struct {
         double x = 0, y = 0;
     } lastPointer_;  // logical pixels, the last drag position

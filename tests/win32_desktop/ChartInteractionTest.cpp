@@ -31,6 +31,8 @@ void Tick(ChartWindow& chart) { SendMessageW(chart.Handle(), WM_TIMER, ChartWind
 void Mouse(ChartWindow& chart, UINT message, WPARAM keys, int x, int y) {
     SendMessageW(chart.Handle(), message, keys, MAKELPARAM(x, y));
 }
+// The pointer's rest, as the hover timer ends it.
+void Hover(ChartWindow& chart) { SendMessageW(chart.Handle(), WM_TIMER, ChartWindow::kHoverTimer, 0); }
 void Char(ChartWindow& chart, wchar_t c) { SendMessageW(chart.Handle(), WM_CHAR, c, 0); }
 void Key(ChartWindow& chart, WPARAM code) { SendMessageW(chart.Handle(), WM_KEYDOWN, code, 0); }
 
@@ -134,22 +136,32 @@ TEST_F(ChartInteraction, TheTooltipNamesTheFeatureUnderThePointer) {
     ASSERT_LT(middle.X, chart.ClientSize().cx);
     ASSERT_GT(middle.Y, 0);
     ASSERT_LT(middle.Y, chart.ClientSize().cy);
+    // Shown once the pointer has rested there.
     Mouse(chart, WM_MOUSEMOVE, 0, middle.X, middle.Y);
+    EXPECT_EQ(chart.TooltipText(), "");
+    Hover(chart);
     const std::string tip = chart.TooltipText();
     EXPECT_EQ(tip.rfind("Runway " + runway.PrimaryDesignator + "/", 0), 0u) << tip;
     EXPECT_NE(tip.find("\u00D7"), std::string::npos) << tip;  // "8,000 × 150 ft", from Windows-1252
     EXPECT_NE(tip.find('\n'), std::string::npos) << tip;      // one fact a line
     EXPECT_EQ(ControlTipText(chart.Tooltip(), chart.Handle()), tip);
-    // The pointer leaving the window takes the tip away; coming back shows it again.
+    // Once shown it follows the pointer at once: along the runway it stays.
+    Mouse(chart, WM_MOUSEMOVE, 0, middle.X + 1, middle.Y);
+    EXPECT_EQ(chart.TooltipText(), tip);
+    // The pointer leaving the window takes the tip away; coming back shows it after the rest again.
     SendMessageW(chart.Handle(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(chart.TooltipText(), "");
     Mouse(chart, WM_MOUSEMOVE, 0, middle.X, middle.Y);
+    EXPECT_EQ(chart.TooltipText(), "");
+    Hover(chart);
     EXPECT_EQ(chart.TooltipText(), tip);
 
     // Far from the field at zoom 9 with the airspace off there is nothing to name.
     for (int i = 0; i < 4; ++i) Char(chart, L'-');
     State.ShowAirspace = 0;
     Mouse(chart, WM_MOUSEMOVE, 0, chart.ClientSize().cx - 6, chart.ClientSize().cy * 2 / 3);
+    EXPECT_EQ(chart.TooltipText(), "");  // hidden at once
+    Hover(chart);
     EXPECT_EQ(chart.TooltipText(), "");
 }
 
