@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "session/WindowTexts.h"
 #include "win32_desktop/WideText.h"
@@ -91,6 +92,8 @@ HDC Win32ChartDialogs::AskPrint(HWND parent, bool landscape) {
 }
 
 ExportWindow::ExportWindow(HWND parent, SIZE viewSize) : view_(viewSize) {
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&classes);
     if (!Create(kExportDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, kWidth, kHeight, nullptr,
                 parent))
         return;
@@ -106,13 +109,22 @@ ExportWindow::ExportWindow(HWND parent, SIZE viewSize) : view_(viewSize) {
          BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, {64, 44, 412, 64}},
         {kChosen, WC_BUTTONW, kExportChosenSizeOption, BS_AUTORADIOBUTTON, {64, 72, 150, 92}},
         // The sides the Qt face's boxes start with: twice the view's.
-        {kWidth, WC_EDITW, side(viewSize.cx), ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, {154, 70, 214, 94}},
-        {kTimes, WC_STATICW, kExportTimesSign, SS_CENTER, {216, 74, 234, 92}},
-        {kHeight, WC_EDITW, side(viewSize.cy), ES_NUMBER | WS_BORDER | WS_TABSTOP, {236, 70, 296, 94}},
-        {kPixels, WC_STATICW, kExportSideSuffix, SS_LEFT, {298, 74, 340, 92}},
+        // Each box with its arrows, which step it within qmr chart's limits.
+        {kWidth, WC_EDITW, side(viewSize.cx), ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, {154, 70, 200, 94}},
+        {kWidthArrows, UPDOWN_CLASSW, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS,
+         {200, 70, 216, 94}},
+        {kTimes, WC_STATICW, kExportTimesSign, SS_CENTER, {218, 74, 234, 92}},
+        {kHeight, WC_EDITW, side(viewSize.cy), ES_NUMBER | WS_BORDER | WS_TABSTOP, {236, 70, 282, 94}},
+        {kHeightArrows, UPDOWN_CLASSW, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS,
+         {282, 70, 298, 94}},
+        {kPixels, WC_STATICW, kExportSideSuffix, SS_LEFT, {300, 74, 340, 92}},
         {kExport, WC_BUTTONW, kExportButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {224, 110, 314, 138}},
         {kCancel, WC_BUTTONW, kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, {322, 110, 412, 138}},
     });
+    for (const auto& [arrows, pixels] : {std::pair{kWidthArrows, viewSize.cx}, std::pair{kHeightArrows, viewSize.cy}}) {
+        SendMessageW(Control(arrows), UDM_SETRANGE32, kExportSmallestSide, kExportLargestSide);
+        SendMessageW(Control(arrows), UDM_SETPOS32, 0, std::clamp<LONG>(pixels * 2, kExportSmallestSide, kExportLargestSide));
+    }
     SendMessageW(Control(kAtView), BM_SETCHECK, BST_CHECKED, 0);
     SendMessageW(Control(kWidth), EM_SETLIMITTEXT, 5, 0);
     SendMessageW(Control(kHeight), EM_SETLIMITTEXT, 5, 0);
@@ -125,8 +137,7 @@ ExportWindow::ExportWindow(HWND parent, SIZE viewSize) : view_(viewSize) {
 }
 
 void ExportWindow::ChosenSizeEnabled(bool on) {
-    EnableWindow(Control(kWidth), on);
-    EnableWindow(Control(kHeight), on);
+    for (const int id : {kWidth, kWidthArrows, kHeight, kHeightArrows}) EnableWindow(Control(id), on);
 }
 
 int ExportWindow::SideOf(int id) const {

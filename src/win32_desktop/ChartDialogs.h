@@ -45,7 +45,7 @@ class ExportWindow : public Window {
 public:
     enum : int {
         kFileLabel = 101, kFile, kBrowse, kSizeLabel, kAtView, kChosen, kWidth, kTimes, kHeight, kPixels, kExport,
-        kCancel
+        kCancel, kWidthArrows, kHeightArrows
     };
     ExportWindow(HWND parent, SIZE viewSize);
     const std::optional<ExportRequest>& Result() const { return result_; }

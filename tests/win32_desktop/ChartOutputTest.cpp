@@ -170,6 +170,8 @@ TEST_F(ChartOutput, TheExportWindowGivesTheFileAndTheSize) {
         EXPECT_EQ(window.ControlText(ExportWindow::kWidth), "542");  // twice the view, as the Qt face offers
         EXPECT_TRUE(IsChecked(window.Control(ExportWindow::kAtView)));
         EXPECT_FALSE(IsWindowEnabled(window.Control(ExportWindow::kWidth)));
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(window.Control(ExportWindow::kWidthArrows), UDM_GETBUDDY, 0, 0)),
+                  window.Control(ExportWindow::kWidth));
         SetWindowTextW(window.Control(ExportWindow::kFile), Wide(c.File).c_str());
         if (c.Chosen) {
             SendMessageW(window.Control(ExportWindow::kChosen), BM_CLICK, 0, 0);
@@ -187,6 +189,15 @@ TEST_F(ChartOutput, TheExportWindowGivesTheFileAndTheSize) {
             EXPECT_EQ(window.Result()->Size.cy, c.Expected->Size.cy);
         }
     }
+    // The arrows step a side and stop at the limit.
+    ExportWindow stepped(chart.Handle(), {4000, 228});
+    EXPECT_EQ(stepped.ControlText(ExportWindow::kWidth), "8000");
+    HWND arrows = stepped.Control(ExportWindow::kHeightArrows);
+    SendMessageW(arrows, UDM_SETPOS32, 0, 457);
+    EXPECT_EQ(stepped.ControlText(ExportWindow::kHeight), "457");
+    SendMessageW(arrows, UDM_SETPOS32, 0, 9000);
+    EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), 8000);
+
     ExportWindow cancelled(chart.Handle(), {271, 228});
     SetWindowTextW(cancelled.Control(ExportWindow::kFile), L"x.png");
     Click(cancelled.Handle(), ExportWindow::kCancel);
