@@ -63,6 +63,7 @@ void InformationWindow::Show(const std::string& ident1252, const std::vector<Inf
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     bold_.clear();
+    spans_.clear();
     for (size_t i = 0; i < rows.size(); ++i) {
         std::wstring label = Wide1252(rows[i].Label), value = Wide1252(rows[i].Value);
         LVITEMW item{};
@@ -76,6 +77,7 @@ void InformationWindow::Show(const std::string& ident1252, const std::vector<Inf
         SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item));
         // The name line and the headings stand out, as in the Qt panel.
         bold_.push_back(i == 0 || rows[i].Heading);
+        spans_.push_back(rows[i].Heading);
     }
     Layout();
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -92,6 +94,10 @@ std::vector<std::pair<std::string, std::string>> InformationWindow::ShownRows() 
     return rows;
 }
 
+bool InformationWindow::Spans(int row) const {
+    return row >= 0 && static_cast<size_t>(row) < spans_.size() && spans_[static_cast<size_t>(row)];
+}
+
 bool InformationWindow::Bold(int row) const {
     return row >= 0 && static_cast<size_t>(row) < bold_.size() && bold_[static_cast<size_t>(row)];
 }
@@ -106,12 +112,23 @@ void InformationWindow::ControlsPlaced() {
 }
 
 void InformationWindow::Layout() {
-    // The labels' column as wide as its longest text (in bold, with room),
-    // the values' the rest of the list.
+    // The labels' column as wide as its longest label (in bold, with
+    // room; the headings span both columns), the values' the rest of the list.
     HWND list = Control(kRows);
     if (!list) return;
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
-    const int labels = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0)) + Scaled(12);
+    int labels = Scaled(60);
+    HDC dc = GetDC(list);
+    HGDIOBJ font = SelectObject(dc, boldFont_ ? static_cast<HGDIOBJ>(boldFont_) : GetStockObject(DEFAULT_GUI_FONT));
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (Spans(i)) continue;
+        const std::wstring text = Wide(ItemText(list, i, 0));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        labels = std::max(labels, static_cast<int>(extent.cx) + Scaled(16));
+    }
+    SelectObject(dc, font);
+    ReleaseDC(list, dc);
     SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, labels);
     RECT inside{};
     GetClientRect(list, &inside);
@@ -120,11 +137,28 @@ void InformationWindow::Layout() {
 
 LRESULT InformationWindow::CustomDraw(NMLVCUSTOMDRAW& draw) {
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && boldFont_ && Bold(static_cast<int>(draw.nmcd.dwItemSpec))) {
-        SelectObject(draw.nmcd.hdc, boldFont_);
-        return CDRF_NEWFONT;
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || !Bold(row)) return CDRF_DODEFAULT;
+    if (static_cast<size_t>(row) < spans_.size() && spans_[static_cast<size_t>(row)]) {
+        // A heading runs across both columns, as one line of the panel.
+        HWND list = Control(kRows);
+        RECT whole{};
+        whole.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&whole));
+        FillRect(draw.nmcd.hdc, &whole, GetSysColorBrush(COLOR_WINDOW));
+        HGDIOBJ font = SelectObject(draw.nmcd.hdc, boldFont_ ? static_cast<HGDIOBJ>(boldFont_) : GetStockObject(DEFAULT_GUI_FONT));
+        SetTextColor(draw.nmcd.hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkMode(draw.nmcd.hdc, TRANSPARENT);
+        whole.left += Scaled(6);
+        const std::wstring text = Wide(ItemText(list, row, 0));
+        DrawTextW(draw.nmcd.hdc, text.c_str(), static_cast<int>(text.size()), &whole,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SelectObject(draw.nmcd.hdc, font);
+        return CDRF_SKIPDEFAULT;
     }
-    return CDRF_DODEFAULT;
+    if (!boldFont_) return CDRF_DODEFAULT;
+    SelectObject(draw.nmcd.hdc, boldFont_);
+    return CDRF_NEWFONT;
 }
 
 LRESULT InformationWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -25,8 +25,10 @@ public:
     void Show(const std::string& ident1252, const std::vector<InformationRow>& rows);
     // The list's rows as shown, UTF-8: label and value.
     std::vector<std::pair<std::string, std::string>> ShownRows() const;
-    // Whether a row is drawn in bold (the name line and the headings).
+    // Whether a row is drawn in bold (the name line and the headings), and
+    // whether it runs across both columns (the headings).
     bool Bold(int row) const;
+    bool Spans(int row) const;
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -37,7 +39,7 @@ private:
     void Layout();
     LRESULT CustomDraw(NMLVCUSTOMDRAW& draw);
 
-    std::vector<bool> bold_;
+    std::vector<bool> bold_, spans_;
     HFONT boldFont_ = nullptr;
 };
 

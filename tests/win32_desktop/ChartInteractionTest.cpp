@@ -101,9 +101,25 @@ TEST_F(ChartInteraction, TheInformationPanelShowsTheAirportsRows) {
         EXPECT_EQ(shown[i].first, Display1252(rows[i].Label)) << i;
         EXPECT_EQ(shown[i].second, Display1252(rows[i].Value)) << i;
         EXPECT_EQ(panel->Bold(int(i)), i == 0 || rows[i].Heading) << i;
+        EXPECT_EQ(panel->Spans(int(i)), rows[i].Heading) << i;
         runways += shown[i].first.rfind("Runway ", 0) == 0;
     }
     EXPECT_EQ(shown[0].first, "KSYR");
+    // Drawn into a bitmap as the list paints itself: the rows' own drawing runs.
+    {
+        HWND list = panel->Control(InformationWindow::kRows);
+        RECT area{};
+        GetClientRect(list, &area);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right, area.bottom);
+        HGDIOBJ first = SelectObject(dc, bitmap);
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        SelectObject(dc, first);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
     EXPECT_EQ(runways, State.CurrentAirport.RunwayCount);
     EXPECT_GT(runways, 0);
     MenuCommand(chart.Handle(), ChartWindow::kAirportInformation);
