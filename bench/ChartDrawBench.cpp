@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chart/AircraftLayer.h"
@@ -89,7 +90,7 @@ std::unique_ptr<AppState> LargeAirport() {
     return s;
 }
 
-void Redraw(benchmark::State& bench, int16_t zoom) {
+void Redraw(benchmark::State& bench, int16_t zoom, bool freshSurface = false) {
     chart::OffscreenGui gui;
     auto state = LargeAirport();
     chart::ChartView view;
@@ -103,8 +104,12 @@ void Redraw(benchmark::State& bench, int16_t zoom) {
     aircraft.AircraftLat = kLat + 0.001;
     aircraft.AircraftLon = kLon;
     aircraft.AircraftHeading = 45;
-    chart::PainterSurface surface(1280 - 16, 1024 - 58);  // the client area of such a window
+    chart::PainterSurface kept(1280 - 16, 1024 - 58);  // the client area of such a window
     for (auto _ : bench) {
+        // A fresh surface has none of the drawn labels and spots kept yet.
+        std::optional<chart::PainterSurface> fresh;
+        if (freshSurface) fresh.emplace(1280 - 16, 1024 - 58);
+        chart::PainterSurface& surface = fresh ? *fresh : kept;
         surface.Clear();
         chart::RedrawChart(SceneOf(*state, state->MagVarGrid, *state), view, surface);
         chart::DrawOwnAircraft(MarkOf(aircraft), view, surface);
@@ -118,10 +123,13 @@ void BM_RedrawLargeAirportZoom13(benchmark::State& bench) { Redraw(bench, 13); }
 void BM_RedrawLargeAirportZoom12(benchmark::State& bench) { Redraw(bench, 12); }
 // Zoom 15: the airport fills the window.
 void BM_RedrawLargeAirportZoom15(benchmark::State& bench) { Redraw(bench, 15); }
+// The first redraw after a resize: zoom 13 on a new surface.
+void BM_FirstRedrawLargeAirportZoom13(benchmark::State& bench) { Redraw(bench, 13, true); }
 
 BENCHMARK(BM_RedrawLargeAirportZoom13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawLargeAirportZoom12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawLargeAirportZoom15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRedrawLargeAirportZoom13)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

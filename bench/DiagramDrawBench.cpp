@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Diagram style's redraw of the biggest demo airport (KSYR: its taxi
 // network and parking) on the QPainter surface, label placement included,
-// beside the classic redraw of the same view as the baseline; and the
-// placement of 2,000 labels through the label grid beside placing them by
-// testing every pair.
+// beside the classic redraw of the same view as the baseline; the first
+// redraw on a fresh surface (as after a resize or a new window), also at
+// two device pixels per pixel; and the placement of 2,000 labels through
+// the label grid beside placing them by testing every pair.
 //     build/bench/diagram_draw_bench
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,11 @@ Ksyr& Demo() {
     return demo;
 }
 
-void Redraw(benchmark::State& bench, chart::ChartStyle style, int16_t zoom, int width, int height) {
+// Where each iteration's surface comes from.
+enum class Surface { Kept, Fresh };
+
+void Redraw(benchmark::State& bench, chart::ChartStyle style, int16_t zoom, int width, int height,
+            Surface made = Surface::Kept, double ratio = 1.0) {
     chart::OffscreenGui gui;
     AppState& state = *Demo().State;
     state.ChartStyle = style;
@@ -54,11 +59,18 @@ void Redraw(benchmark::State& bench, chart::ChartStyle style, int16_t zoom, int 
     aircraft.AircraftLat = state.CurrentAirport.Latitude + 0.001;
     aircraft.AircraftLon = state.CurrentAirport.Longitude;
     aircraft.AircraftHeading = 143;
-    chart::PainterSurface surface(width, height);
+    chart::PainterSurface kept(width, height, false, ratio);
     for (auto _ : bench) {
-        surface.Clear(chart::BackgroundOf(style));
-        DrawChart(state, aircraft, view, surface);
-        benchmark::DoNotOptimize(surface.Image().constBits());
+        if (made == Surface::Kept) {
+            kept.Clear(chart::BackgroundOf(style));
+            DrawChart(state, aircraft, view, kept);
+            benchmark::DoNotOptimize(kept.Image().constBits());
+        } else {
+            chart::PainterSurface surface(width, height, false, ratio);
+            surface.Clear(chart::BackgroundOf(style));
+            DrawChart(state, aircraft, view, surface);
+            benchmark::DoNotOptimize(surface.Image().constBits());
+        }
     }
 }
 
@@ -68,11 +80,32 @@ void BM_DiagramDarkKsyr(benchmark::State& b) { Redraw(b, chart::ChartStyle::Diag
 void BM_ClassicKsyrLarge(benchmark::State& b) { Redraw(b, chart::ChartStyle::Classic, int16_t(b.range(0)), 1280, 1024); }
 void BM_DiagramKsyrLarge(benchmark::State& b) { Redraw(b, chart::ChartStyle::Diagram, int16_t(b.range(0)), 1280, 1024); }
 
+void BM_ClassicKsyrFirst(benchmark::State& b) {
+    Redraw(b, chart::ChartStyle::Classic, int16_t(b.range(0)), 1280, 1024, Surface::Fresh);
+}
+void BM_DiagramKsyrFirst(benchmark::State& b) {
+    Redraw(b, chart::ChartStyle::Diagram, int16_t(b.range(0)), 1280, 1024, Surface::Fresh);
+}
+void BM_ClassicKsyrHiDpi(benchmark::State& b) {
+    Redraw(b, chart::ChartStyle::Classic, int16_t(b.range(0)), 1280, 1024, Surface::Kept, 2.0);
+}
+void BM_DiagramKsyrHiDpi(benchmark::State& b) {
+    Redraw(b, chart::ChartStyle::Diagram, int16_t(b.range(0)), 1280, 1024, Surface::Kept, 2.0);
+}
+
 BENCHMARK(BM_ClassicKsyr)->Arg(13)->Arg(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramKsyr)->Arg(13)->Arg(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiagramDarkKsyr)->Arg(13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassicKsyrLarge)->Arg(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DiagramKsyrLarge)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramKsyrLarge)->Arg(13)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicKsyrFirst)->Arg(13)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramKsyrFirst)->Arg(13)->Arg(15)->Unit(benchmark::kMillisecond);
+// Run alone (--benchmark_filter=Once), one iteration is the process's very
+// first redraw: the fonts are looked up and the glyphs drawn for the first time.
+BENCHMARK(BM_ClassicKsyrFirst)->Name("BM_ClassicKsyrOnce")->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramKsyrFirst)->Name("BM_DiagramKsyrOnce")->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicKsyrHiDpi)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramKsyrHiDpi)->Arg(13)->Arg(15)->Unit(benchmark::kMillisecond);
 
 // 2,000 boxes of label sizes, turned every way, over a 1280 x 1024 picture.
 std::vector<chart::Quad> Boxes() {
