@@ -82,12 +82,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // On a screen of another pixel density (the window moved, or the
+        // screen's scale changed) the chart is drawn anew at that density.
+        if (devicePixelRatioF() != ratio_) {
+            NewImage();
+            if (window_.loaded_) window_.Redraw();
+        }
         QPainter painter(this);
         painter.drawImage(0, 0, window_.surface_.Image());
     }
     void resizeEvent(QResizeEvent*) override {
         // A new white image of the new size; the next tick draws on it.
-        window_.surface_.Resize(width(), height());
+        NewImage();
     }
     // A left press starts a gesture the controller tells apart: a drag
     // pans, a click centres on release. The drawing's pixels are this
@@ -135,8 +141,16 @@ protected:
     }
 
 private:
+    // The image in device pixels of the screen the canvas is on; the chart
+    // is still drawn in the canvas's own pixels.
+    void NewImage() {
+        ratio_ = devicePixelRatioF();
+        window_.surface_.Resize(width(), height(), ratio_);
+    }
+
     ChartWindow& window_;
     int wheel_ = 0;
+    double ratio_ = 1.0;  // the density the image was made for
 };
 
 ChartWindow::ChartWindow(Program& program)

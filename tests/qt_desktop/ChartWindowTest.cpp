@@ -16,8 +16,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <cmath>
 #include <functional>
 
 #include "WindowTestSupport.h"
@@ -245,6 +247,71 @@ TEST_F(ChartWindowTest, ResizingTakesTheNewSizeAndMinimisingStopsTheTimer) {
     EXPECT_FALSE(chart.TickTimer().isActive());
     chart.showNormal();
     EXPECT_TRUE(chart.TickTimer().isActive());
+}
+
+// The chart at the screen's pixel density. In the plain run the density is
+// 1; the same tests run with QT_SCALE_FACTOR=2 and on two screens of
+// densities 1 and 2 (tests/qt_desktop/CMakeLists.txt).
+class PixelDensity : public ChartWindowTest {
+protected:
+    // The aircraft's centre, where its disk is drawn in green, in the image's device pixels.
+    static QRgb AircraftPixel(const ChartWindow& chart, const simlink::LiveAircraft& aircraft) {
+        const chart::PixelPoint p = chart::GeoToPixel(chart.View(), aircraft.AircraftLat, aircraft.AircraftLon);
+        const double ratio = chart.Image().devicePixelRatio();
+        const QPoint device(int(std::lround(p.X * ratio)), int(std::lround(p.Y * ratio)));
+        return chart.Image().rect().contains(device) ? chart.Image().pixel(device) : 0;
+    }
+    static QSize DeviceSize(const QWidget* canvas, double ratio) {
+        return QSize(int(std::ceil(canvas->width() * ratio - 1e-9)), int(std::ceil(canvas->height() * ratio - 1e-9)));
+    }
+};
+
+TEST_F(PixelDensity, TheImageHasTheScreensDensityAndTheChartKeepsItsLogicalPixels) {
+    ChartWindow& chart = OpenChart("KSYR");
+    const double ratio = chart.Canvas()->devicePixelRatioF();
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    if (!scale.isEmpty()) {
+        EXPECT_DOUBLE_EQ(ratio, scale.toDouble());
+    }
+    EXPECT_DOUBLE_EQ(chart.Image().devicePixelRatio(), ratio);
+    EXPECT_EQ(chart.Image().size(), DeviceSize(chart.Canvas(), ratio));
+
+    // The pointer's pixels are the canvas's own: a runway's middle names it.
+    State.FollowAircraft = 0;
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&chart, Qt::Key_Plus);
+    const RunwayRecord& runway = State.CurrentAirport.Runways[0];
+    const chart::PixelPoint middle = chart::GeoToPixel(chart.View(), (runway.PrimaryLat + runway.SecondaryLat) / 2,
+                                                       (runway.PrimaryLon + runway.SecondaryLon) / 2);
+    ASSERT_TRUE(chart.Canvas()->rect().contains(middle.X, middle.Y));
+    EXPECT_TRUE(chart.DetailsAt(QPoint(middle.X, middle.Y)).startsWith(QString::fromStdString("Runway " + runway.PrimaryDesignator)));
+
+    // The aircraft where GeoToPixel puts it, drawn finer, not larger.
+    State.FollowAircraft = -1;
+    chart.Tick();
+    EXPECT_EQ(AircraftPixel(chart, Shell->Aircraft()), kGreen);
+
+    chart.resize(640, 480);
+    EXPECT_EQ(chart.Image().size(), DeviceSize(chart.Canvas(), ratio));
+}
+
+TEST_F(PixelDensity, AWindowMovedToAScreenOfAnotherDensityIsDrawnAnewAtIt) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.Tick();
+    const double before = chart.Image().devicePixelRatio();
+    QScreen* other = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() != before) other = screen;
+    if (!other) GTEST_SKIP() << "needs two screens of different pixel densities";
+    chart.move(other->geometry().topLeft() + QPoint(20, 20));
+    QCoreApplication::processEvents();
+    chart.Canvas()->repaint();
+    ASSERT_EQ(chart.Canvas()->screen(), other);
+    const double after = chart.Canvas()->devicePixelRatioF();
+    EXPECT_DOUBLE_EQ(after, other->devicePixelRatio());
+    EXPECT_DOUBLE_EQ(chart.Image().devicePixelRatio(), after);
+    EXPECT_EQ(chart.Image().size(), DeviceSize(chart.Canvas(), after));
+    // Drawn at once, not left white until the next tick.
+    EXPECT_EQ(AircraftPixel(chart, Shell->Aircraft()), kGreen);
 }
 
 TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {

@@ -27,7 +27,12 @@ QApplication& TestApplication() {
     static QApplication* app = [] {
         // The offscreen platform, unless a run on a real display asks for it
         // (tests/qt_desktop/xvfb-window-frames, with a window manager).
-        if (qEnvironmentVariableIsEmpty("QMR_TEST_ON_DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // QMR_TEST_SCREENS names a screen layout for it (screens of other
+        // pixel densities side by side).
+        if (qEnvironmentVariableIsEmpty("QMR_TEST_ON_DISPLAY")) {
+            const QByteArray screens = qgetenv("QMR_TEST_SCREENS");
+            qputenv("QT_QPA_PLATFORM", screens.isEmpty() ? QByteArray("offscreen") : "offscreen:configfile=" + screens);
+        }
         auto* made = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         return made;
