@@ -26,19 +26,28 @@ int32_t SymbolRadius(const ChartView& view, double percent) {
 
 }  // namespace
 
-void DrawOwnAircraft(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface) {
-    if (!IsOn(view.LinkOpen)) return;
-    const PixelPoint p0 = SymbolPixel(view, aircraft.Latitude, aircraft.Longitude);
+AircraftSymbol AircraftSymbolOf(const AircraftMark& aircraft, const ChartView& view) {
+    return {SymbolPixel(view, aircraft.Latitude, aircraft.Longitude), SymbolRadius(view, 0.8)};
+}
+
+void DrawAircraftSymbol(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface) {
+    const AircraftSymbol symbol = AircraftSymbolOf(aircraft, view);
+    const PixelPoint p0 = symbol.Centre;
     const GeoPoint ahead = PointAtDistanceFeet(aircraft.Latitude, aircraft.Longitude, aircraft.Heading, kHeadingLineFeet);
     const PixelPoint p1 = SymbolPixel(view, ahead.Latitude, ahead.Longitude);
-    const int32_t r = SymbolRadius(view, 0.8);
+    const int32_t r = symbol.Radius;
     surface.SetLineColour(kAircraftColour);
     surface.SetFillColour(kAircraftColour);
     surface.SetFillStyle(FillStyle::Solid);
     surface.Ellipse({p0.X - r, p0.Y - r}, {p0.X + r, p0.Y + r});
     surface.MoveTo(p0);
     surface.LineTo(p1);
-    surface.Text(p0, "Your Plane");
+}
+
+void DrawOwnAircraft(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface) {
+    if (!IsOn(view.LinkOpen)) return;
+    DrawAircraftSymbol(aircraft, view, surface);
+    surface.Text(AircraftSymbolOf(aircraft, view).Centre, kAircraftName);
 }
 
 }  // namespace qmr::chart

@@ -25,4 +25,15 @@ inline constexpr int16_t kHeadingLineFeet = 500;
 // aircraft is.
 void DrawOwnAircraft(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface);
 
+inline constexpr const char* kAircraftName = "Your Plane";
+
+// Where the symbol goes: its centre and its circle's radius in pixels.
+struct AircraftSymbol {
+    PixelPoint Centre;
+    int32_t Radius = 0;
+};
+AircraftSymbol AircraftSymbolOf(const AircraftMark& aircraft, const ChartView& view);
+// The circle and the heading line without the name, whatever the link.
+void DrawAircraftSymbol(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface);
+
 }  // namespace qmr::chart

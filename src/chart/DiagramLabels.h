@@ -2,8 +2,8 @@
 #pragma once
 // The Diagram style's labels: each layer hands its labels over with the
 // places each may go, best first; once every layer has drawn, they are
-// placed by priority (runway designators, runway sizes, taxiway names, ILS,
-// parking names, airspace) and drawn over the chart. A label goes to the
+// placed by priority (the aircraft's name, runway designators, runway
+// sizes, taxiway names, ILS, parking names, airspace) and drawn over the chart. A label goes to the
 // first of its places that is free, or is left out.
 #include <cstdint>
 #include <string>
@@ -15,7 +15,7 @@
 namespace qmr::chart {
 
 // In priority order.
-enum class LabelKind : uint8_t { RunwayDesignator, RunwaySize, TaxiwayName, IlsName, ParkingName, AirspaceName };
+enum class LabelKind : uint8_t { Aircraft, RunwayDesignator, RunwaySize, TaxiwayName, IlsName, ParkingName, AirspaceName };
 
 // A place for a label: its box's centre and its turn (clockwise, degrees).
 struct LabelSpot {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/RedrawDiagram.h"
 
+#include <algorithm>
+
 #include "chart/DiagramLayers.h"
+#include "common/Flag16.h"
 
 namespace qmr::chart {
 
@@ -16,9 +19,26 @@ void ResetState(ChartSurface& surface) {
     surface.SetFillStyle(FillStyle::Transparent);
 }
 
+// "Your Plane" beside the symbol's circle: right, left, above or below it.
+Label AircraftName(const AircraftSymbol& symbol, const DiagramFrame& frame) {
+    Label label;
+    label.Kind = LabelKind::Aircraft;
+    label.Lines = {kAircraftName};
+    label.Font = kLabelText;
+    label.Colour = kAircraftColour;
+    label.BoxFill = frame.Palette.Paper;
+    label.Avoid = kFurnitureObstacle;
+    const TextExtent box = LabelSize(frame.Surface, label);
+    const double x = symbol.Centre.X, y = symbol.Centre.Y, r = std::max(symbol.Radius, 0);
+    const double dx = r + kLabelGap + box.Width / 2, dy = r + kLabelGap + box.Height / 2;
+    label.Spots = {{{x + dx, y}, 0}, {{x - dx, y}, 0}, {{x, y - dy}, 0}, {{x, y + dy}, 0}};
+    return label;
+}
+
 }  // namespace
 
-void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& view, ChartSurface& surface) {
+void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& view, ChartSurface& surface,
+                   const AircraftMark* aircraft) {
     if (view.ZoomLevel < 1) return;
     const AirportEntry& airport = scene.Airport;
     PictureSize area = surface.Size();
@@ -39,8 +59,12 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
     if (view.ZoomLevel >= 9) DrawDiagramRunways(airport, frame);
     if (view.ZoomLevel >= 9 && scene.Layers.Ils && airport.IlsCount > 0) DrawDiagramIls(airport, scene.Grid, frame);
 
+    const bool withAircraft = aircraft != nullptr && IsOn(view.LinkOpen);
+    if (withAircraft) labels.push_back(AircraftName(AircraftSymbolOf(*aircraft, view), frame));
+
     PlaceAndDrawLabels(std::move(labels), placer, surface);
     furniture.Draw(frame);
+    if (withAircraft) DrawAircraftSymbol(*aircraft, view, surface);
     ResetState(surface);
 }
 

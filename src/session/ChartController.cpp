@@ -35,8 +35,8 @@ void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, con
     // keeps its own setting for the classic chart.
     const bool smooth = surface.Antialiasing();
     surface.SetAntialiasing(true);
-    RedrawDiagram(scene, state.ChartStyle, view, surface);
-    DrawOwnAircraft(MarkOf(aircraft), view, surface);
+    const AircraftMark mark = MarkOf(aircraft);
+    RedrawDiagram(scene, state.ChartStyle, view, surface, &mark);
     surface.SetAntialiasing(smooth);
 }
 

@@ -4,12 +4,14 @@
 // go, what is left out, and that no two labels meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
 
 #include "ChartTestView.h"
 #include "DiagramTestSupport.h"
+#include "chart/AircraftLayer.h"
 #include "chart/DiagramGeometry.h"
 #include "chart/DiagramStyle.h"
 #include "chart/DiagramTexts.h"
@@ -442,6 +444,53 @@ TEST(RedrawDiagram, TwoThousandLabelsNeverMeet) {
         EXPECT_GT(drawn, 60u) << zoom;
         EXPECT_LT(drawn, 2000u) << zoom;
         test::ExpectTextsApartUprightAndInside(s, 1280, 1024, "zoom " + std::to_string(zoom));
+    }
+}
+
+// The aircraft in the middle of a dense apron: its name is placed first,
+// beside its circle, and the parking names give way to it; the symbol is
+// drawn over everything. With the link closed there is no aircraft at all.
+TEST(RedrawDiagram, TheAircraftsNameTakesItsPlaceAmongTheLabels) {
+    AirportEntry a = WithRunways({}, 50, 10);
+    const double lonPerFoot = 1 / (kFeetPerDegree * std::cos(50 * 3.14159265358979323846 / 180));
+    for (int i = 0; i < 40; ++i)
+        a.Parkings.push_back({"GATE B " + std::to_string(i), 50.0 + (i / 8) * 150.0 / kFeetPerDegree,
+                              10.0 + (i % 8) * 150.0 * lonPerFoot, 60});
+    a.ParkingCount = 40;
+    // Between two spots, where a name would have gone.
+    const AircraftMark aircraft{50.0 + 300.0 / kFeetPerDegree, 10.0 + 375.0 * lonPerFoot, 90};
+    for (const int16_t link : {int16_t(-1), int16_t(0)}) {
+        SCOPED_TRACE(link);
+        ChartView view = ViewOn(50.0003, 10.0025, 0.012, 0.009, 800, 600, 16);
+        view.LinkOpen = link;
+        RecordingSurface s(PictureSize{800, 600});
+        RedrawDiagram({a, kNoAirspace, 0, kNoVariation, {}}, ChartStyle::Diagram, view, s, &aircraft);
+        EXPECT_TRUE(s.OfKind(K::Text).empty()) << "no name in the classic chart's way";
+        const std::vector<test::DrawnText> texts = DrawnTexts(s);
+        const auto name = std::find_if(texts.begin(), texts.end(), [](const test::DrawnText& t) { return t.Text == kAircraftName; });
+        if (link != -1) {
+            EXPECT_EQ(name, texts.end());
+            EXPECT_TRUE(s.OfKind(K::Ellipse).empty());
+            continue;
+        }
+        ASSERT_NE(name, texts.end());
+        EXPECT_EQ(CountOf(TextsOf(s), kAircraftName), 1);
+        EXPECT_EQ(name->Colour, kAircraftColour);
+        const AircraftSymbol symbol = AircraftSymbolOf(aircraft, view);
+        const Quad circle = BoxQuad({double(symbol.Centre.X), double(symbol.Centre.Y)}, 2.0 * symbol.Radius,
+                                    2.0 * symbol.Radius, 0);
+        EXPECT_FALSE(Overlap(name->Box, circle));
+        EXPECT_LT(std::hypot(name->Centre.X - symbol.Centre.X, name->Centre.Y - symbol.Centre.Y), 60);
+        test::ExpectTextsApartUprightAndInside(s, 800, 600, "apron with the aircraft");
+        // The symbol comes last, over the labels and the furniture.
+        ASSERT_EQ(s.OfKind(K::Ellipse).size(), 1u);
+        size_t lastText = 0, symbolAt = 0;
+        for (size_t i = 0; i < s.Drawn.size(); ++i) {
+            if (s.Drawn[i].Kind == K::TurnedText) lastText = i;
+            if (s.Drawn[i].Kind == K::Ellipse) symbolAt = i;
+        }
+        EXPECT_GT(symbolAt, lastText);
+        EXPECT_EQ(s.OfKind(K::Line).size(), 1u) << "the heading line";
     }
 }
 
