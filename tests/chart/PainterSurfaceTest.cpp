@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "SurfaceCases.h"
+#include "qt/ImageCompare.h"
 #include "chart/qt/OffscreenGui.h"
 
 namespace qmr::chart {
@@ -139,6 +142,52 @@ TEST(PainterSurface, SmoothingIsTurnedOnAndOffBetweenDrawings) {
         for (int x = 0; x < 80; ++x) {
             const Rgb c = Rgb(plain.Image().pixel(x, y) & 0xFFFFFF);
             EXPECT_TRUE(c == kWhite || c == kBlack || c == 0x0000FF) << x << "," << y;
+        }
+}
+
+// How much of the picture is drawn over: the darkening of its red channel, in whole pixels.
+double Ink(const QImage& image) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink += (255 - qRed(image.pixel(x, y))) / double(255 - 0x60);
+    return ink;
+}
+
+// A wide smoothed line with round joins and ends is drawn into the image in
+// pieces; it covers what QPainter's own stroke of it covers, turns, hairpins,
+// near-straight corners and ends beyond the picture alike.
+TEST(PainterSurface, AWideRoundLineCoversWhatQPaintersStrokeCovers) {
+    const std::vector<std::vector<PointF>> lines = {
+        {{10, 10}, {60, 15}, {20, 50}},                       // a sharp turn
+        {{70, 10}, {110, 50}, {72, 14}},                      // a hairpin
+        {{10, 70}, {40, 70.4}, {70, 71.2}, {110, 72}},        // corners that barely turn
+        {{-40, 90}, {30, 110}, {60, 85}, {90, 110}, {200, 95}},  // a zigzag leaving the picture
+    };
+    for (const double ratio : {1.0, 2.0})
+        for (const double width : {3.0, 7.5, 16.0}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", width " << width);
+            PainterSurface pieces(120, 120, true, ratio);
+            QImage stroked(pieces.Image().size(), QImage::Format_RGB32);
+            stroked.setDevicePixelRatio(ratio);
+            stroked.fill(Qt::white);
+            QPainter painter(&stroked);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen(QColor(0x60, 0x60, 0x60));
+            pen.setWidthF(width);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            painter.setPen(pen);
+            for (const std::vector<PointF>& line : lines) {
+                pieces.StrokePolyline(line, {0x606060, width});
+                QPolygonF polyline;
+                for (const PointF& p : line) polyline.append(QPointF(p.X, p.Y));
+                painter.drawPolyline(polyline);
+            }
+            painter.end();
+            const test::ImageDifference d = test::CompareImages(pieces.Image(), stroked, 48);
+            EXPECT_TRUE(d.SameSize);
+            EXPECT_LT(d.Fraction(), 0.001) << d.Mismatched << " pixels";
+            EXPECT_NEAR(Ink(pieces.Image()), Ink(stroked), 0.01 * Ink(stroked)) << "the area covered";
         }
 }
 

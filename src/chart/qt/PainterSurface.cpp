@@ -46,6 +46,8 @@ QString FromWindows1252(const std::string& text) {
 }
 
 constexpr double kLargestRatio = 16;
+// From this width (logical pixels) a smoothed round line is drawn in pieces.
+constexpr double kWideLine = 3;
 
 }  // namespace
 
@@ -292,6 +294,48 @@ void PainterSurface::PaintPolygon(const std::vector<PointF>& corners, Rgb fill) 
     penApplied_ = false;
 }
 
+namespace {
+
+// Whether the line turns at b enough for its round join to reach past the
+// two segments' flat ends by a visible fraction of a device pixel (the
+// join's bulge beyond them is r (1 - cos(turn / 2)) for a half width r).
+bool Turns(PointF a, PointF b, PointF c, double deviceRadius) {
+    const double ux = b.X - a.X, uy = b.Y - a.Y, vx = c.X - b.X, vy = c.Y - b.Y;
+    const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
+    if (!(lengths > 0)) return true;
+    const double cosTurn = std::clamp((ux * vx + uy * vy) / lengths, -1.0, 1.0);
+    return deviceRadius * (1 - std::sqrt((1 + cosTurn) / 2)) > 1.0 / 128;
+}
+
+}  // namespace
+
+// A wide line with round joins and ends is the union of its segments with
+// flat ends and a disk of its width at every corner. Smoothed, QPainter
+// fills that union as one stroke several times slower than it draws the
+// segments and the disks, so into the image it is drawn as those.
+void PainterSurface::PaintRoundLine(const std::vector<PolylinePiece>& pieces, QPen pen) {
+    pen.setCapStyle(Qt::FlatCap);
+    const double radius = pen.widthF() / 2;
+    const QColor colour = pen.color();
+    for (const PolylinePiece& piece : pieces) {
+        painter_->setPen(pen);
+        painter_->setBrush(Qt::NoBrush);
+        for (size_t i = 0; i + 1 < piece.Points.size(); ++i) {
+            const PointF a = piece.Points[i], b = piece.Points[i + 1];
+            if (a.X != b.X || a.Y != b.Y) painter_->drawLine(QPointF(a.X, a.Y), QPointF(b.X, b.Y));
+        }
+        painter_->setPen(Qt::NoPen);
+        painter_->setBrush(colour);
+        const std::vector<PointF>& points = piece.Points;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i > 0 && i + 1 < points.size() && !Turns(points[i - 1], points[i], points[i + 1], radius * ratio_))
+                continue;
+            painter_->drawEllipse(QPointF(points[i].X, points[i].Y), radius, radius);
+        }
+    }
+    penApplied_ = false;
+}
+
 void PainterSurface::PaintPolyline(const std::vector<PointF>& points, const Stroke& stroke, bool closed) {
     std::vector<PointF> path = points;
     if (closed) path.push_back(points.front());
@@ -303,6 +347,10 @@ void PainterSurface::PaintPolyline(const std::vector<PointF>& points, const Stro
     if (stroke.Dashed) pen.setDashPattern({kDashOn, kDashOff});
     painter_->setBrush(Qt::NoBrush);
     const std::vector<PolylinePiece> pieces = ClipPolyline(path, AroundPicture(width_, height_, PenMargin(width)));
+    if (onImage_ && Antialiasing() && !stroke.Dashed && stroke.RoundEnds && width >= kWideLine) {
+        PaintRoundLine(pieces, pen);
+        return;
+    }
     // A closed outline wholly inside is one shape, so its first corner is joined too.
     const bool whole = closed && pieces.size() == 1 && pieces[0].Points.size() == path.size();
     for (const PolylinePiece& piece : pieces) {

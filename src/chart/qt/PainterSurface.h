@@ -18,6 +18,8 @@
 
 namespace qmr::chart {
 
+struct PolylinePiece;
+
 class PainterSurface : public ChartSurface {
 public:
     // A white image of the client area's size (at least 1 x 1) in logical
@@ -69,6 +71,7 @@ private:
     // A new image of that many device pixels; the logical size is set by the caller.
     void NewImage(int deviceWidth, int deviceHeight, double ratio);
     void Begin();
+    void PaintRoundLine(const std::vector<PolylinePiece>& pieces, QPen pen);
     void ApplyHints();
     QPen CurrentPen() const;
     void ApplyPen();
