@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SurfaceCases.h"
+#include "chart/LabelPlacer.h"
 #include "qt/ImageCompare.h"
 #include "chart/qt/OffscreenGui.h"
 
@@ -189,6 +190,45 @@ TEST(PainterSurface, AWideRoundLineCoversWhatQPaintersStrokeCovers) {
             EXPECT_LT(d.Fraction(), 0.001) << d.Mismatched << " pixels";
             EXPECT_NEAR(Ink(pieces.Image()), Ink(stroked), 0.01 * Ink(stroked)) << "the area covered";
         }
+}
+
+// A smoothed rectangle, turned or not, is drawn into the image as a line of
+// its width; it covers what QPainter's fill of the polygon covers. A shape
+// that is not a rectangle is filled as a polygon.
+TEST(PainterSurface, ASmoothedRectangleCoversWhatQPaintersPolygonCovers) {
+    const auto turned = [](PointF centre, double length, double width, double angleDeg) {
+        const Quad q = BoxQuad(centre, length, width, angleDeg);
+        return std::vector<PointF>(q.Corners.begin(), q.Corners.end());
+    };
+    const std::vector<std::vector<PointF>> shapes = {
+        turned({60, 30}, 90, 12.5, 17),             // a runway's band
+        turned({30, 80}, 8, 30, -62),               // taller than long
+        turned({100, 100}, 400, 20, 45),            // far beyond the picture
+        turned({20, 20}, 20, 9, 0),                 // square to the pixels
+        {{70, 60}, {110, 66}, {112, 80}, {72, 74}},  // a parallelogram
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        PainterSurface lines(120, 120, true, ratio);
+        QImage filled(lines.Image().size(), QImage::Format_RGB32);
+        filled.setDevicePixelRatio(ratio);
+        filled.fill(Qt::white);
+        QPainter painter(&filled);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x60, 0x60, 0x60));
+        for (const std::vector<PointF>& shape : shapes) {
+            lines.FillPolygon(shape, 0x606060);
+            QPolygonF polygon;
+            for (const PointF& p : shape) polygon.append(QPointF(p.X, p.Y));
+            painter.drawPolygon(polygon);
+        }
+        painter.end();
+        const test::ImageDifference d = test::CompareImages(lines.Image(), filled, 48);
+        EXPECT_TRUE(d.SameSize);
+        EXPECT_LT(d.Fraction(), 0.002) << d.Mismatched << " pixels";
+        EXPECT_NEAR(Ink(lines.Image()), Ink(filled), 0.005 * Ink(filled)) << "the area covered";
+    }
 }
 
 }  // namespace

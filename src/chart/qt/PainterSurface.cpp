@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chart/SurfaceGeometry.h"
 #include "platform/FileSystem.h"
@@ -282,7 +283,51 @@ void PainterSurface::PaintText(PixelPoint topLeft, const std::string& text) {
     painter_->drawImage(QPoint(topLeft.X + stamp.Offset.x(), topLeft.Y + stamp.Offset.y()), stamp.Picture);
 }
 
+namespace {
+
+// A rectangle, turned or not, as the line along its middle and its width
+// across: the line runs along the longer sides.
+struct Band {
+    PointF From, To;
+    double Width = 0;
+};
+
+std::optional<Band> BandOf(const std::vector<PointF>& c) {
+    if (c.size() != 4) return std::nullopt;
+    const double ux = c[1].X - c[0].X, uy = c[1].Y - c[0].Y;  // one side
+    const double vx = c[3].X - c[0].X, vy = c[3].Y - c[0].Y;  // the next one round the other way
+    const double u = std::hypot(ux, uy), v = std::hypot(vx, vy);
+    if (!(u > 0) || !(v > 0)) return std::nullopt;
+    // The fourth corner completes a parallelogram, and the sides meet square.
+    const double slack = 1e-9 * std::max(u, v);
+    if (std::fabs(c[0].X + ux + vx - c[2].X) > slack || std::fabs(c[0].Y + uy + vy - c[2].Y) > slack) return std::nullopt;
+    if (std::fabs(ux * vx + uy * vy) > 1e-9 * u * v) return std::nullopt;
+    const auto middle = [](PointF a, PointF b) { return PointF{(a.X + b.X) / 2, (a.Y + b.Y) / 2}; };
+    if (u >= v) return Band{middle(c[0], c[3]), middle(c[1], c[2]), v};
+    return Band{middle(c[0], c[1]), middle(c[3], c[2]), u};
+}
+
+}  // namespace
+
 void PainterSurface::PaintPolygon(const std::vector<PointF>& corners, Rgb fill) {
+    // A smoothed rectangle into the image (a runway, a label's box) is drawn
+    // as a flat-ended line of its width: the same shape, which QPainter
+    // smooths many times faster than a polygon.
+    constexpr double kWidestBand = 8192;
+    const std::optional<Band> band = onImage_ && Antialiasing() ? BandOf(corners) : std::nullopt;
+    if (band && band->Width <= kWidestBand) {
+        double t0, t1;
+        const double dx = band->To.X - band->From.X, dy = band->To.Y - band->From.Y;
+        if (!ClipSegment(band->From, band->To, AroundPicture(width_, height_, band->Width / 2 + 2), t0, t1)) return;
+        QPen pen(ToColour(fill));
+        pen.setWidthF(band->Width);
+        pen.setCapStyle(Qt::FlatCap);
+        painter_->setPen(pen);
+        painter_->drawLine(QPointF(band->From.X + t0 * dx, band->From.Y + t0 * dy),
+                           QPointF(band->From.X + t1 * dx, band->From.Y + t1 * dy));
+        penApplied_ = false;
+        return;
+    }
     const std::vector<PointF> inside = ClipPolygon(corners, AroundPicture(width_, height_, 2.0));
     if (inside.size() < 3) return;
     QPolygonF polygon;
