@@ -192,6 +192,20 @@ TEST(PainterSurface, AWideRoundLineCoversWhatQPaintersStrokeCovers) {
         }
 }
 
+// Lines and rectangles far off or beyond any width a chart draws go in
+// whole, without fault.
+TEST(PainterSurface, SmoothedLinesAndRectanglesOfHostileSizesDrawWithoutFault) {
+    PainterSurface s(60, 40, true, 2.0);
+    s.StrokePolyline({{-3e9, 20}, {1e-3, 20.001}, {3e9, 20}}, {0x606060, 1e7});  // wider than the picture
+    EXPECT_EQ(Rgb(s.Image().pixel(60, 40) & 0xFFFFFF), 0x606060u);
+    s.Clear();
+    s.StrokePolyline({{-1e300, 5e299}, {1e300, 5e299}, {0, 1e300}}, {0x606060, 5000});  // far below
+    s.FillPolygon({{-4e9, -4e9}, {4e9, -4e9}, {4e9, -3e9}, {-4e9, -3e9}}, 0x606060);   // far above
+    s.FillPolygon({{10, 10}, {50, 10}, {50, 1e12}, {10, 1e12}}, 0x303030);             // a band down and away
+    EXPECT_EQ(Rgb(s.Image().pixel(60, 70) & 0xFFFFFF), 0x303030u);
+    EXPECT_EQ(Rgb(s.Image().pixel(4, 4) & 0xFFFFFF), kWhite);
+}
+
 // A smoothed rectangle, turned or not, is drawn into the image as a line of
 // its width; it covers what QPainter's fill of the polygon covers. A shape
 // that is not a rectangle is filled as a polygon.

@@ -49,6 +49,8 @@ QString FromWindows1252(const std::string& text) {
 constexpr double kLargestRatio = 16;
 // From this width (logical pixels) a smoothed round line is drawn in pieces.
 constexpr double kWideLine = 3;
+// Wider ones (no chart draws them) are left to QPainter whole.
+constexpr double kWidestRoundLine = 4096;
 
 }  // namespace
 
@@ -392,7 +394,8 @@ void PainterSurface::PaintPolyline(const std::vector<PointF>& points, const Stro
     if (stroke.Dashed) pen.setDashPattern({kDashOn, kDashOff});
     painter_->setBrush(Qt::NoBrush);
     const std::vector<PolylinePiece> pieces = ClipPolyline(path, AroundPicture(width_, height_, PenMargin(width)));
-    if (onImage_ && Antialiasing() && !stroke.Dashed && stroke.RoundEnds && width >= kWideLine) {
+    if (onImage_ && Antialiasing() && !stroke.Dashed && stroke.RoundEnds && width >= kWideLine &&
+        width <= kWidestRoundLine) {
         PaintRoundLine(pieces, pen);
         return;
     }
