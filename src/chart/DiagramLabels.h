@@ -3,8 +3,8 @@
 // The Diagram style's labels: each layer hands its labels over with the
 // places each may go, best first; once every layer has drawn, they are
 // placed by priority (the aircraft's name, runway designators, runway
-// sizes, taxiway names, ILS, parking names, airspace) and drawn over the chart. A label goes to the
-// first of its places that is free, or is left out.
+// sizes, taxiway names, ILS, parking names, airspace) and drawn over the
+// chart. A label goes to the first of its places that is free, or is left out.
 #include <cstdint>
 #include <string>
 #include <vector>
