@@ -233,7 +233,7 @@ bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std:
 }
 
 std::optional<AirportDbImage> ReadAirportDbImage(int32_t count) {
-    auto bytes = platform::ReadFile(kAirportDbFileName);
+    auto bytes = platform::ReadFileImage(kAirportDbFileName);
     return bytes ? CheckedAirportDbImage(std::move(*bytes), count) : std::nullopt;
 }
 

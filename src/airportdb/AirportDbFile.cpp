@@ -2,6 +2,7 @@
 #include "airportdb/AirportDbFile.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/ByteCursor.h"
 
@@ -212,11 +213,15 @@ bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
 }
 
 std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {
+    return CheckAirportDb(bytes.data(), bytes.size(), count);
+}
+
+std::optional<std::vector<size_t>> CheckAirportDb(const uint8_t* bytes, size_t size, int32_t count) {
     if (count < 0) return std::nullopt;
     const uint64_t records = uint64_t(count) + 1;
-    if (bytes.size() / kEmptyEntryBytes < records) return std::nullopt;
+    if (size / kEmptyEntryBytes < records) return std::nullopt;
     std::vector<size_t> starts(records);
-    Checker c(bytes.data(), bytes.size());
+    Checker c(bytes, size);
     c.EntryListLengths.reserve(5);
     AirportEntry scratch;
     for (size_t& start : starts) {
@@ -230,9 +235,9 @@ std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& by
               fits(scratch.TaxiPointCount, n[2]) && fits(scratch.ParkingCount, n[3]) && fits(scratch.TaxiPathCount, n[4])))
             return std::nullopt;
     }
-    if (c.Position != bytes.size()) return std::nullopt;
+    if (c.Position != size) return std::nullopt;
     // The last record is the empty entry.
-    Reader last(bytes.data() + starts.back(), bytes.size() - starts.back());
+    Reader last(bytes + starts.back(), size - starts.back());
     AirportEntry spare;
     VisitFields(spare, last);
     if (!(spare == AirportEntry{})) return std::nullopt;
@@ -260,10 +265,17 @@ AirportEntry DecodeAirportHead(const AirportDbImage& image, size_t index) {
     return entry;
 }
 
-std::optional<AirportDbImage> CheckedAirportDbImage(std::vector<uint8_t> bytes, int32_t count) {
-    auto starts = CheckAirportDb(bytes, count);
+std::optional<AirportDbImage> CheckedAirportDbImage(platform::ByteImage bytes, int32_t count) {
+    auto starts = CheckAirportDb(bytes.data(), bytes.size(), count);
     if (!starts) return std::nullopt;
     return AirportDbImage{std::move(bytes), std::move(*starts)};
+}
+
+std::optional<AirportDbImage> CheckedAirportDbImage(const std::vector<uint8_t>& bytes, int32_t count) {
+    platform::ByteImage image;
+    image.resize(bytes.size());
+    if (!bytes.empty()) std::memcpy(image.data(), bytes.data(), bytes.size());
+    return CheckedAirportDbImage(std::move(image), count);
 }
 
 std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bgl/AirportRecords.h"
+#include "platform/ByteImage.h"
 
 namespace qmr {
 
@@ -48,16 +49,19 @@ std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8
 // count + 1 records starts, or nothing when DecodeAirportDb would refuse
 // the bytes.
 std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count);
+std::optional<std::vector<size_t>> CheckAirportDb(const uint8_t* bytes, size_t size, int32_t count);
 
 // A database file that passed the checks, kept as read: its records are
 // decoded when they are wanted.
 struct AirportDbImage {
-    std::vector<uint8_t> Bytes;
+    platform::ByteImage Bytes;
     std::vector<size_t> Starts;  // where each record starts
 };
 
 // The image of the bytes when they pass the checks.
-std::optional<AirportDbImage> CheckedAirportDbImage(std::vector<uint8_t> bytes, int32_t count);
+std::optional<AirportDbImage> CheckedAirportDbImage(platform::ByteImage bytes, int32_t count);
+// The same for bytes held elsewhere, copied into the image.
+std::optional<AirportDbImage> CheckedAirportDbImage(const std::vector<uint8_t>& bytes, int32_t count);
 
 // Record `index` of an image, whole.
 AirportEntry DecodeAirportRecord(const AirportDbImage& image, size_t index);

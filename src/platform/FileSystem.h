@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteImage.h"
+
 namespace qmr::platform {
 
 enum class DriveType { Fixed, CdRom, Other };
@@ -64,6 +66,8 @@ bool FileExists(const std::string& path);
 // system's text for the error.
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& reason);
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+// The same into an image, for a large file read to be checked in place.
+std::optional<ByteImage> ReadFileImage(const std::string& path);
 
 // The length of the file in bytes, or nothing when it does not exist.
 std::optional<uint64_t> FileLength(const std::string& path);

@@ -579,6 +579,14 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
     return ReadRegularFileBytes(*host, reason);
 }
 
+std::optional<ByteImage> ReadFileImage(const std::string& path) {
+    const auto host = Resolve(path);
+    if (!host) return std::nullopt;
+    ByteImage image;
+    if (ReadRegularFile(*host, kMaxWholeFileLength, image) != FileRead::Read) return std::nullopt;
+    return image;
+}
+
 std::optional<uint64_t> FileLength(const std::string& path) {
     struct stat st;
     if (!StatRegular(path, st)) return std::nullopt;

@@ -364,6 +364,12 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
     return bytes;
 }
 
+std::optional<ByteImage> ReadFileImage(const std::string& path) {
+    ByteImage image;
+    if (ReadRegularFile(path, kMaxWholeFileLength, image) != FileRead::Read) return std::nullopt;
+    return image;
+}
+
 std::optional<uint64_t> FileLength(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Attributes(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteImage.h"
+
 namespace qmr::platform {
 
 // No position in a BGL file (a signed 32-bit word) reaches past 2 GiB, and
@@ -34,5 +36,8 @@ enum class FileRead {
 // before anything is read.
 FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::vector<uint8_t>& bytes,
                          std::size_t trailingZeros = 0, std::string* reason = nullptr);
+// The same into an image, whose bytes are not zeroed before the read.
+FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, ByteImage& image,
+                         std::string* reason = nullptr);
 
 }  // namespace qmr::platform

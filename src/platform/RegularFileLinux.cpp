@@ -42,7 +42,8 @@ FileRead Failed(FileRead outcome, int error, std::string* reason) {
 // Reads to the end of the file into `bytes`, which holds room for the file's
 // length as fstat gave it plus at least one byte, so that a file that grew
 // meanwhile is noticed; `filled` is the number of bytes read.
-FileRead ReadToEnd(int fd, uint64_t maxLength, std::vector<uint8_t>& bytes, std::size_t& filled,
+template <class Buffer>
+FileRead ReadToEnd(int fd, uint64_t maxLength, Buffer& bytes, std::size_t& filled,
                    std::string* reason) {
     filled = 0;
     for (;;) {
@@ -61,10 +62,20 @@ FileRead ReadToEnd(int fd, uint64_t maxLength, std::vector<uint8_t>& bytes, std:
     return filled > maxLength ? Failed(FileRead::TooLarge, EFBIG, reason) : FileRead::Read;
 }
 
-}  // namespace
+// Room for a file held before is given back first, so the two are never held together.
+void GiveBack(std::vector<uint8_t>& bytes) { std::vector<uint8_t>().swap(bytes); }
+void GiveBack(ByteImage& bytes) { bytes.release(); }
 
-FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::vector<uint8_t>& bytes,
-                         std::size_t trailingZeros, std::string* reason) {
+// The read's `filled` bytes, then the zeros asked for.
+void Finish(std::vector<uint8_t>& bytes, std::size_t filled, std::size_t trailingZeros) {
+    bytes.resize(filled);
+    bytes.resize(filled + trailingZeros, 0);
+}
+void Finish(ByteImage& bytes, std::size_t filled, std::size_t) { bytes.resize(filled); }
+
+template <class Buffer>
+FileRead ReadInto(const std::string& hostPath, uint64_t maxLength, Buffer& bytes, std::size_t trailingZeros,
+                  std::string* reason) {
     bytes.clear();
     maxLength = std::min<uint64_t>(maxLength, SIZE_MAX / 2);
     if (hostPath.empty() || hostPath.find('\0') != std::string::npos) {
@@ -83,15 +94,11 @@ FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::v
     FileRead outcome = FileRead::Read;
     try {
         const std::size_t room = static_cast<std::size_t>(length) + std::max<std::size_t>(trailingZeros, 1);
-        // Room for a file held before is given back first, so the two are never held together.
-        if (room > bytes.capacity()) std::vector<uint8_t>().swap(bytes);
+        if (room > bytes.capacity()) GiveBack(bytes);
         bytes.resize(room);
         std::size_t filled = 0;
         outcome = ReadToEnd(fd.Get(), maxLength, bytes, filled, reason);
-        if (outcome == FileRead::Read) {
-            bytes.resize(filled);
-            bytes.resize(filled + trailingZeros, 0);
-        }
+        if (outcome == FileRead::Read) Finish(bytes, filled, trailingZeros);
     } catch (const std::bad_alloc&) {
         outcome = Failed(FileRead::OutOfMemory, ENOMEM, reason);
     } catch (const std::length_error&) {
@@ -99,6 +106,17 @@ FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::v
     }
     if (outcome != FileRead::Read) bytes.clear();
     return outcome;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::vector<uint8_t>& bytes,
+                         std::size_t trailingZeros, std::string* reason) {
+    return ReadInto(hostPath, maxLength, bytes, trailingZeros, reason);
+}
+
+FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, ByteImage& image, std::string* reason) {
+    return ReadInto(hostPath, maxLength, image, 0, reason);
 }
 
 }  // namespace qmr::platform
