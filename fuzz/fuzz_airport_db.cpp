@@ -2,8 +2,9 @@
 // Fuzzes the database file reader. The first four bytes are the airport
 // count the settings file would give. A database that is accepted has the
 // list invariants the chart relies on and writes back to the same bytes; the
-// start-up's checked image accepts the same files and decodes the same
-// records from them.
+// start-up's checked image and its check a piece at a time accept the same
+// files and decode the same records from them.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,13 +19,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto db = qmr::DecodeAirportDb(bytes, count);
     const auto image = qmr::CheckedAirportDbImage(bytes, count);
     if (db.has_value() != image.has_value()) std::abort();
+    size_t fed = 0;
+    const auto pieces = qmr::CheckAirportDbPieces(count, bytes.size(), [&](uint8_t* out, size_t room) {
+        const size_t take = std::min({room, bytes.size() - fed, size_t{61}});
+        std::memcpy(out, bytes.data() + fed, take);
+        fed += take;
+        return static_cast<std::ptrdiff_t>(take);
+    }, 64);
+    if (db.has_value() != pieces.has_value()) std::abort();
     if (!db) return 0;
+    if (pieces->Image.Starts != image->Starts) std::abort();
     // Compared through their bytes: a position may be a NaN.
     std::vector<qmr::AirportEntry> records;
     for (size_t i = 0; i < db->size(); ++i) {
         records.push_back(qmr::DecodeAirportRecord(*image, i));
         const qmr::AirportEntry head = qmr::DecodeAirportHead(*image, i);
         if (head.Ident != (*db)[i].Ident || head.Name != (*db)[i].Name || head.FreqAtis != (*db)[i].FreqAtis) std::abort();
+        const qmr::AirportEntry& streamed = pieces->Heads[i];
+        if (streamed.Ident != head.Ident || streamed.Name != head.Name || streamed.FreqAtis != head.FreqAtis) std::abort();
+        const size_t end = i + 1 < image->Starts.size() ? image->Starts[i + 1] : bytes.size();
+        if (!qmr::DecodeOneAirportRecord(bytes.data() + image->Starts[i], end - image->Starts[i])) std::abort();
     }
     std::vector<uint8_t> fromImage;
     if (!qmr::EncodeAirportDb(records, count, fromImage) || fromImage != bytes) std::abort();

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "airportdb/AirportDbFile.h"
@@ -232,9 +233,31 @@ bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std:
     return EncodeAirportDbInPieces(db, count, write) && staging.Commit(reason);
 }
 
-std::optional<AirportDbImage> ReadAirportDbImage(int32_t count) {
-    auto bytes = platform::ReadFileImage(kAirportDbFileName);
-    return bytes ? CheckedAirportDbImage(std::move(*bytes), count) : std::nullopt;
+std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count) {
+    platform::PieceReader reader;
+    if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
+    return CheckAirportDbPieces(count, reader.Length(),
+                                [&](uint8_t* out, size_t room) { return reader.Read(out, room); });
+}
+
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index) {
+    if (index >= image.Starts.size()) return std::nullopt;
+    if (!image.Bytes.empty()) return DecodeAirportRecord(image, index);
+    // The record's bytes are those up to the next record's start, in a file
+    // of the length it had when it was checked.
+    platform::PieceReader reader;
+    if (!platform::OpenPieceReader(kAirportDbFileName, reader) || reader.Length() != image.Length) return std::nullopt;
+    const uint64_t start = image.Starts[index];
+    const uint64_t end = index + 1 < image.Starts.size() ? image.Starts[index + 1] : image.Length;
+    const size_t size = static_cast<size_t>(end - start);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (!reader.ReadAt(start, bytes.data(), size)) return std::nullopt;
+    return DecodeOneAirportRecord(bytes.data(), size);
 }
 
 }  // namespace qmr

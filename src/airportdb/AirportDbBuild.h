@@ -49,8 +49,14 @@ int DecodeWorkerCount(int asked);
 // platform::WriteFileAtomically does).
 bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason);
 
-// The database file read whole and checked for count + 1 sound records;
-// nothing when it cannot be read or does not hold them.
-std::optional<AirportDbImage> ReadAirportDbImage(int32_t count);
+// The database file read a piece at a time and checked for count + 1 sound
+// records, keeping where each starts and its head; nothing when it cannot be
+// read or does not hold them.
+std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count);
+
+// Record `index` of a checked database whole: from the image's bytes when it
+// holds them, else read again from the file. Nothing when the file no longer
+// holds a sound record there (it was changed meanwhile).
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index);
 
 }  // namespace qmr

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "airportdb/AirportDbFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "common/ByteCursor.h"
@@ -186,6 +188,40 @@ private:
     int depth_ = 0;
 };
 
+// Checks the record at the checker's position and moves past it: false
+// where the reader would refuse it, or when an entry's counts exceed its lists.
+bool CheckRecord(Checker& c, AirportEntry& scratch) {
+    c.EntryListLengths.clear();
+    VisitFields(scratch, c);
+    if (c.Failed) return false;
+    const std::vector<size_t>& n = c.EntryListLengths;
+    auto fits = [](int32_t count, size_t length) { return count >= 0 && static_cast<size_t>(count) <= length; };
+    return n.size() == 5 && fits(scratch.RunwayCount, n[0]) && fits(scratch.IlsCount, n[1]) &&
+           fits(scratch.TaxiPointCount, n[2]) && fits(scratch.ParkingCount, n[3]) && fits(scratch.TaxiPathCount, n[4]);
+}
+
+// The database's last record is the empty entry.
+bool IsEmptyRecord(const uint8_t* bytes, size_t size) {
+    Reader last(bytes, size);
+    AirportEntry spare;
+    VisitFields(spare, last);
+    return spare == AirportEntry{};
+}
+
+// The fields VisitFields lists before the first list, in its order.
+AirportEntry HeadAt(const uint8_t* bytes, size_t size) {
+    Reader r(bytes, size);
+    AirportEntry entry;
+    r.Field("Ident", entry.Ident);
+    r.Field("Name", entry.Name);
+    r.Field("Latitude", entry.Latitude);
+    r.Field("Longitude", entry.Longitude);
+    for (std::string* f : {&entry.FreqClearance, &entry.FreqGround, &entry.FreqTower, &entry.FreqDeparture,
+                           &entry.FreqApproach, &entry.FreqCenter, &entry.FreqAtis})
+        r.Field("Freq", *f);
+    return entry;
+}
+
 }  // namespace
 
 bool AirportDbFits(const std::vector<AirportEntry>& db, int32_t count) {
@@ -226,21 +262,10 @@ std::optional<std::vector<size_t>> CheckAirportDb(const uint8_t* bytes, size_t s
     AirportEntry scratch;
     for (size_t& start : starts) {
         start = c.Position;
-        c.EntryListLengths.clear();
-        VisitFields(scratch, c);
-        if (c.Failed) return std::nullopt;
-        const std::vector<size_t>& n = c.EntryListLengths;
-        auto fits = [](int32_t count, size_t length) { return count >= 0 && static_cast<size_t>(count) <= length; };
-        if (!(n.size() == 5 && fits(scratch.RunwayCount, n[0]) && fits(scratch.IlsCount, n[1]) &&
-              fits(scratch.TaxiPointCount, n[2]) && fits(scratch.ParkingCount, n[3]) && fits(scratch.TaxiPathCount, n[4])))
-            return std::nullopt;
+        if (!CheckRecord(c, scratch)) return std::nullopt;
     }
     if (c.Position != size) return std::nullopt;
-    // The last record is the empty entry.
-    Reader last(bytes + starts.back(), size - starts.back());
-    AirportEntry spare;
-    VisitFields(spare, last);
-    if (!(spare == AirportEntry{})) return std::nullopt;
+    if (!IsEmptyRecord(bytes + starts.back(), size - starts.back())) return std::nullopt;
     return starts;
 }
 
@@ -252,23 +277,106 @@ AirportEntry DecodeAirportRecord(const AirportDbImage& image, size_t index) {
 }
 
 AirportEntry DecodeAirportHead(const AirportDbImage& image, size_t index) {
-    // The fields VisitFields lists before the first list, in its order.
-    Reader r(image.Bytes.data() + image.Starts[index], image.Bytes.size() - image.Starts[index]);
+    return HeadAt(image.Bytes.data() + image.Starts[index], image.Bytes.size() - image.Starts[index]);
+}
+
+AirportEntry AirportHeadOf(const AirportEntry& entry) {
+    AirportEntry head;
+    head.Ident = entry.Ident;
+    head.Name = entry.Name;
+    head.Latitude = entry.Latitude;
+    head.Longitude = entry.Longitude;
+    head.FreqClearance = entry.FreqClearance;
+    head.FreqGround = entry.FreqGround;
+    head.FreqTower = entry.FreqTower;
+    head.FreqDeparture = entry.FreqDeparture;
+    head.FreqApproach = entry.FreqApproach;
+    head.FreqCenter = entry.FreqCenter;
+    head.FreqAtis = entry.FreqAtis;
+    return head;
+}
+
+std::optional<AirportEntry> DecodeOneAirportRecord(const uint8_t* bytes, size_t size) {
+    // Checked first, so a damaged count allocates nothing.
+    Checker c(bytes, size);
+    AirportEntry scratch;
+    if (!CheckRecord(c, scratch) || c.Position != size) return std::nullopt;
+    Reader r(bytes, size);
     AirportEntry entry;
-    r.Field("Ident", entry.Ident);
-    r.Field("Name", entry.Name);
-    r.Field("Latitude", entry.Latitude);
-    r.Field("Longitude", entry.Longitude);
-    for (std::string* f : {&entry.FreqClearance, &entry.FreqGround, &entry.FreqTower, &entry.FreqDeparture,
-                           &entry.FreqApproach, &entry.FreqCenter, &entry.FreqAtis})
-        r.Field("Freq", *f);
+    VisitFields(entry, r);
     return entry;
+}
+
+std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(int32_t count, uint64_t length, const PieceSource& read,
+                                                           size_t window) {
+    if (count < 0) return std::nullopt;
+    const uint64_t records = uint64_t(count) + 1;
+    if (length / kEmptyEntryBytes < records) return std::nullopt;
+    CheckedAirportDbPieces result;
+    platform::ByteImage bytes;
+    try {
+        result.Image.Starts.reserve(records);
+        result.Heads.reserve(records);
+        bytes.resize(std::max<size_t>(window, 1));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    // The window holds the file's bytes from `base` on; `begin` is where the
+    // next record starts in it, `end` where its bytes end.
+    uint64_t base = 0;
+    size_t begin = 0, end = 0;
+    bool atEnd = false;
+    // Reads more behind what the window holds, moving the unchecked bytes to
+    // its front first, and doubling it when they fill it.
+    auto more = [&]() -> bool {
+        if (begin > 0) {
+            std::memmove(bytes.data(), bytes.data() + begin, end - begin);
+            base += begin;
+            end -= begin;
+            begin = 0;
+        }
+        try {
+            if (end == bytes.size()) bytes.resize(bytes.size() * 2);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        const std::ptrdiff_t got = read(bytes.data() + end, bytes.size() - end);
+        if (got < 0) return false;
+        if (got == 0) atEnd = true;
+        end += static_cast<size_t>(got);
+        return true;
+    };
+    AirportEntry scratch;
+    for (uint64_t i = 0; i < records; ++i) {
+        // A record that runs past the window is checked again with more bytes
+        // behind it; once the file has ended, the verdict is the one on the
+        // whole file, as a count is only ever bounded by the bytes after it.
+        for (;;) {
+            Checker c(bytes.data() + begin, end - begin);
+            if (CheckRecord(c, scratch)) {
+                const uint8_t* record = bytes.data() + begin;
+                if (i + 1 == records && !IsEmptyRecord(record, c.Position)) return std::nullopt;
+                result.Image.Starts.push_back(static_cast<size_t>(base + begin));
+                result.Heads.push_back(HeadAt(record, c.Position));
+                begin += c.Position;
+                break;
+            }
+            if (atEnd || !more()) return std::nullopt;
+        }
+    }
+    // Nothing follows the last record.
+    while (begin == end && !atEnd)
+        if (!more()) return std::nullopt;
+    if (begin != end) return std::nullopt;
+    result.Image.Length = base + end;
+    return result;
 }
 
 std::optional<AirportDbImage> CheckedAirportDbImage(platform::ByteImage bytes, int32_t count) {
     auto starts = CheckAirportDb(bytes.data(), bytes.size(), count);
     if (!starts) return std::nullopt;
-    return AirportDbImage{std::move(bytes), std::move(*starts)};
+    const uint64_t length = bytes.size();
+    return AirportDbImage{std::move(bytes), std::move(*starts), length};
 }
 
 std::optional<AirportDbImage> CheckedAirportDbImage(const std::vector<uint8_t>& bytes, int32_t count) {

@@ -51,11 +51,12 @@ std::optional<std::vector<AirportEntry>> DecodeAirportDb(const std::vector<uint8
 std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count);
 std::optional<std::vector<size_t>> CheckAirportDb(const uint8_t* bytes, size_t size, int32_t count);
 
-// A database file that passed the checks, kept as read: its records are
-// decoded when they are wanted.
+// A database file that passed the checks: where each record starts, and
+// its bytes when they are held (else the file is read again for a record).
 struct AirportDbImage {
     platform::ByteImage Bytes;
     std::vector<size_t> Starts;  // where each record starts
+    uint64_t Length = 0;         // the file's length
 };
 
 // The image of the bytes when they pass the checks.
@@ -63,10 +64,31 @@ std::optional<AirportDbImage> CheckedAirportDbImage(platform::ByteImage bytes, i
 // The same for bytes held elsewhere, copied into the image.
 std::optional<AirportDbImage> CheckedAirportDbImage(const std::vector<uint8_t>& bytes, int32_t count);
 
-// Record `index` of an image, whole.
+// Record `index` of an image that holds its bytes, whole.
 AirportEntry DecodeAirportRecord(const AirportDbImage& image, size_t index);
 // Its fields before the lists (ident, name, position, frequencies); the
 // lists empty and their counts 0. What the list and the lookup need.
 AirportEntry DecodeAirportHead(const AirportDbImage& image, size_t index);
+// The head of a whole entry: the same fields, the lists dropped.
+AirportEntry AirportHeadOf(const AirportEntry& entry);
+
+// One record that takes exactly `size` bytes, whole; nothing when the bytes
+// are not one well-formed record.
+std::optional<AirportEntry> DecodeOneAirportRecord(const uint8_t* bytes, size_t size);
+
+// Hands the caller up to `room` bytes of the file at `out`: how many, 0 at
+// its end, below 0 when the read failed.
+using PieceSource = std::function<std::ptrdiff_t(uint8_t* out, size_t room)>;
+
+// The checks of CheckAirportDb on bytes read a piece at a time through a
+// window of `window` bytes, which grows only as far as one record needs;
+// the file's `length` as it was opened bounds what a count may ask for.
+// Gives the image without its bytes, and the head of every record.
+struct CheckedAirportDbPieces {
+    AirportDbImage Image;
+    std::vector<AirportEntry> Heads;
+};
+std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(int32_t count, uint64_t length, const PieceSource& read,
+                                                           size_t window = size_t{1} << 20);
 
 }  // namespace qmr

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/ByteImage.h"
+#include "platform/RegularFile.h"
 
 namespace qmr::platform {
 
@@ -68,6 +69,9 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
 // The same into an image, for a large file read to be checked in place.
 std::optional<ByteImage> ReadFileImage(const std::string& path);
+// Opens the file to be read a piece at a time; false when it is no regular
+// file or cannot be opened.
+bool OpenPieceReader(const std::string& path, PieceReader& reader);
 
 // The length of the file in bytes, or nothing when it does not exist.
 std::optional<uint64_t> FileLength(const std::string& path);

@@ -587,6 +587,11 @@ std::optional<ByteImage> ReadFileImage(const std::string& path) {
     return image;
 }
 
+bool OpenPieceReader(const std::string& path, PieceReader& reader) {
+    const auto host = Resolve(path);
+    return host && reader.Open(*host) == FileRead::Read;
+}
+
 std::optional<uint64_t> FileLength(const std::string& path) {
     struct stat st;
     if (!StatRegular(path, st)) return std::nullopt;

@@ -370,6 +370,10 @@ std::optional<ByteImage> ReadFileImage(const std::string& path) {
     return image;
 }
 
+bool OpenPieceReader(const std::string& path, PieceReader& reader) {
+    return reader.Open(path) == FileRead::Read;
+}
+
 std::optional<uint64_t> FileLength(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Attributes(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;

@@ -40,4 +40,28 @@ FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::v
 FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, ByteImage& image,
                          std::string* reason = nullptr);
 
+// A regular file read a piece at a time, opened with the same refusals as
+// ReadRegularFile, for a file too large to be worth holding whole.
+class PieceReader {
+public:
+    PieceReader() = default;
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+    ~PieceReader();
+
+    FileRead Open(const std::string& hostPath, std::string* reason = nullptr);
+    // The file's length when it was opened.
+    uint64_t Length() const { return length_; }
+    // Up to `n` bytes from where the last read ended: how many, 0 at the end
+    // of the file, or -1 when the read failed.
+    std::ptrdiff_t Read(uint8_t* out, std::size_t n);
+    // Exactly `n` bytes from `offset`; false when they cannot all be read.
+    bool ReadAt(uint64_t offset, uint8_t* out, std::size_t n);
+
+private:
+    void Close();
+    std::intptr_t handle_ = -1;
+    uint64_t length_ = 0;
+};
+
 }  // namespace qmr::platform

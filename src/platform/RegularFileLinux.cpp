@@ -28,6 +28,11 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -117,6 +122,55 @@ FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::v
 
 FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, ByteImage& image, std::string* reason) {
     return ReadInto(hostPath, maxLength, image, 0, reason);
+}
+
+PieceReader::~PieceReader() { Close(); }
+
+void PieceReader::Close() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    length_ = 0;
+}
+
+FileRead PieceReader::Open(const std::string& hostPath, std::string* reason) {
+    Close();
+    if (hostPath.empty() || hostPath.find('\0') != std::string::npos) {
+        return Failed(FileRead::CannotOpen, ENOENT, reason);
+    }
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return Failed(FileRead::CannotOpen, errno, reason);
+    Descriptor owned(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return Failed(FileRead::ReadFailed, errno, reason);
+    if (!S_ISREG(st.st_mode)) {
+        return Failed(FileRead::NotRegularFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, reason);
+    }
+    if (st.st_size < 0) return Failed(FileRead::TooLarge, EFBIG, reason);
+    handle_ = owned.Release();
+    length_ = static_cast<uint64_t>(st.st_size);
+    return FileRead::Read;
+}
+
+std::ptrdiff_t PieceReader::Read(uint8_t* out, std::size_t n) {
+    if (handle_ < 0) return -1;
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle_), out, n);
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
+}
+
+bool PieceReader::ReadAt(uint64_t offset, uint8_t* out, std::size_t n) {
+    if (handle_ < 0 || offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    std::size_t filled = 0;
+    while (filled < n) {
+        const ssize_t got = ::pread(static_cast<int>(handle_), out + filled, n - filled,
+                                    static_cast<off_t>(offset + filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 }  // namespace qmr::platform

@@ -31,6 +31,11 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     HANDLE Get() const { return h_; }
+    HANDLE Release() {
+        const HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
 
 private:
     HANDLE h_;
@@ -144,6 +149,62 @@ FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::v
 
 FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, ByteImage& image, std::string* reason) {
     return ReadInto(hostPath, maxLength, image, 0, reason);
+}
+
+PieceReader::~PieceReader() { Close(); }
+
+void PieceReader::Close() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+    length_ = 0;
+}
+
+FileRead PieceReader::Open(const std::string& hostPath, std::string* reason) {
+    Close();
+    if (hostPath.empty() || hostPath.find('\0') != std::string::npos) {
+        return Failed(FileRead::CannotOpen, ERROR_INVALID_NAME, reason);
+    }
+    FileHandle file(CreateFileA(hostPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return Failed(IsFolder(hostPath) ? FileRead::NotRegularFile : FileRead::CannotOpen, error, reason);
+    }
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        return Failed(FileRead::NotRegularFile, ERROR_INVALID_FUNCTION, reason);
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(file.Get(), &information)) {
+        return Failed(FileRead::ReadFailed, GetLastError(), reason);
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Failed(FileRead::NotRegularFile, ERROR_DIRECTORY, reason);
+    }
+    length_ = (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    handle_ = reinterpret_cast<std::intptr_t>(file.Release());
+    return FileRead::Read;
+}
+
+std::ptrdiff_t PieceReader::Read(uint8_t* out, std::size_t n) {
+    if (handle_ == -1) return -1;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, std::size_t{1} << 30));
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), out, want, &got, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+bool PieceReader::ReadAt(uint64_t offset, uint8_t* out, std::size_t n) {
+    if (handle_ == -1 || offset > static_cast<uint64_t>(INT64_MAX)) return false;
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), position, nullptr, FILE_BEGIN)) return false;
+    std::size_t filled = 0;
+    while (filled < n) {
+        const std::ptrdiff_t got = Read(out + filled, n - filled);
+        if (got <= 0) return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 }  // namespace qmr::platform

@@ -42,9 +42,9 @@ struct CatalogueState {
 
     // The airport database: AirportCount valid entries and one spare, empty one.
     // Read from its file, the entries hold only what the list and the lookup
-    // need (their heads) and the file is kept in AirportDbFile, where GET
-    // AIRPORT decodes the chosen entry whole; built, they are whole and
-    // AirportDbFile is empty.
+    // need (their heads) and AirportDbFile where each record starts in the
+    // file, from which GET AIRPORT reads the chosen entry whole; built, they
+    // are whole and AirportDbFile is empty.
     std::vector<AirportEntry> AirportDb = std::vector<AirportEntry>(1);
     int32_t AirportCount = 0;
     AirportDbImage AirportDbFile;

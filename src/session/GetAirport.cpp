@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/GetAirport.h"
 
+#include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportList.h"
 #include "airspace/AirspaceCollection.h"
 
@@ -13,10 +14,20 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
     ui.SetControlsEnabled(false);
     ui.SetStatus(kGettingAirportStatus);
     if (const AirportEntry* match = Find_Airport(state.AirportDb, state.AirportCount, *selectedItem)) {
-        // An entry read from the file holds only its head: the whole record is in the file's image.
+        // An entry read from the file holds only its head: the whole record
+        // is read from the file again, and taken only while the file still
+        // holds that same entry there.
         const size_t index = static_cast<size_t>(match - state.AirportDb.data());
-        state.CurrentAirport = index < state.AirportDbFile.Starts.size() ? DecodeAirportRecord(state.AirportDbFile, index) : *match;
-        outcome.Found = true;
+        if (index < state.AirportDbFile.Starts.size()) {
+            std::optional<AirportEntry> whole = ReadAirportDbRecord(state.AirportDbFile, index);
+            if (whole && AirportHeadOf(*whole) == *match) {
+                state.CurrentAirport = std::move(*whole);
+                outcome.Found = true;
+            }
+        } else {
+            state.CurrentAirport = *match;
+            outcome.Found = true;
+        }
     }
     Release_Airport_Db(state.AirportDb);
     state.AirportDbFile = {};

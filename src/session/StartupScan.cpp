@@ -30,12 +30,10 @@ void Finish(CatalogueState& state, ScanUi& ui) {
 // The database file into AirportDb; false, with AirportDb untouched, when it
 // cannot be read or does not hold AirportCount + 1 sound records.
 bool ReadDatabaseFile(CatalogueState& state) {
-    auto image = ReadAirportDbImage(state.AirportCount);
-    if (!image) return false;
-    std::vector<AirportEntry> heads(image->Starts.size());
-    for (size_t i = 0; i < heads.size(); ++i) heads[i] = DecodeAirportHead(*image, i);
-    state.AirportDb = std::move(heads);
-    state.AirportDbFile = std::move(*image);
+    auto read = ReadAirportDbHeads(state.AirportCount);
+    if (!read) return false;
+    state.AirportDb = std::move(read->Heads);
+    state.AirportDbFile = std::move(read->Image);
     return true;
 }
 

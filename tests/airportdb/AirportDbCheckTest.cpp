@@ -4,6 +4,7 @@
 // and read the same records from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "airportdb/AirportDbFile.h"
@@ -137,12 +138,29 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
             const auto before = old::DecodeAirportDb(bytes, n);
             const auto now = DecodeAirportDb(bytes, n);
             ASSERT_EQ(now.has_value(), before.has_value()) << "round " << round << ", count " << n;
-            ASSERT_EQ(CheckAirportDb(bytes, n).has_value(), before.has_value());
+            const auto starts = CheckAirportDb(bytes, n);
+            ASSERT_EQ(starts.has_value(), before.has_value());
+            // The same bytes read a piece at a time, in pieces of every size
+            // up to a small window that has to grow around most records.
+            size_t fed = 0;
+            const auto pieces = CheckAirportDbPieces(n, bytes.size(), [&](uint8_t* out, size_t room) {
+                const size_t take = std::min({room, bytes.size() - fed, 1 + below(40)});
+                std::copy_n(bytes.begin() + static_cast<long>(fed), take, out);
+                fed += take;
+                return static_cast<std::ptrdiff_t>(take);
+            }, 1 + below(97));
+            ASSERT_EQ(pieces.has_value(), before.has_value()) << "round " << round << ", count " << n;
             if (before) {
+                ASSERT_EQ(pieces->Image.Starts, *starts);
+                ASSERT_EQ(pieces->Image.Length, bytes.size());
                 // Compared through their bytes: a mutated position may be a NaN.
-                std::vector<uint8_t> a, b;
+                std::vector<uint8_t> a, b, heads, expected;
                 ASSERT_TRUE(EncodeAirportDb(*now, n, a) && EncodeAirportDb(*before, n, b));
                 ASSERT_EQ(a, b);
+                std::vector<AirportEntry> wanted;
+                for (const AirportEntry& e : *now) wanted.push_back(AirportHeadOf(e));
+                ASSERT_TRUE(EncodeAirportDb(pieces->Heads, n, heads) && EncodeAirportDb(wanted, n, expected));
+                ASSERT_EQ(heads, expected);
                 ++accepted;
             } else {
                 ++refused;

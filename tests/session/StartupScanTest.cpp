@@ -15,6 +15,7 @@
 
 #include "../TempFolder.h"
 #include "../UnreadableFile.h"
+#include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
 #include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
@@ -219,17 +220,17 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(second.Items, ui.Items);
     EXPECT_EQ(second.Messages.size(), 1u);  // only the CD prompt
     // Read back, the entries hold what the list needs and the file the rest:
-    // GET AIRPORT takes the chosen entry whole.
+    // GET AIRPORT reads the chosen entry whole from the file.
     ASSERT_EQ(again->AirportDbFile.Starts.size(), state_->AirportDb.size());
     for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
         EXPECT_EQ(again->AirportDb[i].Ident, state_->AirportDb[i].Ident);
         EXPECT_EQ(again->AirportDb[i].Name, state_->AirportDb[i].Name);
-        EXPECT_EQ(DecodeAirportRecord(again->AirportDbFile, i), state_->AirportDb[i]);
+        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i), state_->AirportDb[i]);
     }
     ASSERT_TRUE(Get_Airport(*again, second, "KSYR (KSYR FIELD)").Found);
     EXPECT_EQ(again->CurrentAirport, state_->AirportDb[0]);
     EXPECT_EQ(again->CurrentAirport.RunwayCount, 1);
-    EXPECT_TRUE(again->AirportDbFile.Bytes.empty());  // released with the database
+    EXPECT_TRUE(again->AirportDbFile.Starts.empty());  // released with the database
 }
 
 // Files decoded side by side give what one worker gives: the same database
@@ -399,6 +400,46 @@ TEST_F(StartupScan, SceneryCfgThatCannotBeReadLeavesTheDatabaseFileAsItIs) {
         EXPECT_EQ(ui.Items, c.Items);
         EXPECT_EQ(ui.Statuses.back(), "Done");
         EXPECT_EQ(ui.Enabled.back(), true);
+    }
+}
+
+// GET AIRPORT reads the chosen entry again from the file: a copy of the same
+// file serves, one that no longer holds that entry at its place is refused.
+TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    std::vector<AirportEntry> db(3);
+    db[0].Ident = "KSYR", db[0].Name = "SYRACUSE";
+    db[1].Ident = "KMIA", db[1].Name = "MIAMI";
+    db[1].Runways = {RunwayRecord{"9", "27", 25.8, -80.3, 25.8, -80.2, 8, 90, 270, 8000, 150}, RunwayRecord{}};
+    db[1].RunwayCount = 1;
+    mk::Bytes sound;
+    ASSERT_TRUE(EncodeAirportDb(db, 2, sound));
+    std::vector<AirportEntry> other = db;
+    other[1].Name = "MIAMX";  // the same length of file
+    mk::Bytes changed;
+    ASSERT_TRUE(EncodeAirportDb(other, 2, changed));
+    ASSERT_EQ(changed.size(), sound.size());
+    const struct {
+        const char* Name;
+        std::optional<mk::Bytes> Then;  // the file GET AIRPORT finds; none: removed
+        bool Found;
+    } cases[] = {{"the same bytes", sound, true}, {"another entry there", changed, false},
+                 {"cut short", mk::Bytes(sound.begin(), sound.end() - 1), false}, {"removed", std::nullopt, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::WriteBytes(kAirportDbFileName, sound);
+        Settings(2);
+        auto state = std::make_unique<AppState>();
+        state->FsVersion = 1;
+        state->FsPath = state_->FsPath;
+        state->AirportCount = 2;
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state, ui), ScanOutcome::Done);
+        ASSERT_EQ(ui.Items, (std::vector<std::string>{"KSYR (SYRACUSE)", "KMIA (MIAMI)"}));
+        fs::remove(kAirportDbFileName);
+        if (c.Then) test::WriteBytes(kAirportDbFileName, *c.Then);
+        EXPECT_EQ(Get_Airport(*state, ui, "KMIA (MIAMI)").Found, c.Found);
+        if (c.Found) EXPECT_EQ(state->CurrentAirport, db[1]);
     }
 }
 
