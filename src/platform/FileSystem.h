@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteImage.h"
 #include "platform/RegularFile.h"
 
 namespace qmr::platform {
@@ -67,8 +66,6 @@ bool FileExists(const std::string& path);
 // system's text for the error.
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& reason);
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
-// The same into an image, for a large file read to be checked in place.
-std::optional<ByteImage> ReadFileImage(const std::string& path);
 // Opens the file to be read a piece at a time; false when it is no regular
 // file or cannot be opened.
 bool OpenPieceReader(const std::string& path, PieceReader& reader);

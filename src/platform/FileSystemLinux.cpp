@@ -579,14 +579,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
     return ReadRegularFileBytes(*host, reason);
 }
 
-std::optional<ByteImage> ReadFileImage(const std::string& path) {
-    const auto host = Resolve(path);
-    if (!host) return std::nullopt;
-    ByteImage image;
-    if (ReadRegularFile(*host, kMaxWholeFileLength, image) != FileRead::Read) return std::nullopt;
-    return image;
-}
-
 bool OpenPieceReader(const std::string& path, PieceReader& reader) {
     const auto host = Resolve(path);
     return host && reader.Open(*host) == FileRead::Read;

@@ -364,12 +364,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
     return bytes;
 }
 
-std::optional<ByteImage> ReadFileImage(const std::string& path) {
-    ByteImage image;
-    if (ReadRegularFile(path, kMaxWholeFileLength, image) != FileRead::Read) return std::nullopt;
-    return image;
-}
-
 bool OpenPieceReader(const std::string& path, PieceReader& reader) {
     return reader.Open(path) == FileRead::Read;
 }

@@ -121,5 +121,30 @@ TEST(RegularFile, ReadsIntoAnImageWhatTheByteReadGives) {
     EXPECT_FALSE(reason.empty());
 }
 
+// Pieces in order to the end, a range from anywhere, and the same refusals
+// as a whole read.
+TEST(RegularFile, ReadsAPieceAtATime) {
+    test::TempFolder folder;
+    const fs::path path = folder.Path() / "file.bin";
+    test::WriteText(path, "0123456789");
+    PieceReader reader;
+    ASSERT_EQ(reader.Open(path.string()), FileRead::Read);
+    EXPECT_EQ(reader.Length(), 10u);
+    std::string read;
+    uint8_t piece[4];
+    for (std::ptrdiff_t n; (n = reader.Read(piece, sizeof piece)) > 0;) read.append(piece, piece + n);
+    EXPECT_EQ(read, "0123456789");
+    uint8_t range[3] = {};
+    ASSERT_TRUE(reader.ReadAt(6, range, 3));
+    EXPECT_EQ(std::string(range, range + 3), "678");
+    EXPECT_FALSE(reader.ReadAt(8, range, 3));  // runs past the end
+
+    std::string reason;
+    EXPECT_EQ(reader.Open(folder.Path().string(), &reason), FileRead::NotRegularFile);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reader.Open((folder.Path() / "missing.bin").string()), FileRead::CannotOpen);
+    EXPECT_EQ(reader.Read(piece, sizeof piece), -1);
+}
+
 }  // namespace
 }  // namespace qmr::platform
