@@ -317,6 +317,7 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(int32_t count, uint64
     try {
         result.Image.Starts.reserve(records);
         result.Heads.reserve(records);
+        platform::AdviseLargePages(result.Heads.data(), result.Heads.capacity() * sizeof(AirportEntry));
         bytes.resize(std::max<size_t>(window, 1));
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -4,6 +4,9 @@
 // pages before that first touch.
 #include <sys/mman.h>
 
+#include <cstdint>
+
+#include "platform/ByteImage.h"
 #include "platform/ByteImageMemory.h"
 
 namespace qmr::platform {
@@ -20,6 +23,13 @@ uint8_t* AllocateImageMemory(std::size_t size) {
     // Only advice: where huge pages are off or short, small ones serve.
     if (size >= kHugePage) ::madvise(p, size, MADV_HUGEPAGE);
     return static_cast<uint8_t*>(p);
+}
+
+void AdviseLargePages(void* data, std::size_t size) {
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (data && last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void FreeImageMemory(uint8_t* data, std::size_t size) {

@@ -2,11 +2,14 @@
 // Image memory from the heap, left as it comes.
 #include <new>
 
+#include "platform/ByteImage.h"
 #include "platform/ByteImageMemory.h"
 
 namespace qmr::platform {
 
 uint8_t* AllocateImageMemory(std::size_t size) { return new (std::nothrow) uint8_t[size]; }
+
+void AdviseLargePages(void*, std::size_t) {}
 
 void FreeImageMemory(uint8_t* data, std::size_t) { delete[] data; }
 
