@@ -240,7 +240,7 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count) {
                                 [&](uint8_t* out, size_t room) { return reader.Read(out, room); });
 }
 
-std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index) {
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head) {
     if (index >= image.Starts.size()) return std::nullopt;
     if (!image.Bytes.empty()) return DecodeAirportRecord(image, index);
     // The record's bytes are those up to the next record's start, in a file
@@ -257,7 +257,9 @@ std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, siz
         return std::nullopt;
     }
     if (!reader.ReadAt(start, bytes.data(), size)) return std::nullopt;
-    return DecodeOneAirportRecord(bytes.data(), size);
+    auto entry = DecodeOneAirportRecord(bytes.data(), size);
+    if (!entry || !SameAirportHead(*entry, head)) return std::nullopt;
+    return entry;
 }
 
 }  // namespace qmr

@@ -54,9 +54,10 @@ bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std:
 // read or does not hold them.
 std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count);
 
-// Record `index` of a checked database whole: from the image's bytes when it
-// holds them, else read again from the file. Nothing when the file no longer
-// holds a sound record there (it was changed meanwhile).
-std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index);
+// Record `index` of a checked database whole, whose head the list holds:
+// from the image's bytes when it holds them, else read again from the file.
+// Nothing when the file no longer holds a sound record with that same head
+// there (it was changed meanwhile).
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head);
 
 }  // namespace qmr

@@ -296,6 +296,14 @@ AirportEntry AirportHeadOf(const AirportEntry& entry) {
     return head;
 }
 
+bool SameAirportHead(const AirportEntry& a, const AirportEntry& b) {
+    const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return a.Ident == b.Ident && a.Name == b.Name && same(a.Latitude, b.Latitude) && same(a.Longitude, b.Longitude) &&
+           a.FreqClearance == b.FreqClearance && a.FreqGround == b.FreqGround && a.FreqTower == b.FreqTower &&
+           a.FreqDeparture == b.FreqDeparture && a.FreqApproach == b.FreqApproach && a.FreqCenter == b.FreqCenter &&
+           a.FreqAtis == b.FreqAtis;
+}
+
 std::optional<AirportEntry> DecodeOneAirportRecord(const uint8_t* bytes, size_t size) {
     // Checked first, so a damaged count allocates nothing.
     Checker c(bytes, size);

@@ -71,6 +71,9 @@ AirportEntry DecodeAirportRecord(const AirportDbImage& image, size_t index);
 AirportEntry DecodeAirportHead(const AirportDbImage& image, size_t index);
 // The head of a whole entry: the same fields, the lists dropped.
 AirportEntry AirportHeadOf(const AirportEntry& entry);
+// Whether two entries' heads hold the same values, positions compared by
+// their bits (as stored, so a NaN matches itself).
+bool SameAirportHead(const AirportEntry& a, const AirportEntry& b);
 
 // One record that takes exactly `size` bytes, whole; nothing when the bytes
 // are not one well-formed record.

@@ -19,8 +19,8 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
         // holds that same entry there.
         const size_t index = static_cast<size_t>(match - state.AirportDb.data());
         if (index < state.AirportDbFile.Starts.size()) {
-            std::optional<AirportEntry> whole = ReadAirportDbRecord(state.AirportDbFile, index);
-            if (whole && AirportHeadOf(*whole) == *match) {
+            std::optional<AirportEntry> whole = ReadAirportDbRecord(state.AirportDbFile, index, *match);
+            if (whole) {
                 state.CurrentAirport = std::move(*whole);
                 outcome.Found = true;
             }

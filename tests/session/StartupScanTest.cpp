@@ -225,7 +225,7 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
         EXPECT_EQ(again->AirportDb[i].Ident, state_->AirportDb[i].Ident);
         EXPECT_EQ(again->AirportDb[i].Name, state_->AirportDb[i].Name);
-        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i), state_->AirportDb[i]);
+        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i, again->AirportDb[i]), state_->AirportDb[i]);
     }
     ASSERT_TRUE(Get_Airport(*again, second, "KSYR (KSYR FIELD)").Found);
     EXPECT_EQ(again->CurrentAirport, state_->AirportDb[0]);
