@@ -439,7 +439,9 @@ TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
         fs::remove(kAirportDbFileName);
         if (c.Then) test::WriteBytes(kAirportDbFileName, *c.Then);
         EXPECT_EQ(Get_Airport(*state, ui, "KMIA (MIAMI)").Found, c.Found);
-        if (c.Found) EXPECT_EQ(state->CurrentAirport, db[1]);
+        if (c.Found) {
+            EXPECT_EQ(state->CurrentAirport, db[1]);
+        }
     }
 }
 
