@@ -208,10 +208,10 @@ bool IsEmptyRecord(const uint8_t* bytes, size_t size) {
     return spare == AirportEntry{};
 }
 
-// The fields VisitFields lists before the first list, in its order.
-AirportEntry HeadAt(const uint8_t* bytes, size_t size) {
+// The fields VisitFields lists before the first list, in its order, into
+// an entry made empty.
+void ReadHead(const uint8_t* bytes, size_t size, AirportEntry& entry) {
     Reader r(bytes, size);
-    AirportEntry entry;
     r.Field("Ident", entry.Ident);
     r.Field("Name", entry.Name);
     r.Field("Latitude", entry.Latitude);
@@ -219,6 +219,11 @@ AirportEntry HeadAt(const uint8_t* bytes, size_t size) {
     for (std::string* f : {&entry.FreqClearance, &entry.FreqGround, &entry.FreqTower, &entry.FreqDeparture,
                            &entry.FreqApproach, &entry.FreqCenter, &entry.FreqAtis})
         r.Field("Freq", *f);
+}
+
+AirportEntry HeadAt(const uint8_t* bytes, size_t size) {
+    AirportEntry entry;
+    ReadHead(bytes, size, entry);
     return entry;
 }
 
@@ -366,7 +371,7 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(int32_t count, uint64
                 const uint8_t* record = bytes.data() + begin;
                 if (i + 1 == records && !IsEmptyRecord(record, c.Position)) return std::nullopt;
                 result.Image.Starts.push_back(static_cast<size_t>(base + begin));
-                result.Heads.push_back(HeadAt(record, c.Position));
+                ReadHead(record, c.Position, result.Heads.emplace_back());
                 begin += c.Position;
                 break;
             }
