@@ -236,6 +236,8 @@ bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std:
 std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count) {
     platform::PieceReader reader;
     if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
+    // As long a file as any whole-file read takes, and no longer.
+    if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
     return CheckAirportDbPieces(count, reader.Length(),
                                 [&](uint8_t* out, size_t room) { return reader.Read(out, room); });
 }
