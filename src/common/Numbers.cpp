@@ -37,7 +37,10 @@ double RoundToPlaces(double x, int places) {
     const double fraction = magnitude - std::floor(magnitude);
     // magnitude * 2^-52 is at least one ulp of magnitude.
     if (std::fabs(fraction - 0.5) <= 4 * magnitude * 0x1p-52) return RoundToPlacesByText(x, places);
-    return RoundHalfEven(scaled) / scale;
+    // Away from a tie, rounding is symmetric: the magnitude's nearest whole
+    // number with the sign put back is RoundHalfEven(scaled), -0 included.
+    const double whole = (magnitude - fraction) + (fraction > 0.5 ? 1.0 : 0.0);
+    return std::copysign(whole, scaled) / scale;
 }
 
 int16_t Saturate16(int32_t x) {
