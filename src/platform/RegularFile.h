@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteImage.h"
-
 namespace qmr::platform {
 
 // No position in a BGL file (a signed 32-bit word) reaches past 2 GiB, and
@@ -36,9 +34,6 @@ enum class FileRead {
 // before anything is read.
 FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::vector<uint8_t>& bytes,
                          std::size_t trailingZeros = 0, std::string* reason = nullptr);
-// The same into an image, whose bytes are not zeroed before the read.
-FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, ByteImage& image,
-                         std::string* reason = nullptr);
 
 // A regular file read a piece at a time, opened with the same refusals as
 // ReadRegularFile, for a file too large to be worth holding whole.

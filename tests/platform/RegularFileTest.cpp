@@ -99,28 +99,6 @@ TEST(RegularFile, RefusesFilesLongerThanAllowed) {
     }
 }
 
-// An image holds exactly what the byte read gives, whatever it held before;
-// 3 MiB takes the large-page path.
-TEST(RegularFile, ReadsIntoAnImageWhatTheByteReadGives) {
-    test::TempFolder folder;
-    std::string large(std::size_t{3} << 20, 'x');
-    for (std::size_t i = 0; i < large.size(); i += 4099) large[i] = static_cast<char>(i / 4099);
-    ByteImage image;
-    for (const std::string& content : {std::string("abc"), large, std::string(), std::string("a\0b", 3), large}) {
-        SCOPED_TRACE(content.size());
-        const fs::path path = folder.Path() / "file.bin";
-        test::WriteText(path, content);
-        ASSERT_EQ(ReadRegularFile(path.string(), kMaxWholeFileLength, image), FileRead::Read);
-        std::vector<uint8_t> bytes;
-        ASSERT_EQ(ReadRegularFile(path.string(), kMaxWholeFileLength, bytes), FileRead::Read);
-        EXPECT_EQ(std::vector<uint8_t>(image.data(), image.data() + image.size()), bytes);
-    }
-    std::string reason;
-    EXPECT_EQ(ReadRegularFile(folder.Path().string(), kMaxWholeFileLength, image, &reason), FileRead::NotRegularFile);
-    EXPECT_TRUE(image.empty());
-    EXPECT_FALSE(reason.empty());
-}
-
 // Pieces in order to the end, a range from anywhere, and the same refusals
 // as a whole read.
 TEST(RegularFile, ReadsAPieceAtATime) {
