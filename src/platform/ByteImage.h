@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A buffer for a whole file read straight into it: made and grown without
-// filling it with zeros first, and, where the system offers them, backed by
-// large pages when it is large, so a database of tens of megabytes costs a
-// few dozen page faults rather than thousands.
+// A buffer for bytes read straight into it from a file: made and grown
+// without filling it with zeros first, and, where the system offers them,
+// backed by large pages when it is large (fewer page faults to fill it).
 #include <cstddef>
 #include <cstdint>
 
