@@ -72,9 +72,12 @@ std::optional<size_t> IlsOfRunwayEnd(const AirportEntry& airport, size_t runway,
 }
 
 std::string GroupedNumber(long long value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-    return value < 0 ? "-" + digits : digits;
+    // The magnitude in unsigned arithmetic: the most negative value has no positive twin.
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    std::string digits = std::to_string(magnitude);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), 1, ',');
+    if (value < 0) digits.insert(0, 1, '-');
+    return digits;
 }
 
 std::string HeadingText(int heading) {

@@ -21,7 +21,8 @@ void SplitPath(const std::string& path, std::string& root, std::vector<std::stri
     parts.clear();
     std::string rest;
     if (IsDrivePath(path)) {
-        root = path.substr(0, 2) + "\\";
+        root = path.substr(0, 2);
+        root += '\\';
         rest = path.substr(2);
     } else {
         root = "/";

@@ -4,7 +4,9 @@
 // do not match them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "../chart/TestAirport.h"
 #include "session/AirportInformation.h"
@@ -46,6 +48,13 @@ AirportEntry Field() {
                    {2, 0, 2, "2"}};
     a.TaxiPathCount = 6;
     return a;
+}
+
+TEST(AirportInformation, NumbersAreGroupedByThousandsWithTheirSign) {
+    const std::pair<long long, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {-1000, "-1,000"}, {-999, "-999"}, {123456789, "123,456,789"},
+        {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(GroupedNumber(value), text) << value;
 }
 
 TEST(AirportInformation, FrequenciesRunwaysWithTheirIlsAndGroundCounts) {
