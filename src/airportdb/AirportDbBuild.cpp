@@ -199,7 +199,8 @@ int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaC
 }
 
 void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, BglBuffer& bgl,
-                      const AirportWalkState& walk, FileProgress& progress, int workers) {
+                      const AirportWalkState& walk, FileProgress& progress, int workers,
+                      const JoinedAirport& joined) {
     const std::vector<WalkStep> steps = PlanWalk(areas, areaCount);
     std::vector<const std::string*> files;
     for (const WalkStep& step : steps)
@@ -213,6 +214,8 @@ void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, 
         if (!step.Host) continue;
         FileResult result = pool ? pool->Take(static_cast<size_t>(filesRead)) : DecodeFile(bgl, walk, *step.Host);
         if (result.Damage) progress.ReportDamage(*result.Damage);
+        if (joined)
+            for (AirportEntry& entry : result.Airports) joined(entry);
         JoinAirports(walk, result.Airports);
         progress.SetProgressValue(++filesRead);
     }
@@ -231,6 +234,50 @@ bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std:
     if (!staging.Create(kAirportDbFileName, reason)) return false;
     const auto write = [&](const std::vector<uint8_t>& piece) { return staging.Write(piece, reason); };
     return EncodeAirportDbInPieces(db, count, write) && staging.Commit(reason);
+}
+
+AirportDbFileStream::AirportDbFileStream()
+    : encoder_([this](const std::vector<uint8_t>& piece) {
+          failed_ = failed_ || !staging_->Write(piece, failure_);
+          return !failed_;
+      }) {
+    failed_ = !staging_->Create(kAirportDbFileName, failure_);
+}
+
+void AirportDbFileStream::Add(AirportEntry& entry) {
+    // After a failure only the fit is still checked: a database too large
+    // to store is told so whatever else went wrong, as when it was checked
+    // whole before the file was made.
+    if (!tooLarge_) {
+        if (!AirportDbEncoder::Fits(entry)) {
+            tooLarge_ = true;
+            starts_ = {};
+        } else if (!failed_) {
+            starts_.push_back(static_cast<size_t>(encoder_.Encoded()));
+            encoder_.Add(entry);
+        }
+    }
+    entry = AirportHeadOf(entry);
+}
+
+bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason) {
+    if (!failed_ && !tooLarge_) {
+        starts_.push_back(static_cast<size_t>(encoder_.Encoded()));
+        encoder_.Add(AirportEntry{});
+        encoder_.Flush();
+    }
+    // A staging file that is not committed is removed at once.
+    const bool committed = !failed_ && !tooLarge_ && staging_->Commit(failure_);
+    staging_.reset();
+    if (!committed) {
+        reason = tooLarge_ ? "an airport's data is too large for the file" : failure_;
+        starts_ = {};
+        return false;
+    }
+    file = {};
+    file.Starts = std::move(starts_);
+    file.Length = encoder_.Encoded();
+    return true;
 }
 
 std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count) {

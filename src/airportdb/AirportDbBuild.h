@@ -2,6 +2,7 @@
 #pragma once
 // The airport database built from the BGL files of the airport areas, and
 // its file written and read back whole.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglBuffer.h"
 #include "bgl/FileProgress.h"
+#include "platform/FileSystem.h"
 #include "scenery/SceneryCfg.h"
 
 namespace qmr {
@@ -31,8 +33,13 @@ int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaC
 // order: the database, the reports and the progress steps are exactly those
 // of one worker, and every call on `progress` comes from the calling thread,
 // as each file in turn is done.
+//
+// `joined`, when set, is called on each airport, in the database's order and
+// from the calling thread, just before it joins the database.
+using JoinedAirport = std::function<void(AirportEntry& entry)>;
 void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, BglBuffer& bgl,
-                      const AirportWalkState& walk, FileProgress& progress, int workers = 1);
+                      const AirportWalkState& walk, FileProgress& progress, int workers = 1,
+                      const JoinedAirport& joined = {});
 
 // The most files decoded at once.
 inline constexpr int kMaxDecodeWorkers = 8;
@@ -48,6 +55,30 @@ int DecodeWorkerCount(int asked);
 // file of its own, written a piece at a time and renamed into place, as
 // platform::WriteFileAtomically does).
 bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason);
+
+// The database file written while a build joins its airports: each entry is
+// encoded into the staging file as it comes and keeps only its head, so the
+// build never holds every airport whole. The bytes, the refusal of a
+// database that cannot be stored (leaving no file) and the reasons are those
+// of WriteAirportDbFile for the same entries.
+class AirportDbFileStream {
+public:
+    AirportDbFileStream();
+    // Encodes `entry` as the next record and leaves it its head (AirportHeadOf).
+    void Add(AirportEntry& entry);
+    // Encodes the spare entry and puts the file in place. On success `file`
+    // says where each record starts (GET AIRPORT reads them from the file);
+    // on failure nothing is left, and `reason` says why. Called once, last.
+    bool Finish(AirportDbImage& file, std::string& reason);
+
+private:
+    std::optional<platform::StagingFile> staging_{std::in_place};
+    std::string failure_;  // why the staging file could not be made or written
+    bool failed_ = false;
+    bool tooLarge_ = false;
+    std::vector<size_t> starts_;
+    AirportDbEncoder encoder_;
+};
 
 // The database file read a piece at a time and checked for count + 1 sound
 // records, keeping where each starts and its head; nothing when it cannot be

@@ -21,6 +21,7 @@ struct Writer {
     const std::function<bool(const std::vector<uint8_t>& piece)>& Write;
     std::vector<uint8_t> Piece = std::vector<uint8_t>(kEncodePieceBytes);
     size_t Used = 0;
+    uint64_t Flushed = 0;  // bytes handed on (or lost to a failed write) before the piece's
     bool Ok = true;
 
     // Hands on the bytes written so far.
@@ -30,6 +31,7 @@ struct Writer {
             Ok = Write(Piece);
             Piece.resize(kEncodePieceBytes);
         }
+        Flushed += Used;
         Used = 0;
     }
     uint8_t* Room(size_t n) {
@@ -252,6 +254,31 @@ bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
     w.Flush();
     return w.Ok;
 }
+
+struct AirportDbEncoder::State {
+    PieceSink Sink;
+    Writer W{Sink};
+};
+
+AirportDbEncoder::AirportDbEncoder(PieceSink write) : state_(std::make_unique<State>(std::move(write))) {}
+AirportDbEncoder::~AirportDbEncoder() = default;
+
+bool AirportDbEncoder::Fits(const AirportEntry& entry) {
+    qmr::Fits fits;
+    VisitFields(entry, fits);
+    return fits.Ok;
+}
+
+void AirportDbEncoder::Add(const AirportEntry& entry) {
+    VisitFields(entry, state_->W);
+}
+
+bool AirportDbEncoder::Flush() {
+    state_->W.Flush();
+    return state_->W.Ok;
+}
+
+uint64_t AirportDbEncoder::Encoded() const { return state_->W.Flushed + state_->W.Used; }
 
 std::optional<std::vector<size_t>> CheckAirportDb(const std::vector<uint8_t>& bytes, int32_t count) {
     return CheckAirportDb(bytes.data(), bytes.size(), count);

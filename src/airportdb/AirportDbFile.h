@@ -8,6 +8,7 @@
 // element count, the lower index 0 and the elements).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,31 @@ inline constexpr size_t kEncodePieceBytes = size_t{1} << 18;
 // returns false.
 bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
                              const std::function<bool(const std::vector<uint8_t>& piece)>& write);
+
+// Records encoded one at a time, as they come, through one piece buffer
+// that is handed to `write` whenever it fills: the bytes are those
+// EncodeAirportDbInPieces gives for the same entries.
+class AirportDbEncoder {
+public:
+    using PieceSink = std::function<bool(const std::vector<uint8_t>& piece)>;
+    explicit AirportDbEncoder(PieceSink write);
+    ~AirportDbEncoder();
+    AirportDbEncoder(const AirportDbEncoder&) = delete;
+    AirportDbEncoder& operator=(const AirportDbEncoder&) = delete;
+
+    // Whether `entry` can be stored: no text or list too long for its length field.
+    static bool Fits(const AirportEntry& entry);
+    // Encodes `entry`, which fits, as the next record.
+    void Add(const AirportEntry& entry);
+    // Hands on what the buffer holds; false once any `write` has failed.
+    bool Flush();
+    // The bytes encoded so far: where the next record starts.
+    uint64_t Encoded() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Reads count + 1 records. Nothing is returned, and nothing large is
 // allocated, unless the bytes hold exactly that many well-formed records

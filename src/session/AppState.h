@@ -41,10 +41,11 @@ struct CatalogueState {
     qmr::MagVarGrid MagVarGrid{};
 
     // The airport database: AirportCount valid entries and one spare, empty one.
-    // Read from its file, the entries hold only what the list and the lookup
-    // need (their heads) and AirportDbFile where each record starts in the
-    // file, from which GET AIRPORT reads the chosen entry whole; built, they
-    // are whole and AirportDbFile is empty.
+    // Read from its file, or built and written to it, the entries hold only
+    // what the list and the lookup need (their heads) and AirportDbFile where
+    // each record starts in the file, from which GET AIRPORT reads the chosen
+    // entry whole; built but not written, they are whole and AirportDbFile is
+    // empty.
     std::vector<AirportEntry> AirportDb = std::vector<AirportEntry>(1);
     int32_t AirportCount = 0;
     AirportDbImage AirportDbFile;

@@ -37,6 +37,26 @@ bool ReadDatabaseFile(CatalogueState& state) {
     return true;
 }
 
+// Nothing of a build shown twice.
+class QuietProgress : public FileProgress {
+public:
+    void SetStatus(const std::string&) override {}
+    void SetProgressRange(int32_t, int32_t) override {}
+    void SetProgressValue(int32_t) override {}
+};
+
+// A database that could not be written is kept in memory whole, for the
+// list and GET AIRPORT: its airports, left with their heads as they were
+// written, are decoded again, quietly.
+void DecodeWholeAgain(CatalogueState& state, int workers) {
+    state.AirportCount = 0;
+    state.AirportDb.assign(1, AirportEntry{});
+    state.AirportDbFile = {};
+    const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
+    QuietProgress quiet;
+    Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, quiet, workers);
+}
+
 // Stores the new airport count in the settings file, when there is one.
 // Returns false, with the reason, only when the file is there but the count
 // could not be stored in it; the next start then finds the database and the
@@ -115,11 +135,19 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
     ui.ShowMessage(damaged ? DamagedDatabaseRebuild() : FirstRunBuild());
 
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
-    Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, DecodeWorkerCount(state.DecodeWorkers));
-
-    ui.SetStatus(kCreatingDatabaseStatus);
+    const int workers = DecodeWorkerCount(state.DecodeWorkers);
     std::string reason;
-    bool written = WriteAirportDbFile(state.AirportDb, state.AirportCount, reason);
+    bool written = false;
+    {
+        // Each airport is written as it is joined and keeps only its head,
+        // as a database read at start-up does.
+        AirportDbFileStream stream;
+        Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, workers,
+                         [&](AirportEntry& entry) { stream.Add(entry); });
+        ui.SetStatus(kCreatingDatabaseStatus);
+        written = stream.Finish(state.AirportDbFile, reason);
+    }
+    if (!written) DecodeWholeAgain(state, workers);
     Release_Bgl_Buffer(state.Bgl);
     state.DatabaseLoaded = true;
     if (written) {

@@ -41,6 +41,19 @@ std::vector<Writer> Writers() {
                             if (DecodeAirportDb(bytes, count)) return count;
                         return std::nullopt;
                     }};
+    // The same database written as a build writes it, an entry at a time.
+    Writer streamed{kAirportDbFileName,
+                    [](int32_t count, std::string& reason) {
+                        AirportDbFileStream stream;
+                        for (int32_t i = 0; i < count; ++i) {
+                            AirportEntry entry;
+                            entry.Ident = "K" + std::to_string(i);
+                            stream.Add(entry);
+                        }
+                        AirportDbImage file;
+                        return stream.Finish(file, reason);
+                    },
+                    database.ReadCount};
     Writer settings{kSettingsFileName,
                     [](int32_t count, std::string& reason) {
                         SettingsRecord record = NewSettings(1, "C:\\FS");
@@ -52,7 +65,7 @@ std::vector<Writer> Writers() {
                         if (ReadSettingsFile(kSettingsFileName, record) != SettingsLoad::Loaded) return std::nullopt;
                         return record.AirportCount;
                     }};
-    return {database, settings};
+    return {database, streamed, settings};
 }
 
 // The names in the current folder other than `keep`.
@@ -114,6 +127,82 @@ TEST(StagedWrites, TwoWritersInOneFolderBothSucceed) {
         EXPECT_TRUE(count == 1 || count == 2);
         EXPECT_EQ(OthersInFolder({writer.File}), std::vector<std::string>{});
     }
+}
+
+// An airport with a record of every kind, its texts told apart by `i`.
+AirportEntry AirportWithEverything(int i) {
+    AirportEntry e;
+    e.Ident = "K" + std::to_string(i);
+    e.Name = "FIELD " + std::to_string(i);
+    e.Latitude = 40 + i * 0.001;
+    e.Longitude = -76 - i * 0.001;
+    e.FreqTower = "120.3";
+    e.Runways = {RunwayRecord{"10", "28", 43.1, -76.1, 43.2, -76.2, 410, 99, 279, 9013, 150}, RunwayRecord{}};
+    e.RunwayCount = 1;
+    e.IlsList = {IlsRecord{"ISYR", 43.1, -76.1, 279, "109.9"}};
+    e.IlsCount = 1;
+    e.TaxiPoints = {{1, 43.11, -76.1}, {-7, 43.12, -76.11}};
+    e.TaxiPointCount = 2;
+    e.Parkings = {{"GATE " + std::to_string(i), 43.13, -76.12, 49}};
+    e.ParkingCount = 1;
+    e.TaxiPaths = {{0, 0, 1, "A"}, {1, 1, 0, "Runway 10"}};
+    e.TaxiPathCount = 2;
+    return e;
+}
+
+// Written an entry at a time, the file holds the bytes of the whole write,
+// each entry is left its head, and the records are read back from the file
+// by where the stream says they start.
+TEST(AirportDbFileStream, WritesTheBytesOfTheWholeWriteAndKeepsTheHeads) {
+    test::TempFolder folder(/*enter=*/true);
+    std::vector<AirportEntry> db;
+    for (int i = 0; i < 3000; ++i) db.push_back(AirportWithEverything(i));
+    db.emplace_back();
+    const int32_t count = static_cast<int32_t>(db.size()) - 1;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(EncodeAirportDb(db, count, expected));
+    ASSERT_GT(expected.size(), 2 * kEncodePieceBytes);
+
+    AirportDbFileStream stream;
+    std::vector<AirportEntry> heads;
+    for (int32_t i = 0; i < count; ++i) {
+        AirportEntry entry = db[static_cast<size_t>(i)];
+        stream.Add(entry);
+        EXPECT_EQ(entry, AirportHeadOf(db[static_cast<size_t>(i)]));
+        heads.push_back(std::move(entry));
+    }
+    heads.emplace_back();
+    AirportDbImage file;
+    std::string reason;
+    ASSERT_TRUE(stream.Finish(file, reason)) << reason;
+    EXPECT_EQ(test::ReadBytes(kAirportDbFileName), expected);
+    EXPECT_EQ(OthersInFolder({kAirportDbFileName}), std::vector<std::string>{});
+    EXPECT_EQ(file.Starts, CheckAirportDb(expected, count));
+    EXPECT_EQ(file.Length, expected.size());
+    EXPECT_TRUE(file.Bytes.empty());
+    for (const size_t i : {size_t{0}, size_t{1500}, db.size() - 2, db.size() - 1})
+        EXPECT_EQ(ReadAirportDbRecord(file, i, heads[i]), db[i]) << i;
+}
+
+// A database that cannot be stored is refused as a whole write refuses it:
+// the older file stays, no staging file is left, and the reason is the same.
+TEST(AirportDbFileStream, RefusesAnAirportTooLargeAndLeavesNothing) {
+    test::TempFolder folder(/*enter=*/true);
+    test::WriteText(kAirportDbFileName, "older");
+    AirportDbFileStream stream;
+    for (int i = 0; i < 5; ++i) {
+        AirportEntry entry = AirportWithEverything(i);
+        if (i == 3) entry.TaxiPaths[1].Name = std::string(70000, 'N');  // longer than a text's length field
+        stream.Add(entry);
+    }
+    AirportDbImage file;
+    std::string reason;
+    EXPECT_FALSE(stream.Finish(file, reason));
+    EXPECT_EQ(reason, "an airport's data is too large for the file");
+    EXPECT_TRUE(file.Starts.empty());
+    const auto kept = test::ReadBytes(kAirportDbFileName);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "older");
+    EXPECT_EQ(OthersInFolder({kAirportDbFileName}), std::vector<std::string>{});
 }
 
 }  // namespace

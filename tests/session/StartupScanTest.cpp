@@ -172,8 +172,18 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     // Files in NTFS order: AP_NA, Damaged, terrain. The damaged file keeps
     // its airports up to the damage; KLST's runway is cut off.
     EXPECT_EQ(Idents(), (std::vector<std::string>{"KSYR", "KMIA", "KCUT", "KLST", "EGLL", "LFPG"}));
-    EXPECT_EQ(state_->AirportDb[3].Name, "KLST FIELD");
-    EXPECT_EQ(state_->AirportDb[3].RunwayCount, 0);
+    // Built and written, the entries hold their heads and the file the rest,
+    // as when the file is read at start-up.
+    ASSERT_EQ(state_->AirportDbFile.Starts.size(), state_->AirportDb.size());
+    std::vector<AirportEntry> whole;
+    for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
+        auto entry = ReadAirportDbRecord(state_->AirportDbFile, i, state_->AirportDb[i]);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(AirportHeadOf(*entry), state_->AirportDb[i]);
+        whole.push_back(std::move(*entry));
+    }
+    EXPECT_EQ(whole[3].Name, "KLST FIELD");
+    EXPECT_EQ(whole[3].RunwayCount, 0);
     ASSERT_EQ(ui.Damaged.size(), 1u);
     // Named as the file system has it (not by the lower-cased Windows path
     // the scan builds, which names no file here).
@@ -186,7 +196,8 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(state_->AtcFolder, "c:\\program files\\microsoft games\\fs2002\\scenery\\afd\\scenery");
     EXPECT_EQ(state_->MagVarGrid[0], -1000);
     // The variation is applied: 90 true with 5 degrees west is 95 magnetic.
-    EXPECT_EQ(state_->AirportDb[0].Runways[0].PrimaryMagHeading, 95);
+    ASSERT_EQ(whole[0].RunwayCount, 1);
+    EXPECT_EQ(whole[0].Runways[0].PrimaryMagHeading, 95);
 
     // One CD prompt, the first-run message and the success message.
     ASSERT_EQ(ui.Messages.size(), 3u);
@@ -207,7 +218,7 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(saved.AirportCount, 6);
     const auto onDisk = DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 6);
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(onDisk->size(), 7u);
+    EXPECT_EQ(*onDisk, whole);
 
     // The next scan reads the file.
     auto again = std::make_unique<AppState>();
@@ -225,12 +236,16 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
         EXPECT_EQ(again->AirportDb[i].Ident, state_->AirportDb[i].Ident);
         EXPECT_EQ(again->AirportDb[i].Name, state_->AirportDb[i].Name);
-        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i, again->AirportDb[i]), state_->AirportDb[i]);
+        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i, again->AirportDb[i]), whole[i]);
     }
     ASSERT_TRUE(Get_Airport(*again, second, "KSYR (KSYR FIELD)").Found);
-    EXPECT_EQ(again->CurrentAirport, state_->AirportDb[0]);
+    EXPECT_EQ(again->CurrentAirport, whole[0]);
     EXPECT_EQ(again->CurrentAirport.RunwayCount, 1);
     EXPECT_TRUE(again->AirportDbFile.Starts.empty());  // released with the database
+
+    // The scan that built the file takes its airports from it the same way.
+    ASSERT_TRUE(Get_Airport(*state_, ui, "KLST (KLST FIELD)").Found);
+    EXPECT_EQ(state_->CurrentAirport, whole[3]);
 }
 
 // Files decoded side by side give what one worker gives: the same database
@@ -506,6 +521,12 @@ TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
     EXPECT_EQ(saved.AirportCount, 0);
     EXPECT_TRUE(fs::is_directory(kAirportDbFileName));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // no staging file left
+    // Not written, the database stays in memory whole: the airport opens with its runway.
+    EXPECT_TRUE(state_->AirportDbFile.Starts.empty());
+    ASSERT_TRUE(Get_Airport(*state_, ui, "KSYR (KSYR FIELD)").Found);
+    EXPECT_EQ(state_->CurrentAirport.RunwayCount, 1);
+    ASSERT_FALSE(state_->CurrentAirport.Runways.empty());
+    EXPECT_EQ(state_->CurrentAirport.Runways[0].PrimaryMagHeading, 90);
 }
 
 // The database is written, but its airport count cannot be saved in the
