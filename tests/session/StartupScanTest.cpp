@@ -506,27 +506,56 @@ TEST_F(StartupScan, LeavesTheStagingFileOfAWriteInProgressAlone) {
     EXPECT_EQ(failures.load(), 0) << firstReason;
 }
 
+// Whether the file cannot be put in place or its bytes cannot be written,
+// the failure is told with its reason, nothing is left, and the database
+// stays in memory whole: the list fills and the airport opens with its runway.
 TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
     test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
-    Settings(0);
-    fs::create_directory(kAirportDbFileName);  // no file can be renamed over it
-    RecordingUi ui;
-    EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::FileNotWritten);
-    EXPECT_TRUE(ui.Said("The Database File could not be written ("));
-    EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
-    EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
-    SettingsRecord saved;
-    ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
-    EXPECT_EQ(saved.AirportCount, 0);
-    EXPECT_TRUE(fs::is_directory(kAirportDbFileName));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);  // no staging file left
-    // Not written, the database stays in memory whole: the airport opens with its runway.
-    EXPECT_TRUE(state_->AirportDbFile.Starts.empty());
-    ASSERT_TRUE(Get_Airport(*state_, ui, "KSYR (KSYR FIELD)").Found);
-    EXPECT_EQ(state_->CurrentAirport.RunwayCount, 1);
-    ASSERT_FALSE(state_->CurrentAirport.Runways.empty());
-    EXPECT_EQ(state_->CurrentAirport.Runways[0].PrimaryMagHeading, 90);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write over the limit fails instead of ending the process
+    const struct {
+        const char* Name;
+        bool FolderInPlace;  // no file can be renamed over it
+        bool SizeLimited;    // no byte can be written
+        const char* Said;
+    } cases[] = {{"a folder in its place", true, false, "The Database File could not be written ("},
+                 {"over the file size limit", false, true, "The Database File could not be written (File too large)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        state_ = std::make_unique<AppState>();
+        state_->FsVersion = 1;
+        state_->FsPath = "C:\\Program Files\\Microsoft Games\\FS2002";
+        Settings(0);
+        if (c.FolderInPlace) fs::create_directory(kAirportDbFileName);
+        if (c.SizeLimited) {
+            rlimit tiny = unlimited;
+            tiny.rlim_cur = 1;
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+        RecordingUi ui;
+        const ScanOutcome outcome = Run_Startup_Scan(*state_, ui);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        EXPECT_EQ(outcome, ScanOutcome::FileNotWritten);
+        EXPECT_TRUE(ui.Said(c.Said));
+        EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
+        EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
+        EXPECT_EQ(ui.Values.back(), 0);
+        SettingsRecord saved;
+        ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
+        EXPECT_EQ(saved.AirportCount, 0);
+        EXPECT_EQ(fs::is_directory(kAirportDbFileName), c.FolderInPlace);
+        EXPECT_EQ(fs::exists(kAirportDbFileName), c.FolderInPlace);
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()),
+                  c.FolderInPlace ? 2 : 1);  // no staging file left
+        EXPECT_TRUE(state_->AirportDbFile.Starts.empty());
+        ASSERT_TRUE(Get_Airport(*state_, ui, "KSYR (KSYR FIELD)").Found);
+        EXPECT_EQ(state_->CurrentAirport.RunwayCount, 1);
+        ASSERT_FALSE(state_->CurrentAirport.Runways.empty());
+        EXPECT_EQ(state_->CurrentAirport.Runways[0].PrimaryMagHeading, 90);
+        fs::remove(kAirportDbFileName);
+    }
 }
 
 // The database is written, but its airport count cannot be saved in the
