@@ -163,11 +163,73 @@ OffsetOrigin::OffsetOrigin(double latitude, double longitude) {
 
 namespace {
 
+// Ground layouts move a few kilometres along compass courses, away from the
+// poles and the 180 meridian. There the moves are nearly plane arithmetic:
+// the latitude is lat1 +- d, the longitude comes from short series. Those
+// values lie within some 1e-14 rad of what the full formulas compute, so
+// when one is farther than kTieMargin (in units of the sixth place) from a
+// half-way point it rounds to the same 6-place decimal as theirs. Anything
+// closer, or outside these bounds, goes through the full formulas.
+constexpr double kNearMaxDistance = 0.01;   // radians, about 60 km
+constexpr double kNearMaxLatitude = 1.4;    // radians, about 80 degrees
+constexpr double kNearMaxLongitude = 3.0;   // radians, off the 180 meridian by 8 degrees
+constexpr double kNearMaxSine = 0.01;       // of the longitude change
+constexpr double kTieMargin = 1e-3;
+
+// `degrees` rounded to 6 places exactly as RoundToPlaces does, when it is
+// clear of half-way points and of zero (whose sign could differ).
+bool RoundClearOfTies(double degrees, double& rounded) {
+    const double scaled = degrees * 1e6;
+    const double magnitude = std::fabs(scaled);
+    if (!(magnitude >= 1 && magnitude < 0x1p52)) return false;
+    const double whole = static_cast<double>(static_cast<int64_t>(magnitude));
+    const double fraction = magnitude - whole;  // exact below 2^52
+    if (std::fabs(fraction - 0.5) <= kTieMargin) return false;
+    rounded = std::copysign(fraction > 0.5 ? whole + 1 : whole, scaled) / 1e6;
+    return true;
+}
+
+// Latitude after a move due north or south (CosTc is exactly 1 or -1):
+// sin(lat1) cos(d) +- cos(lat1) sin(d) is sin(lat1 +- d).
+bool NearLatitude(const Start& start, const Course& course, double nm, double& latitude) {
+    const double d = nm * RadPerNm;
+    if (!(d <= kNearMaxDistance)) return false;
+    const double lat2 = course.CosTc > 0 ? start.Lat1 + d : start.Lat1 - d;
+    if (!(std::fabs(lat2) <= kNearMaxLatitude)) return false;
+    return RoundClearOfTies(lat2 * RadToDeg, latitude);
+}
+
+// Longitude after a short move: the same formulas with sin(d), cos(d) and
+// the inverse sine as series (their first omitted terms are below 1e-19),
+// and cos(lat2) as the root of 1 - sin^2. In these bounds the wrap into
+// -pi..pi takes nothing off, so it is left out.
+bool NearLongitude(const Start& start, const Course& course, double nm, double& longitude) {
+    const double d = nm * RadPerNm;
+    if (!(d <= kNearMaxDistance && std::fabs(start.Lat1) <= kNearMaxLatitude &&
+          std::fabs(start.Lon1) <= kNearMaxLongitude))
+        return false;
+    const double d2 = d * d;
+    const double sinD = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42)));
+    const double cosD = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+    const double sinLat2 = start.SinLat1 * cosD + start.CosLat1 * sinD * course.CosTc;
+    const double s = course.SinTc * sinD / std::sqrt(1 - sinLat2 * sinLat2);
+    if (!(std::fabs(s) <= kNearMaxSine)) return false;
+    const double s2 = s * s;
+    const double dlon = s * (1 + s2 / 6 * (1 + s2 * 9 / 20 * (1 + s2 * 25 / 42)));
+    const double lon2 = start.Lon1 - dlon + Pi - Pi;
+    return RoundClearOfTies(-lon2 * RadToDeg, longitude);
+}
+
 GeoPoint OffsetFrom(const OffsetOrigin& origin, int16_t course, double distanceM, Wanted wanted) {
     const Start start{origin.Lat1, origin.Lon1, origin.SinLat1, origin.CosLat1};
     const double nm = std::fabs(distanceM) / MetresPerNm;
-    if (IsCompassCourse(course)) return Destination(start, CompassCourse(course), nm, 6, wanted);
-    return Destination(start, CourseOf(course), nm, 6, wanted);
+    if (!IsCompassCourse(course)) return Destination(start, CourseOf(course), nm, 6, wanted);
+    const Course& compass = CompassCourse(course);
+    GeoPoint near;
+    if (wanted == Wanted::Latitude && (course == 0 || course == 180) && NearLatitude(start, compass, nm, near.Latitude))
+        return near;
+    if (wanted == Wanted::Longitude && NearLongitude(start, compass, nm, near.Longitude)) return near;
+    return Destination(start, compass, nm, 6, wanted);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,63 @@ TEST(GreatCircle, ExtremeInputsStayDefined) {
     EXPECT_EQ(DistanceNm(0, 0, 0, 180), 10800);
     EXPECT_TRUE(std::isfinite(Offset_Position(45, 45, 90, 1e300).Latitude));
     EXPECT_TRUE(std::isfinite(Offset_Position(45, 45, 90, nan).Latitude));
+}
+
+// Moves from a prepared origin take shortcuts near the ground; every result
+// must still be the full move's, bit for bit: random ground-layout offsets
+// (singles, as the files store them) from everywhere, including the polar
+// caps and the 180 meridian, long distances, and offsets aimed at a value
+// half-way between two 6-place decimals.
+TEST(GreatCircle, PreparedOriginMovesEqualTheFullMove) {
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    int checked = 0;
+    const auto check = [&](double lat, double lon, int16_t course, double metres) {
+        const OffsetOrigin origin(lat, lon);
+        const GeoPoint full = Offset_Position(lat, lon, course, metres);
+        const double latitude = Offset_Latitude(origin, course, metres);
+        const double longitude = Offset_Longitude(origin, course, metres);
+        ++checked;
+        return same(latitude, full.Latitude) && same(longitude, full.Longitude);
+    };
+    const auto trace = [](double lat, double lon, int16_t course, double metres) {
+        return testing::Message() << std::hexfloat << "from " << lat << ", " << lon << " course " << course << " "
+                                  << metres << " m";
+    };
+    const int16_t courses[] = {0, 90, 180, 270};
+    std::mt19937_64 random(20270104);
+    std::uniform_real_distribution<double> latitudes(-90, 90), longitudes(-180, 180), near(-20000, 20000);
+    std::uniform_real_distribution<double> far(-3e7, 3e7);
+    for (int i = 0; i < 200000; ++i) {
+        const double lat = latitudes(random), lon = longitudes(random);
+        const double metres = static_cast<float>(i % 10 == 0 ? far(random) : near(random));
+        const int16_t course = courses[i % 4];
+        ASSERT_TRUE(check(lat, lon, course, metres)) << trace(lat, lon, course, metres);
+    }
+
+    // Metres that put the result (nearly) half-way between two 6-place
+    // values, then the neighbouring distances a few ulps around them.
+    constexpr double MetresPerRadian = 10800 / Pi * 1852;
+    for (int i = 0; i < 20000; ++i) {
+        const double lat = std::round(latitudes(random) * 1e4) / 1e4, lon = std::round(longitudes(random) * 1e4) / 1e4;
+        const int16_t course = courses[i % 4];
+        const double move = (std::round(near(random)) + 0.5) * 1e-6;  // degrees, to a half-way point of the 6th place
+        double metres = 0;
+        if (course == 0 || course == 180) {
+            const double target = std::round(lat * 1e6) / 1e6 + (course == 0 ? std::fabs(move) : -std::fabs(move));
+            metres = std::fabs(target * (Pi / 180) - lat * (Pi / 180)) * MetresPerRadian;
+        } else {
+            const double target = std::round(lon * 1e6) / 1e6 + (course == 90 ? std::fabs(move) : -std::fabs(move));
+            // Starting east or west: sin d = sin dlon cos lat / sqrt(1 - sin^2 dlon sin^2 lat).
+            const double sinDlon = std::sin((target - lon) * (Pi / 180)), sinLat = std::sin(lat * (Pi / 180));
+            const double sinD = sinDlon * std::cos(lat * (Pi / 180)) / std::sqrt(1 - sinDlon * sinDlon * sinLat * sinLat);
+            metres = std::fabs(std::asin(sinD)) * MetresPerRadian;
+        }
+        for (int k = -8; k <= 8; ++k) {
+            const double nearby = metres * (1 + k * 0x1p-45);
+            ASSERT_TRUE(check(lat, lon, course, nearby)) << trace(lat, lon, course, nearby);
+        }
+    }
+    EXPECT_EQ(checked, 200000 + 20000 * 17);
 }
 
 }  // namespace
