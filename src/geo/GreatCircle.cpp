@@ -208,14 +208,16 @@ bool NearLongitude(const Start& start, const Course& course, double nm, double& 
     if (!(d <= kNearMaxDistance && std::fabs(start.Lat1) <= kNearMaxLatitude &&
           std::fabs(start.Lon1) <= kNearMaxLongitude))
         return false;
+    // The coefficients as products: a division costs several multiplications,
+    // and their last-bit differences are far inside the margin.
     const double d2 = d * d;
-    const double sinD = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42)));
-    const double cosD = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+    const double sinD = d * (1 - d2 * (1.0 / 6) * (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42))));
+    const double cosD = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30)));
     const double sinLat2 = start.SinLat1 * cosD + start.CosLat1 * sinD * course.CosTc;
     const double s = course.SinTc * sinD / std::sqrt(1 - sinLat2 * sinLat2);
     if (!(std::fabs(s) <= kNearMaxSine)) return false;
     const double s2 = s * s;
-    const double dlon = s * (1 + s2 / 6 * (1 + s2 * 9 / 20 * (1 + s2 * 25 / 42)));
+    const double dlon = s * (1 + s2 * (1.0 / 6) * (1 + s2 * (9.0 / 20) * (1 + s2 * (25.0 / 42))));
     const double lon2 = start.Lon1 - dlon + Pi - Pi;
     return RoundClearOfTies(-lon2 * RadToDeg, longitude);
 }
