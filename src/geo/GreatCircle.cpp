@@ -175,6 +175,7 @@ constexpr double kNearMaxLatitude = 1.4;    // radians, about 80 degrees
 constexpr double kNearMaxLongitude = 3.0;   // radians, off the 180 meridian by 8 degrees
 constexpr double kNearMaxSine = 0.01;       // of the longitude change
 constexpr double kTieMargin = 1e-3;
+constexpr double RadPerMetre = RadPerNm / MetresPerNm;
 
 // `degrees` rounded to 6 places exactly as RoundToPlaces does, when it is
 // clear of half-way points and of zero (whose sign could differ).
@@ -191,8 +192,7 @@ bool RoundClearOfTies(double degrees, double& rounded) {
 
 // Latitude after a move due north or south (CosTc is exactly 1 or -1):
 // sin(lat1) cos(d) +- cos(lat1) sin(d) is sin(lat1 +- d).
-bool NearLatitude(const Start& start, const Course& course, double nm, double& latitude) {
-    const double d = nm * RadPerNm;
+bool NearLatitude(const Start& start, const Course& course, double d, double& latitude) {
     if (!(d <= kNearMaxDistance)) return false;
     const double lat2 = course.CosTc > 0 ? start.Lat1 + d : start.Lat1 - d;
     if (!(std::fabs(lat2) <= kNearMaxLatitude)) return false;
@@ -203,8 +203,7 @@ bool NearLatitude(const Start& start, const Course& course, double nm, double& l
 // the inverse sine as series (their first omitted terms are below 1e-19),
 // and cos(lat2) as the root of 1 - sin^2. In these bounds the wrap into
 // -pi..pi takes nothing off, so it is left out.
-bool NearLongitude(const Start& start, const Course& course, double nm, double& longitude) {
-    const double d = nm * RadPerNm;
+bool NearLongitude(const Start& start, const Course& course, double d, double& longitude) {
     if (!(d <= kNearMaxDistance && std::fabs(start.Lat1) <= kNearMaxLatitude &&
           std::fabs(start.Lon1) <= kNearMaxLongitude))
         return false;
@@ -224,14 +223,16 @@ bool NearLongitude(const Start& start, const Course& course, double nm, double& 
 
 GeoPoint OffsetFrom(const OffsetOrigin& origin, int16_t course, double distanceM, Wanted wanted) {
     const Start start{origin.Lat1, origin.Lon1, origin.SinLat1, origin.CosLat1};
-    const double nm = std::fabs(distanceM) / MetresPerNm;
-    if (!IsCompassCourse(course)) return Destination(start, CourseOf(course), nm, 6, wanted);
+    if (!IsCompassCourse(course)) return Destination(start, CourseOf(course), std::fabs(distanceM) / MetresPerNm, 6, wanted);
     const Course& compass = CompassCourse(course);
+    // The shortcuts may take the distance in radians one multiplication
+    // away from the full formulas' two steps.
+    const double d = std::fabs(distanceM) * RadPerMetre;
     GeoPoint near;
-    if (wanted == Wanted::Latitude && (course == 0 || course == 180) && NearLatitude(start, compass, nm, near.Latitude))
+    if (wanted == Wanted::Latitude && (course == 0 || course == 180) && NearLatitude(start, compass, d, near.Latitude))
         return near;
-    if (wanted == Wanted::Longitude && NearLongitude(start, compass, nm, near.Longitude)) return near;
-    return Destination(start, compass, nm, 6, wanted);
+    if (wanted == Wanted::Longitude && NearLongitude(start, compass, d, near.Longitude)) return near;
+    return Destination(start, compass, std::fabs(distanceM) / MetresPerNm, 6, wanted);
 }
 
 }  // namespace
