@@ -46,6 +46,14 @@ std::string Read_Text(BglBuffer& buffer, int64_t position, int16_t length);
 // buffer; notes nothing either way.
 int32_t Peek_Int32(const BglBuffer& buffer, int64_t position);
 
+// The 32-bit word at a position the caller has checked lies inside the
+// buffer with its four bytes: decoders of lists read their elements so.
+inline int32_t Word_Inside(const BglBuffer& buffer, int64_t position) {
+    const uint8_t* p = buffer.Bytes.data() + position;
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
 // Notes damage that a decoder found at `position`.
 void NoteDamage(BglBuffer& buffer, int64_t position);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bgl/GroundLayout.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -41,11 +42,14 @@ GeoPoint OffsetPoint(const Reference& ref, double x, double y) {
     return point;
 }
 
-double SingleAt(BglBuffer& buffer, int64_t position) {
-    return Single_From_Bits(static_cast<uint32_t>(Read_Int32(buffer, position)));
+// Lists are decoded only as far as their elements lie wholly inside the
+// buffer, so their fields are read without the checked reads' tests.
+double SingleAt(const BglBuffer& buffer, int64_t position) {
+    return Single_From_Bits(static_cast<uint32_t>(Word_Inside(buffer, position)));
 }
 
-// How many of a list's `count` elements of `size` bytes lie wholly inside the buffer.
+// How many of a list's `count` elements of `size` bytes lie wholly inside the
+// buffer. `position` is past a list header read as valid, so it is not negative.
 int32_t CompleteElements(const BglBuffer& buffer, int64_t position, int32_t count, int32_t size) {
     const int64_t available = static_cast<int64_t>(buffer.Bytes.size()) - position;
     if (available <= 0) return 0;
@@ -58,7 +62,7 @@ void DecodePoints(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& en
     entry.TaxiPointCount = count;
     for (int32_t i = 0; i < count; ++i, at += kPointSize) {
         TaxiPointRecord& point = entry.TaxiPoints[static_cast<size_t>(i)];
-        point.Kind = Read_Int32(buffer, at);
+        point.Kind = Word_Inside(buffer, at);
         const GeoPoint position = OffsetPoint(ref, SingleAt(buffer, at + 4), SingleAt(buffer, at + 8));
         point.Latitude = position.Latitude;
         point.Longitude = position.Longitude;
@@ -74,7 +78,7 @@ void DecodeParkings(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& 
         spot.Latitude = position.Latitude;
         spot.Longitude = position.Longitude;
         spot.RadiusFt = RoundTo<int32_t>(SingleAt(buffer, at + 8) / 0.3048);
-        const uint32_t packed = static_cast<uint32_t>(Read_Int32(buffer, at + 16));
+        const uint32_t packed = static_cast<uint32_t>(Word_Inside(buffer, at + 16));
         spot.Name = ParkingName(static_cast<int32_t>(packed & 0x7F), static_cast<int32_t>((packed >> 7) & 0x1FFF));
     }
 }
@@ -84,10 +88,10 @@ void DecodePaths(BglBuffer& buffer, int64_t at, int32_t count, AirportEntry& ent
     entry.TaxiPathCount = count;
     for (int32_t i = 0; i < count; ++i, at += kPathSize) {
         TaxiPathRecord& path = entry.TaxiPaths[static_cast<size_t>(i)];
-        path.Kind = Read_Int32(buffer, at);
-        path.Start = Read_Int32(buffer, at + 12);
-        path.End = Read_Int32(buffer, at + 16);
-        path.Name = std::to_string(Read_Int32(buffer, at + 28));
+        path.Kind = Word_Inside(buffer, at);
+        path.Start = Word_Inside(buffer, at + 12);
+        path.End = Word_Inside(buffer, at + 16);
+        path.Name = std::to_string(Word_Inside(buffer, at + 28));
     }
 }
 
@@ -117,8 +121,20 @@ double Single_From_Bits(uint32_t word) {
 }
 
 std::string ParkingName(int32_t nameCode, int32_t number) {
+    // Upper-cased once: every parking spot of every airport takes one.
+    static const std::vector<std::string> upper = [] {
+        std::vector<std::string> names(38);
+        for (size_t i = 1; i < names.size(); ++i) names[i] = UpperCase1252(kParkingNames[i]);
+        return names;
+    }();
     const bool known = nameCode >= 1 && nameCode <= 37;
-    return UpperCase1252(kParkingNames[known ? nameCode : 1]) + " " + std::to_string(number);
+    const std::string& text = upper[static_cast<size_t>(known ? nameCode : 1)];
+    char digits[12];
+    const auto printed = std::to_chars(digits, digits + sizeof digits, number);
+    std::string name;
+    name.reserve(text.size() + 1 + static_cast<size_t>(printed.ptr - digits));
+    name.append(text).append(1, ' ').append(digits, printed.ptr);
+    return name;
 }
 
 WalkEnd Decode_Ground_Layout(BglBuffer& buffer, int64_t blockPosition, AirportEntry& entry,
