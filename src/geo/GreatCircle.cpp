@@ -159,6 +159,8 @@ OffsetOrigin::OffsetOrigin(double latitude, double longitude) {
     Lon1 = start.Lon1;
     SinLat1 = start.SinLat1;
     CosLat1 = start.CosLat1;
+    SecLat1 = 1 / CosLat1;
+    TanSqLat1 = SinLat1 * SinLat1 / (CosLat1 * CosLat1);
 }
 
 namespace {
@@ -199,25 +201,31 @@ bool NearLatitude(const Start& start, const Course& course, double d, double& la
     return RoundClearOfTies(lat2 * RadToDeg, latitude);
 }
 
-// Longitude after a short move: the same formulas with sin(d), cos(d) and
-// the inverse sine as series (their first omitted terms are below 1e-19),
-// and cos(lat2) as the root of 1 - sin^2. In these bounds the wrap into
-// -pi..pi takes nothing off, so it is left out.
-bool NearLongitude(const Start& start, const Course& course, double d, double& longitude) {
-    if (!(d <= kNearMaxDistance && std::fabs(start.Lat1) <= kNearMaxLatitude &&
-          std::fabs(start.Lon1) <= kNearMaxLongitude))
+// Longitude after a short move east or west: the same formulas with
+// sin(d), 1 - cos(d) and the inverse sine as series (their first omitted
+// terms are below 1e-19), and 1 / cos(lat2) from the origin's secant: with
+// sin(lat2) = sin(lat1) cos(d), cos^2(lat2) = cos^2(lat1) (1 + e) for
+// e = tan^2(lat1) (2u - u^2), u = 1 - cos(d), at most 3.3e-3 here; the
+// series of (1 + e)^-1/2 stops at e^4 (relative error below 1e-13). The
+// course's cosine, some 1e-15, is left out of sin(lat2). In these bounds the
+// wrap into -pi..pi takes nothing off, so it is left out too.
+bool NearLongitude(const OffsetOrigin& origin, const Course& course, double d, double& longitude) {
+    if (!(d <= kNearMaxDistance && std::fabs(origin.Lat1) <= kNearMaxLatitude &&
+          std::fabs(origin.Lon1) <= kNearMaxLongitude))
         return false;
     // The coefficients as products: a division costs several multiplications,
     // and their last-bit differences are far inside the margin.
     const double d2 = d * d;
     const double sinD = d * (1 - d2 * (1.0 / 6) * (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42))));
-    const double cosD = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30)));
-    const double sinLat2 = start.SinLat1 * cosD + start.CosLat1 * sinD * course.CosTc;
-    const double s = course.SinTc * sinD / std::sqrt(1 - sinLat2 * sinLat2);
+    const double u = d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30)));
+    const double e = origin.TanSqLat1 * (u * (2 - u));
+    const double secLat2 =
+        origin.SecLat1 * (1 - e * 0.5 * (1 - e * 0.75 * (1 - e * (5.0 / 6) * (1 - e * 0.875))));
+    const double s = course.SinTc * sinD * secLat2;
     if (!(std::fabs(s) <= kNearMaxSine)) return false;
     const double s2 = s * s;
     const double dlon = s * (1 + s2 * (1.0 / 6) * (1 + s2 * (9.0 / 20) * (1 + s2 * (25.0 / 42))));
-    const double lon2 = start.Lon1 - dlon + Pi - Pi;
+    const double lon2 = origin.Lon1 - dlon + Pi - Pi;
     return RoundClearOfTies(-lon2 * RadToDeg, longitude);
 }
 
@@ -231,7 +239,8 @@ GeoPoint OffsetFrom(const OffsetOrigin& origin, int16_t course, double distanceM
     GeoPoint near;
     if (wanted == Wanted::Latitude && (course == 0 || course == 180) && NearLatitude(start, compass, d, near.Latitude))
         return near;
-    if (wanted == Wanted::Longitude && NearLongitude(start, compass, d, near.Longitude)) return near;
+    if (wanted == Wanted::Longitude && (course == 90 || course == 270) && NearLongitude(origin, compass, d, near.Longitude))
+        return near;
     return Destination(start, compass, std::fabs(distanceM) / MetresPerNm, 6, wanted);
 }
 

@@ -44,10 +44,11 @@ GeoPoint PointAtDistanceFeet(double latitude, double longitude, int16_t course, 
 // nautical mile) and the result rounded to 6 places.
 GeoPoint Offset_Position(double latitude, double longitude, int16_t course, double distanceM);
 // A start point for many Offset_Position moves (the ground layout's
-// reference point), with its sine and cosine computed once.
+// reference point), with its sine, cosine, secant and squared tangent
+// computed once.
 struct OffsetOrigin {
     OffsetOrigin(double latitude, double longitude);
-    double Lat1, Lon1, SinLat1, CosLat1;
+    double Lat1, Lon1, SinLat1, CosLat1, SecLat1, TanSqLat1;
 };
 // One coordinate of Offset_Position from a prepared start point, for callers
 // that use only that one; it is the same value Offset_Position gives.

@@ -232,6 +232,16 @@ TEST(GreatCircle, PreparedOriginMovesEqualTheFullMove) {
         ASSERT_TRUE(check(lat, lon, course, metres)) << trace(lat, lon, course, metres);
     }
 
+    // The edges of the shortcuts' region, where their series err the most:
+    // high latitudes and long moves.
+    std::uniform_real_distribution<double> high(75, 81), longMoves(-70000, 70000);
+    for (int i = 0; i < 100000; ++i) {
+        const double lat = i % 2 == 0 ? high(random) : -high(random), lon = longitudes(random);
+        const double metres = static_cast<float>(longMoves(random));
+        const int16_t course = courses[i % 4];
+        ASSERT_TRUE(check(lat, lon, course, metres)) << trace(lat, lon, course, metres);
+    }
+
     // Metres that put the result (nearly) half-way between two 6-place
     // values, then the neighbouring distances a few ulps around them.
     constexpr double MetresPerRadian = 10800 / Pi * 1852;
@@ -255,7 +265,7 @@ TEST(GreatCircle, PreparedOriginMovesEqualTheFullMove) {
             ASSERT_TRUE(check(lat, lon, course, nearby)) << trace(lat, lon, course, nearby);
         }
     }
-    EXPECT_EQ(checked, 200000 + 20000 * 17);
+    EXPECT_EQ(checked, 200000 + 100000 + 20000 * 17);
 }
 
 }  // namespace
