@@ -213,18 +213,18 @@ bool NearLongitude(const OffsetOrigin& origin, const Course& course, double d, d
     if (!(d <= kNearMaxDistance && std::fabs(origin.Lat1) <= kNearMaxLatitude &&
           std::fabs(origin.Lon1) <= kNearMaxLongitude))
         return false;
-    // The coefficients as products: a division costs several multiplications,
-    // and their last-bit differences are far inside the margin.
-    const double d2 = d * d;
-    const double sinD = d * (1 - d2 * (1.0 / 6) * (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42))));
-    const double u = d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30)));
-    const double e = origin.TanSqLat1 * (u * (2 - u));
-    const double secLat2 =
-        origin.SecLat1 * (1 - e * 0.5 * (1 - e * 0.75 * (1 - e * (5.0 / 6) * (1 - e * 0.875))));
+    // The coefficients as products (a division costs several
+    // multiplications) and the terms summed in pairs (a shorter chain of
+    // dependent operations); their last-bit differences are far inside the margin.
+    const double d2 = d * d, d4 = d2 * d2;
+    const double sinD = d + d * d2 * ((-1.0 / 6 + d2 * (1.0 / 120)) - d4 * (1.0 / 5040));
+    const double u = d2 * 0.5 - d4 * (1.0 / 24 - d2 * (1.0 / 720));
+    const double e = origin.TanSqLat1 * (u * (2 - u)), e2 = e * e;
+    const double secLat2 = origin.SecLat1 * ((1 - e * 0.5) + e2 * ((0.375 - e * 0.3125) + e2 * (35.0 / 128)));
     const double s = course.SinTc * sinD * secLat2;
     if (!(std::fabs(s) <= kNearMaxSine)) return false;
-    const double s2 = s * s;
-    const double dlon = s * (1 + s2 * (1.0 / 6) * (1 + s2 * (9.0 / 20) * (1 + s2 * (25.0 / 42))));
+    const double s2 = s * s, s4 = s2 * s2;
+    const double dlon = s + s * s2 * ((1.0 / 6 + s2 * 0.075) + s4 * (5.0 / 112));
     const double lon2 = origin.Lon1 - dlon + Pi - Pi;
     return RoundClearOfTies(-lon2 * RadToDeg, longitude);
 }
