@@ -226,7 +226,9 @@ TEST(GreatCircle, PreparedOriginMovesEqualTheFullMove) {
     std::uniform_real_distribution<double> latitudes(-90, 90), longitudes(-180, 180), near(-20000, 20000);
     std::uniform_real_distribution<double> far(-3e7, 3e7);
     for (int i = 0; i < 200000; ++i) {
-        const double lat = latitudes(random), lon = longitudes(random);
+        // Damaged files give reference points beyond the poles and the 180 meridian too.
+        const double beyond = i % 50 == 1 ? 3 : 1;
+        const double lat = latitudes(random) * beyond, lon = longitudes(random) * beyond;
         const double metres = static_cast<float>(i % 10 == 0 ? far(random) : near(random));
         const int16_t course = courses[i % 4];
         ASSERT_TRUE(check(lat, lon, course, metres)) << trace(lat, lon, course, metres);
