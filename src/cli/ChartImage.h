@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file of `qmr chart`, drawn on the system's surfaces: Qt's on Linux
-// (ChartImageQt.cpp: a PNG image, an SVG drawing, a PDF page or a printed
-// page), GDI's pixels on Windows (ChartImageGdi.cpp: a PNG image); the
-// build takes the system's.
+// (a PNG image, an SVG drawing, a PDF page or a printed page, made by the
+// module of ChartImageModule.h), GDI's pixels on Windows (ChartImageGdi.cpp:
+// a PNG image); the build takes the system's.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,27 +3,21 @@
 
 #include "chart/qt/ChartExport.h"
 #include "chart/qt/OffscreenGui.h"
-#include "cli/ChartImage.h"
-#include "platform/FileSystem.h"
+#include "cli/ChartImageModule.h"
 
 namespace qmr::cli {
 
-std::string ChartFormatRefusal(chart::ExportFormat, bool) { return {}; }
-
-bool DrawChartFile(AppState& state, const ChartImageOptions& options, chart::ExportFormat format,
-                   std::optional<chart::PaperSize> page, std::vector<uint8_t>& bytes, std::string& reason) {
+bool DrawChartImageQt(const ChartImageRequest& request, std::vector<uint8_t>& bytes, std::string& reason) {
     // Text needs a Qt application; the offscreen platform needs no display.
     chart::OffscreenGui gui;
-    const ChartWindowSize window = WindowForPicture(options.Style, options.WidthPx, options.HeightPx);
-    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) {
-        DrawChartAsShown(state, options, window, surface);
-    };
-    const std::string title = platform::Utf8FromWindows1252(state.CurrentAirport.Name) + " Chart";
+    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { request.Draw(request.DrawContext, surface); };
     QByteArray made;
-    const bool ok =
-        page ? chart::PrintChartToPdf(*page, window.WidthPx, window.HeightPx, draw, title, made, reason)
-             : chart::ExportChart(format, {options.WidthPx, options.HeightPx, window.PixelRatio, options.Antialias},
-                                  draw, title, made, reason);
+    const bool ok = request.Printed
+                        ? chart::PrintChartToPdf(request.Paper, request.LogicalWidthPx, request.LogicalHeightPx, draw,
+                                                 request.Title, made, reason)
+                        : chart::ExportChart(request.Format,
+                                             {request.WidthPx, request.HeightPx, request.PixelRatio, request.Smooth},
+                                             draw, request.Title, made, reason);
     if (!ok) return false;
     bytes.assign(made.begin(), made.end());
     return true;

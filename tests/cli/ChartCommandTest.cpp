@@ -353,5 +353,36 @@ TEST_F(ChartCommand, UnknownItemsAndBadArgumentsExitTwo) {
     }
 }
 
+// qmr draws its files with a module it loads only for them, from beside
+// itself or its library folder: a copy of qmr without it still runs every
+// other command and says why it draws nothing; the module is never taken
+// from the current folder.
+TEST_F(ChartCommand, WithoutItsModuleQmrSaysWhyAndRunsTheOtherCommands) {
+    fs::create_directory("alone");
+    fs::copy_file(QMR_BINARY, "alone/qmr");
+    fs::copy_file(QMR_CHART_MODULE, fs::path(QMR_CHART_MODULE).filename());
+    const std::string qmr = (fs::current_path() / "alone/qmr").string();
+
+    Outcome run = test::RunProgram(qmr, "chart " + std::string(kItem) + " --out a.png");
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("qmr chart: a.png could not be written: the chart drawing module is missing"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(fs::exists("a.png"));
+    run = test::RunProgram(qmr, "list");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_NE(run.Out.find("KTST (TEST FIELD)"), std::string::npos) << run.Out;
+
+    // Something else under the module's name.
+    std::FILE* file = std::fopen("alone/qmr-chart-image.so", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a module\n", file);
+    std::fclose(file);
+    run = test::RunProgram(qmr, "chart " + std::string(kItem) + " --out a.png");
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("the chart drawing module could not be loaded: "), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists("a.png"));
+}
+
 }  // namespace
 }  // namespace qmr

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// qmr chart's files on Linux: the session draws, the module's Qt surfaces
+// make the file.
+#include <exception>
+
+#include "cli/ChartImage.h"
+#include "cli/ChartImageModule.h"
+#include "platform/FileSystem.h"
+
+namespace qmr::cli {
+
+std::string ChartFormatRefusal(chart::ExportFormat, bool) { return {}; }
+
+namespace {
+
+struct DrawContext {
+    AppState& State;
+    const ChartImageOptions& Options;
+    ChartWindowSize Window;
+    std::string Failure;  // what stopped the drawing, if anything did
+};
+
+// Called from the module: nothing may unwind through it.
+void DrawAsShown(void* context, chart::ChartSurface& surface) {
+    auto& c = *static_cast<DrawContext*>(context);
+    try {
+        DrawChartAsShown(c.State, c.Options, c.Window, surface);
+    } catch (const std::exception& e) {
+        c.Failure = e.what();
+    }
+}
+
+}  // namespace
+
+bool DrawChartFile(AppState& state, const ChartImageOptions& options, chart::ExportFormat format,
+                   std::optional<chart::PaperSize> page, std::vector<uint8_t>& bytes, std::string& reason) {
+    DrawChartImageFunction* draw = ChartImageDrawer(reason);
+    if (!draw) return false;
+    DrawContext context{state, options, WindowForPicture(options.Style, options.WidthPx, options.HeightPx), {}};
+    const std::string title = platform::Utf8FromWindows1252(state.CurrentAirport.Name) + " Chart";
+    ChartImageRequest request;
+    request.Format = format;
+    request.Printed = page.has_value();
+    request.Paper = page.value_or(chart::PaperSize::A4);
+    request.Smooth = options.Antialias;
+    request.WidthPx = options.WidthPx;
+    request.HeightPx = options.HeightPx;
+    request.PixelRatio = context.Window.PixelRatio;
+    request.LogicalWidthPx = context.Window.WidthPx;
+    request.LogicalHeightPx = context.Window.HeightPx;
+    request.Title = title.c_str();
+    request.Draw = DrawAsShown;
+    request.DrawContext = &context;
+    const bool made = draw(request, bytes, reason);
+    if (!context.Failure.empty()) {
+        reason = "the chart could not be drawn: " + context.Failure;
+        bytes.clear();
+        return false;
+    }
+    return made;
+}
+
+}  // namespace qmr::cli
