@@ -256,6 +256,7 @@ bool EncodeAirportDbInPieces(const std::vector<AirportEntry>& db, int32_t count,
 }
 
 struct AirportDbEncoder::State {
+    explicit State(PieceSink sink) : Sink(std::move(sink)) {}
     PieceSink Sink;
     Writer W{Sink};
 };
