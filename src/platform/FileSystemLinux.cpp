@@ -168,6 +168,13 @@ std::array<bool, 26> CdRomLetters(const std::string& prefix) {
     while (start < text->size()) {
         auto end = text->find('\n', start);
         if (end == std::string::npos) end = text->size();
+        // A prefix's registry runs to megabytes: only key names and the
+        // drives key's own lines are worth a copy.
+        const auto first = text->find_first_not_of(" \t", start);
+        if (!inKey && (first >= end || (*text)[first] != '[')) {
+            start = end + 1;
+            continue;
+        }
         std::string line = TrimLeft(text->substr(start, end - start));
         start = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
