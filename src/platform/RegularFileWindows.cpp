@@ -24,12 +24,20 @@ namespace {
 
 class FileHandle {
 public:
+    FileHandle() = default;
     explicit FileHandle(HANDLE h) : h_(h) {}
     ~FileHandle() {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+            h_ = other.Release();
+        }
+        return *this;
+    }
     HANDLE Get() const { return h_; }
     HANDLE Release() {
         const HANDLE h = h_;
@@ -38,7 +46,7 @@ public:
     }
 
 private:
-    HANDLE h_;
+    HANDLE h_ = INVALID_HANDLE_VALUE;
 };
 
 // The system's text for an error code, given to a caller that asked for it.
@@ -83,17 +91,14 @@ FileRead ReadToEnd(HANDLE file, uint64_t maxLength, std::vector<uint8_t>& bytes,
     return filled > maxLength ? Failed(FileRead::TooLarge, ERROR_FILE_TOO_LARGE, reason) : FileRead::Read;
 }
 
-}  // namespace
-
-FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::vector<uint8_t>& bytes,
-                         std::size_t trailingZeros, std::string* reason) {
-    bytes.clear();
-    maxLength = std::min<uint64_t>(maxLength, SIZE_MAX / 2);
+// Opens a regular file for reading (others may read and write it meanwhile)
+// and gives its length; folders, devices and pipes are refused.
+FileRead OpenRegularFile(const std::string& hostPath, FileHandle& file, uint64_t& length, std::string* reason) {
     if (hostPath.empty() || hostPath.find('\0') != std::string::npos) {
         return Failed(FileRead::CannotOpen, ERROR_INVALID_NAME, reason);
     }
-    const FileHandle file(CreateFileA(hostPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    file = FileHandle(CreateFileA(hostPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder cannot be opened this way at all.
@@ -109,7 +114,19 @@ FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::v
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Failed(FileRead::NotRegularFile, ERROR_DIRECTORY, reason);
     }
-    const uint64_t length = (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    length = (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    return FileRead::Read;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::string& hostPath, uint64_t maxLength, std::vector<uint8_t>& bytes,
+                         std::size_t trailingZeros, std::string* reason) {
+    bytes.clear();
+    maxLength = std::min<uint64_t>(maxLength, SIZE_MAX / 2);
+    FileHandle file;
+    uint64_t length = 0;
+    if (const FileRead opened = OpenRegularFile(hostPath, file, length, reason); opened != FileRead::Read) return opened;
     if (length > maxLength) return Failed(FileRead::TooLarge, ERROR_FILE_TOO_LARGE, reason);
 
     FileRead outcome = FileRead::Read;
@@ -143,26 +160,10 @@ void PieceReader::Close() {
 
 FileRead PieceReader::Open(const std::string& hostPath, std::string* reason) {
     Close();
-    if (hostPath.empty() || hostPath.find('\0') != std::string::npos) {
-        return Failed(FileRead::CannotOpen, ERROR_INVALID_NAME, reason);
-    }
-    FileHandle file(CreateFileA(hostPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return Failed(IsFolder(hostPath) ? FileRead::NotRegularFile : FileRead::CannotOpen, error, reason);
-    }
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
-        return Failed(FileRead::NotRegularFile, ERROR_INVALID_FUNCTION, reason);
-    }
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(file.Get(), &information)) {
-        return Failed(FileRead::ReadFailed, GetLastError(), reason);
-    }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Failed(FileRead::NotRegularFile, ERROR_DIRECTORY, reason);
-    }
-    length_ = (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+    FileHandle file;
+    uint64_t length = 0;
+    if (const FileRead opened = OpenRegularFile(hostPath, file, length, reason); opened != FileRead::Read) return opened;
+    length_ = length;
     handle_ = reinterpret_cast<std::intptr_t>(file.Release());
     return FileRead::Read;
 }
