@@ -47,14 +47,6 @@ std::vector<uint32_t> SurfacePixels(AppState& state, const ChartImageOptions& op
 #endif
 }
 
-std::vector<uint32_t> PngPixels(const chart::test::ReadPng& png) {
-    std::vector<uint32_t> pixels;
-    const size_t step = size_t(png.Channels);
-    for (size_t at = 0; step >= 3 && at + step <= png.Pixels.size(); at += step)
-        pixels.push_back(uint32_t(png.Pixels[at]) << 16 | uint32_t(png.Pixels[at + 1]) << 8 | png.Pixels[at + 2]);
-    return pixels;
-}
-
 TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
 #ifndef _WIN32
     chart::OffscreenGui gui;  // text needs it; DrawChartPng keeps this one
@@ -87,7 +79,7 @@ TEST(ChartImage, ThePngHoldsTheSurfacesPixels) {
         EXPECT_EQ(png.Width, uint32_t(c.Width));
         EXPECT_EQ(png.Height, uint32_t(c.Height));
         const std::vector<uint32_t> expected = SurfacePixels(*Airport(), options);
-        EXPECT_TRUE(PngPixels(png) == expected);
+        EXPECT_TRUE(chart::test::RgbPixels(png) == expected);
         EXPECT_GT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), 0);  // not all drawn over
         EXPECT_LT(std::count(expected.begin(), expected.end(), 0xFFFFFFu), std::ptrdiff_t(expected.size()));
     }
@@ -115,7 +107,7 @@ TEST(ChartImage, ALargeDiagramIsTheDesignWindowDrawnFiner) {
     chart::GdiSurface finer(800, 600, false, 2.0), design(800, 600);
     DrawChartAsShown(*Airport(), options, window, finer);
     DrawChartAsShown(*Airport(), options, window, design);
-    EXPECT_TRUE(PngPixels(png) == finer.Pixels());
+    EXPECT_TRUE(chart::test::RgbPixels(png) == finer.Pixels());
     // Twice the pixels each way for the same drawing: the ink grows about fourfold.
     const auto ink = [](const std::vector<uint32_t>& pixels) {
         return std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); });

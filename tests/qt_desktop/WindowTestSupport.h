@@ -62,6 +62,8 @@ public:
 
     // The demo simulator written and a settings file for it.
     std::string WriteDemoSettings();
+    // The stand-in's aircraft flies its pattern around KSYR.
+    void FlyStandInAroundKsyr();
     // From the splash's tick to a chooser whose scan has run.
     AirportChooserWindow& ChooserAfterScan();
     // The chooser's GET AIRPORT on the item that starts with `ident`.

@@ -68,10 +68,7 @@ class ChartInteraction : public ::testing::Test, public ProgramFixture {
 protected:
     void SetUp() override {
         WriteDemoSettings();
-        PrepareIpc = [](simlink::testing::FakeIpc& ipc) {
-            ipc.Simulator.Options.Latitude = 43.1112;
-            ipc.Simulator.Options.Longitude = -76.1063;
-        };
+        FlyStandInAroundKsyr();
     }
 };
 

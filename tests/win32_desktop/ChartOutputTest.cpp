@@ -44,14 +44,6 @@ chart::test::ReadPng ReadPngFile(const std::string& path) {
     return chart::test::ReadPngBytes(bytes);
 }
 
-std::vector<uint32_t> PngPixels(const chart::test::ReadPng& png) {
-    std::vector<uint32_t> pixels;
-    const size_t step = size_t(png.Channels);
-    for (size_t at = 0; step >= 3 && at + step <= png.Pixels.size(); at += step)
-        pixels.push_back(uint32_t(png.Pixels[at]) << 16 | uint32_t(png.Pixels[at + 1]) << 8 | png.Pixels[at + 2]);
-    return pixels;
-}
-
 class ChartOutput : public ::testing::Test, public ProgramFixture {
 protected:
     void SetUp() override { WriteDemoSettings(); }
@@ -77,7 +69,7 @@ TEST_F(ChartOutput, ExportWritesThePngOfTheWindowsViewOrOfAChosenSize) {
     EXPECT_EQ(view.Width, uint32_t(chart.Surface().Width()));
     EXPECT_EQ(view.Height, uint32_t(chart.Surface().Height()));
     // At the window's view the file holds what the window shows.
-    EXPECT_TRUE(PngPixels(view) == chart.Surface().Pixels());
+    EXPECT_TRUE(chart::test::RgbPixels(view) == chart.Surface().Pixels());
 
     // A chosen size: the same view drawn finer.
     Dialogs.Export = ExportRequest{"large.png", {2 * chart.ClientSize().cx, 2 * chart.ClientSize().cy}};
@@ -90,7 +82,7 @@ TEST_F(ChartOutput, ExportWritesThePngOfTheWindowsViewOrOfAChosenSize) {
     const auto ink = [](const std::vector<uint32_t>& pixels) {
         return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0xFFFFFF; });
     };
-    const auto inkView = ink(PngPixels(view)), inkLarge = ink(PngPixels(large));
+    const auto inkView = ink(chart::test::RgbPixels(view)), inkLarge = ink(chart::test::RgbPixels(large));
     EXPECT_GT(inkView, 50);
     EXPECT_GT(inkLarge, 3 * inkView);
     EXPECT_LT(inkLarge, 5 * inkView);

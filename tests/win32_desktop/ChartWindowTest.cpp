@@ -63,11 +63,7 @@ class ChartWindowTest : public ::testing::Test, public ProgramFixture {
 protected:
     void SetUp() override {
         WriteDemoSettings();
-        // The stand-in flies its pattern around KSYR.
-        PrepareIpc = [](simlink::testing::FakeIpc& ipc) {
-            ipc.Simulator.Options.Latitude = 43.1112;
-            ipc.Simulator.Options.Longitude = -76.1063;
-        };
+        FlyStandInAroundKsyr();
     }
 };
 

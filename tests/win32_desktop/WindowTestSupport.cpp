@@ -85,6 +85,13 @@ ProgramFixture::ProgramFixture() {
 
 ProgramFixture::~ProgramFixture() { Shell.reset(); }
 
+void ProgramFixture::FlyStandInAroundKsyr() {
+    PrepareIpc = [](simlink::testing::FakeIpc& ipc) {
+        ipc.Simulator.Options.Latitude = 43.1112;
+        ipc.Simulator.Options.Longitude = -76.1063;
+    };
+}
+
 std::string ProgramFixture::WriteDemoSettings() {
     const std::string fs = WriteDemoSimulator(Folder.Path());
     std::string reason;

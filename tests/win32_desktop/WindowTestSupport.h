@@ -64,6 +64,8 @@ public:
     std::unique_ptr<Program> Shell;
 
     std::string WriteDemoSettings();
+    // The stand-in's aircraft flies its pattern around KSYR.
+    void FlyStandInAroundKsyr();
     // From the splash's tick to a chooser whose scan has run.
     ChooserWindow& ChooserAfterScan();
     // GET AIRPORT on the item that starts with `ident`: the chart, null

@@ -116,4 +116,13 @@ inline ReadPng ReadPngBytes(const std::vector<uint8_t>& file) {
     return png;
 }
 
+// The pixels as 0xRRGGBB, row by row (alpha left out), as the surfaces give theirs.
+inline std::vector<uint32_t> RgbPixels(const ReadPng& png) {
+    std::vector<uint32_t> pixels;
+    const size_t step = size_t(png.Channels);
+    for (size_t at = 0; step >= 3 && at + step <= png.Pixels.size(); at += step)
+        pixels.push_back(uint32_t(png.Pixels[at]) << 16 | uint32_t(png.Pixels[at + 1]) << 8 | png.Pixels[at + 2]);
+    return pixels;
+}
+
 }  // namespace qmr::chart::test
