@@ -221,21 +221,6 @@ void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, 
     }
 }
 
-bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason) {
-    // Checked before the staging file is made, so a database that cannot be
-    // stored leaves nothing behind.
-    if (!AirportDbFits(db, count)) {
-        reason = "an airport's data is too large for the file";
-        return false;
-    }
-    // Encoded straight into the staging file; one that is not committed is
-    // removed, and the old file stays.
-    platform::StagingFile staging;
-    if (!staging.Create(kAirportDbFileName, reason)) return false;
-    const auto write = [&](const std::vector<uint8_t>& piece) { return staging.Write(piece, reason); };
-    return EncodeAirportDbInPieces(db, count, write) && staging.Commit(reason);
-}
-
 AirportDbFileStream::AirportDbFileStream()
     : encoder_([this](const std::vector<uint8_t>& piece) {
           failed_ = failed_ || !staging_->Write(piece, failure_);

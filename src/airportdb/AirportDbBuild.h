@@ -51,16 +51,11 @@ inline constexpr const char* kDecodeThreadsVariable = "QMR_DECODE_THREADS";
 // processors; never more than kMaxDecodeWorkers.
 int DecodeWorkerCount(int asked);
 
-// Writes entries 0 .. count of `db` to the database file (through a staging
-// file of its own, written a piece at a time and renamed into place, as
-// platform::WriteFileAtomically does).
-bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason);
-
 // The database file written while a build joins its airports: each entry is
 // encoded into the staging file as it comes and keeps only its head, so the
 // build never holds every airport whole. The bytes, the refusal of a
 // database that cannot be stored (leaving no file) and the reasons are those
-// of WriteAirportDbFile for the same entries.
+// of encoding every entry at once and writing that through a staging file.
 class AirportDbFileStream {
 public:
     AirportDbFileStream();

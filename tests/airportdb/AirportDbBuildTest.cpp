@@ -13,12 +13,30 @@
 
 #include "../TempFolder.h"
 #include "airportdb/AirportDbFile.h"
+#include "platform/FileSystem.h"
 #include "session/SettingsFile.h"
 
 namespace qmr {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The database written whole, every entry encoded at once through a staging
+// file: what the streamed writer is held to.
+bool WriteAirportDbFile(const std::vector<AirportEntry>& db, int32_t count, std::string& reason) {
+    // Checked before the staging file is made, so a database that cannot be
+    // stored leaves nothing behind.
+    if (!AirportDbFits(db, count)) {
+        reason = "an airport's data is too large for the file";
+        return false;
+    }
+    // Encoded straight into the staging file; one that is not committed is
+    // removed, and the old file stays.
+    platform::StagingFile staging;
+    if (!staging.Create(kAirportDbFileName, reason)) return false;
+    const auto write = [&](const std::vector<uint8_t>& piece) { return staging.Write(piece, reason); };
+    return EncodeAirportDbInPieces(db, count, write) && staging.Commit(reason);
+}
 
 // One of the writers, writing its file in the current folder from the
 // given airport count.
