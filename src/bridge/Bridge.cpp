@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bridge/Bridge.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "bridge/Upstream.h"
 #include "simlink/ipc/LinuxIpcServer.h"
+#include "simlink/ipc/LinuxIpcWire.h"
 #include "simlink/LinkProtocol.h"
 
 namespace qmr::bridge {
@@ -26,10 +33,61 @@ bool Readable(int fd, int waitMs) {
 
 void Say(std::ostream& out, const std::string& line) { out << line << std::endl; }
 
+// The bridges of one folder agree through a lock beside the sockets, held
+// while the bridge runs: a second one sees it taken before it looks at
+// any socket, so two started together never both serve (a check for a
+// live socket, then unlink and bind, races). The file stays: removing it
+// would race with the next bridge taking it.
+class FolderLock {
+public:
+    FolderLock() = default;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);  // and with it the lock
+    }
+    // kEndedByRequest when taken; otherwise the status to end with, and why.
+    int Take(const std::string& folder, std::string& why) {
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = "cannot create " + folder + ": " + std::strerror(errno);
+            return kCannotServe;
+        }
+        if (!simlink::linux_ipc::FolderIsOurs(folder)) {
+            why = folder + " is not a folder of this user alone (mode 0700)";
+            return kCannotServe;
+        }
+        const std::string path = folder + "/" + kLockName;
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) {
+            why = "cannot open " + path + ": " + std::strerror(errno);
+            return kCannotServe;
+        }
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return kEndedByRequest;
+        const int error = errno;
+        close(fd_);
+        fd_ = -1;
+        if (error == EWOULDBLOCK) {
+            why = "another bridge already runs for " + folder + " (it holds " + path + ")";
+            return kPlaceTaken;
+        }
+        why = "cannot lock " + path + ": " + std::strerror(error);
+        return kCannotServe;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int stopFd, std::ostream& out,
               std::ostream& err) {
+    FolderLock lock;
+    std::string locked;
+    if (const int status = lock.Take(settings.Place.Folder, locked); status != kEndedByRequest) {
+        err << "qmr-bridge: " << locked << '\n';
+        return status;
+    }
     // A server already answering there (the Linux stand-in, another bridge)
     // would take the native programs' rounds, whichever class they find.
     for (const char* name : {simlink::kServerClass, simlink::kSimulatorClass}) {
@@ -39,12 +97,23 @@ int RunBridge(const BridgeSettings& settings, simlink::IpcSystem& windows, int s
             return kPlaceTaken;
         }
     }
-    const simlink::PeerWatcher watcher = [&out](simlink::PeerEvent event, pid_t process) {
+    bool full = false;  // told once, until a client is taken again
+    const simlink::PeerWatcher watcher = [&out, &full](simlink::PeerEvent event, pid_t process) {
         switch (event) {
-            case simlink::PeerEvent::Connected: Say(out, "client " + std::to_string(process) + " connected"); break;
+            case simlink::PeerEvent::Connected:
+                full = false;
+                Say(out, "client " + std::to_string(process) + " connected");
+                break;
             case simlink::PeerEvent::Left: Say(out, "client " + std::to_string(process) + " left"); break;
             case simlink::PeerEvent::Refused:
                 Say(out, "client " + std::to_string(process) + " of another user refused");
+                break;
+            case simlink::PeerEvent::Dropped:
+                Say(out, "client " + std::to_string(process) + " dropped: it does not read its answers");
+                break;
+            case simlink::PeerEvent::Full:
+                if (!full) Say(out, "no descriptor left for more clients: new ones are turned away, the others served");
+                full = true;
                 break;
         }
     };

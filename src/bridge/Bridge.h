@@ -37,7 +37,11 @@ struct BridgeSettings {
 // Exit statuses.
 inline constexpr int kEndedByRequest = 0;  // the stop descriptor became readable
 inline constexpr int kCannotServe = 1;
-inline constexpr int kPlaceTaken = 3;      // another server answers the native programs there
+inline constexpr int kPlaceTaken = 3;      // another server answers the native programs there, or
+                                           // another bridge runs for that folder
+
+// The lock file in the folder that a running bridge holds.
+inline constexpr const char* kLockName = "qmr-bridge.lock";
 
 // Serves until `stopFd` becomes readable. Each event is one line on `out`
 // ("ready" whenever it begins to serve); why it cannot serve goes to `err`.

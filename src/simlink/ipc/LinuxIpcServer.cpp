@@ -9,11 +9,13 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -117,6 +119,9 @@ ServerStart LinuxIpcServer::Start(std::string& error) {
     }
     stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stop_ < 0) return Fail(error, "cannot create the stop event");
+    rlimit limit{};
+    const bool limited = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < RLIM_INFINITY;
+    descriptorLimit_ = limited ? int(std::min<rlim_t>(limit.rlim_cur, 1 << 30)) : 0;
     return ServerStart::Started;
 }
 
@@ -131,9 +136,20 @@ bool LinuxIpcServer::ServeFor(const BlockHandler& handler, int waitMs, int wakeF
 
 bool LinuxIpcServer::ServeShared(const SharedBlockHandler& handler, int waitMs, int wakeFd) {
     if (listen_ < 0 || stop_ < 0 || stopped_) return false;
-    std::vector<pollfd> fds = {{stop_, POLLIN, 0}, {listen_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    // While accepting pauses the listening socket is left out (poll passes
+    // over a negative descriptor), so a connection waiting there does not
+    // wake this loop again and again.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    const bool accepting = now >= acceptPausedUntil_;
+    int wait = waitMs < 0 ? -1 : waitMs;
+    if (!accepting) {
+        const auto paused = std::chrono::ceil<std::chrono::milliseconds>(acceptPausedUntil_ - now).count();
+        wait = wait < 0 ? int(paused) : std::min(wait, int(paused));
+    }
+    std::vector<pollfd> fds = {{stop_, POLLIN, 0}, {accepting ? listen_ : -1, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     for (const Client& c : clients_) fds.push_back({c.Fd, POLLIN, 0});
-    const int ready = poll(fds.data(), fds.size(), waitMs < 0 ? -1 : waitMs);
+    const int ready = poll(fds.data(), fds.size(), wait);
     if (ready < 0) return errno == EINTR || errno == EAGAIN;
     if (fds[0].revents) {
         stopped_ = true;
@@ -145,10 +161,12 @@ bool LinuxIpcServer::ServeShared(const SharedBlockHandler& handler, int waitMs, 
     for (size_t i = fds.size(); i-- > kFirstClient;) {
         bool stop = false;
         const size_t c = i - kFirstClient;
-        if (fds[i].revents && !Answer(clients_[c], handler, stop)) {
+        const Answered answered = fds[i].revents ? Answer(clients_[c], handler, stop) : Answered::Kept;
+        if (answered != Answered::Kept) {
             close(clients_[c].Fd);
-            Tell(PeerEvent::Left, clients_[c].Process);
+            Tell(answered == Answered::Gone ? PeerEvent::Left : PeerEvent::Dropped, clients_[c].Process);
             clients_.erase(clients_.begin() + std::ptrdiff_t(c));
+            acceptPausedUntil_ = {};  // a descriptor is free again
         }
         if (stop) {
             stopped_ = true;
@@ -171,7 +189,15 @@ void LinuxIpcServer::Tell(PeerEvent event, pid_t process) const {
 
 void LinuxIpcServer::Accept() {
     const int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+        // Out of descriptors (or kernel memory): the connection stays
+        // queued and the socket readable; trying again at once would spin.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            acceptPausedUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcceptPauseMs);
+            Tell(PeerEvent::Full, 0);
+        }
+        return;
+    }
     ucred peer{};
     socklen_t length = sizeof peer;
     const bool known = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0;
@@ -180,12 +206,21 @@ void LinuxIpcServer::Accept() {
         Tell(PeerEvent::Refused, known ? peer.pid : 0);
         return;
     }
+    // A client taking one of the last descriptors would leave none for
+    // the blocks the others send (and, in the bridge, for Wine's own
+    // work): it is let go at once, as when none is left.
+    if (descriptorLimit_ > 0 && fd >= descriptorLimit_ - kSpareDescriptors) {
+        close(fd);
+        acceptPausedUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcceptPauseMs);
+        Tell(PeerEvent::Full, peer.pid);
+        return;
+    }
     clients_.push_back({fd, peer.pid});
     Tell(PeerEvent::Connected, peer.pid);
 }
 
-// False when the client has gone.
-bool LinuxIpcServer::Answer(const Client& client, const SharedBlockHandler& handler, bool& stop) {
+LinuxIpcServer::Answered LinuxIpcServer::Answer(const Client& client, const SharedBlockHandler& handler,
+                                                 bool& stop) {
     WireMessage message{};
     iovec data{&message, sizeof message};
     // Room for a few descriptors, so that a message with more than one is seen as such.
@@ -196,8 +231,8 @@ bool LinuxIpcServer::Answer(const Client& client, const SharedBlockHandler& hand
     header.msg_control = control;
     header.msg_controllen = sizeof control;
     const ssize_t got = recvmsg(client.Fd, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    if (got == 0) return false;
-    if (got < 0) return errno == EAGAIN || errno == EINTR;
+    if (got == 0) return Answered::Gone;
+    if (got < 0) return errno == EAGAIN || errno == EINTR ? Answered::Kept : Answered::Gone;
     Received received;
     received.Cut = (header.msg_flags & MSG_CTRUNC) != 0;
     for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
@@ -208,15 +243,20 @@ bool LinuxIpcServer::Answer(const Client& client, const SharedBlockHandler& hand
             received.Fds.push_back(fd);
         }
     }
-    if (got != ssize_t(sizeof message) || (header.msg_flags & MSG_TRUNC)) return true;  // not a message: no answer
+    // Not a message: no answer.
+    if (got != ssize_t(sizeof message) || (header.msg_flags & MSG_TRUNC)) return Answered::Kept;
     // Any other message gets what a window's default handling gives: 0.
     BlockAnswer answer{true, 0, false};
     if (message.Message == MessageNumber(kIpcMessageName) && received.Fds.size() == 1 && !received.Cut)
         answer = AnswerBlock(received.Fds[0], handler);
     stop = answer.StopAfterwards;
-    if (!answer.Answers) return true;
+    if (!answer.Answers) return Answered::Kept;
+    // Never waits: an honest client reads each answer before it sends
+    // again, so one whose queue is full sends without reading.
     const WireAnswer wire{message.Serial, answer.Result};
-    return send(client.Fd, &wire, sizeof wire, MSG_NOSIGNAL) == ssize_t(sizeof wire);
+    if (send(client.Fd, &wire, sizeof wire, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof wire))
+        return Answered::Kept;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS ? Answered::Undelivered : Answered::Gone;
 }
 
 std::unique_ptr<IpcServer> MakeIpcServer(const IpcPlace& place, const std::string& className) {

@@ -7,8 +7,15 @@
 // stopped, it can serve for a bounded while, so its user can do other work
 // between (the bridge watches the simulator's window), and it tells its
 // user of clients coming and going.
+//
+// No client can stop it serving the others: answers are sent without
+// waiting, and a client whose answers cannot be delivered (it sends and
+// never reads) is dropped; when descriptors run short it stops accepting
+// for a moment (kAcceptPauseMs, or until a client leaves) and keeps a few
+// (kSpareDescriptors) for its own work, serving the clients it has.
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +28,8 @@ enum class PeerEvent {
     Connected,
     Left,
     Refused,  // a client of another user, sent away at once
+    Dropped,  // its answers could not be delivered: its connection is closed
+    Full,     // no descriptor for another client: that one is closed, accepting pauses
 };
 using PeerWatcher = std::function<void(PeerEvent event, pid_t process)>;
 
@@ -30,6 +39,9 @@ using SharedBlockHandler = std::function<BlockAnswer(std::span<uint8_t> block, i
 
 class LinuxIpcServer final : public IpcServer {
 public:
+    static constexpr int kAcceptPauseMs = 200;
+    static constexpr int kSpareDescriptors = 32;
+
     LinuxIpcServer(IpcPlace place, std::string className, PeerWatcher watcher = {});
     ~LinuxIpcServer() override;
     LinuxIpcServer(const LinuxIpcServer&) = delete;
@@ -54,7 +66,8 @@ private:
         pid_t Process;
     };
     void Accept();
-    bool Answer(const Client& client, const SharedBlockHandler& handler, bool& stop);
+    enum class Answered { Kept, Gone, Undelivered };
+    Answered Answer(const Client& client, const SharedBlockHandler& handler, bool& stop);
     void Tell(PeerEvent event, pid_t process) const;
 
     std::string path_;
@@ -64,6 +77,8 @@ private:
     int stop_ = -1;
     bool stopped_ = false;
     std::vector<Client> clients_;
+    int descriptorLimit_ = 0;  // this process's, read at Start
+    std::chrono::steady_clock::time_point acceptPausedUntil_{};
 };
 
 }  // namespace qmr::simlink
