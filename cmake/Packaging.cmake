@@ -81,8 +81,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QMR_HOMEPAGE})
 # The libraries the programs need, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# qmr-bridge.exe runs under Wine, beside a simulator installed there.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, wine64")
+# qmr-bridge.exe runs under Wine, beside a simulator installed there; the
+# simulator and the bridge's build for a 32-bit prefix need Wine's 32-bit
+# half. Its 32-bit libraries are Wine's to bring: the shared objects of
+# another architecture are left out of dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, wine64, wine32:i386")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "airport charts of Flight Simulator 2002 with your aircraft live on them

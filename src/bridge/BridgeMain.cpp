@@ -9,7 +9,8 @@
 //
 // Exit status: 0 once asked to end (Ctrl+C, SIGINT, SIGTERM, SIGHUP, its
 // console closed), 1 when it cannot serve, 2 for a bad command line, 3 when
-// another server already answers where the native programs look.
+// another bridge runs for the folder or another server already answers
+// where the native programs look.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -32,13 +33,16 @@ constexpr const char* kName = "qmr-bridge.exe";
 constexpr int kExitUsage = 2;
 
 constexpr const char* kDescription =
-    "Run inside the simulator's Wine prefix (WINEPREFIX=... wine qmr-bridge.exe), it lets the native quillmere "
+    "Run inside the simulator's Wine prefix by Wine's loader of its own kind (WINEPREFIX=... /usr/lib/wine/wine64 "
+    "qmr-bridge.exe, or /usr/lib/wine/wine for the 32-bit build; the launcher qmr-bridge picks them), it lets the "
+    "native quillmere "
     "and qmr aircraft reach the simulator: it waits for the simulator's window (UIPCMAIN or FS98MAIN), then serves "
     "the native link where they look ($XDG_RUNTIME_DIR, else quillmere-UID in the temporary folder), forwarding "
     "each of their rounds to the simulator. It prints \"ready\" when it serves, and a line when a client connects "
     "or leaves and when the simulator's window appears or goes. Ends on Ctrl+C, SIGTERM, SIGHUP or its console "
-    "closing.\n\nExit status: 0 when asked to end, 1 when it cannot serve, 2 for a bad command line, 3 when "
-    "another server already answers there.";
+    "closing. One runs per folder (it holds qmr-bridge.lock there).\n\nExit status: 0 when asked to end, 1 when "
+    "it cannot serve, 2 for a bad command line, 3 when another bridge runs for the folder or another server already "
+    "answers there.";
 
 // The self-pipe the signals and the console write to; the bridge polls its other end.
 int gWake[2] = {-1, -1};
