@@ -83,8 +83,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QMR_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # qmr-bridge.exe runs under Wine, beside a simulator installed there; the
 # simulator and the bridge's build for a 32-bit prefix need Wine's 32-bit
-# half. Its 32-bit libraries are Wine's to bring: the shared objects of
-# another architecture are left out of dpkg-shlibdeps.
+# half, which brings the 32-bit libraries that build uses (dpkg-shlibdeps
+# names none for a shared object of another architecture).
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, wine64, wine32:i386")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -6,7 +6,9 @@
 #include "bridge/Bridge.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,6 +30,7 @@
 #include "FakeIpc.h"
 #include "simlink/ipc/IpcServer.h"
 #include "simlink/ipc/LinuxIpcServer.h"
+#include "simlink/ipc/LinuxIpcWire.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/LinkProtocol.h"
 #include "simlink/LiveAircraft.h"
@@ -358,6 +361,67 @@ TEST_F(BridgeTest, ClientOfAnotherUserIsRefusedAsByTheNativeLink) {
     ASSERT_EQ(waitpid(child, &childStatus, 0), child);
     EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << childStatus;
     EXPECT_TRUE(lines.WaitFor("client " + std::to_string(child) + " of another user refused"));
+}
+
+TEST_F(BridgeTest, ClientThatNeverReadsIsDroppedWhileTheOthersAreServed) {
+    Window("UIPCMAIN", true);
+    Start();
+    ASSERT_TRUE(lines.WaitFor("ready"));
+    NativeClient honest(*native);
+    ASSERT_TRUE(honest.Open()) << LinkResultText(honest.Code);
+
+    // Empty rounds (the end marker alone) sent as fast as they go, no answer read.
+    const int block = memfd_create("qmr-test-block", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    ASSERT_GE(block, 0);
+    ASSERT_EQ(ftruncate(block, 32768), 0);
+    ASSERT_EQ(fcntl(block, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    const int flood = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/%s", place.Folder.c_str(), kServerClass);
+    ASSERT_EQ(connect(flood, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int error = 0;
+    for (uint32_t serial = 1; serial < 5000 && !error; ++serial) {
+        linux_ipc::WireMessage message{};
+        message.Serial = serial;
+        message.Message = linux_ipc::MessageNumber(kIpcMessageName);
+        iovec data{&message, sizeof message};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr header{};
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&header);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &block, sizeof block);
+        // Blocking: the bridge reads on, so the send waits only for the bridge.
+        if (sendmsg(flood, &header, MSG_NOSIGNAL) != ssize_t(sizeof message)) error = errno;
+    }
+    EXPECT_TRUE(error == EPIPE || error == ECONNRESET) << "never dropped: " << error;
+    EXPECT_TRUE(lines.WaitFor("client " + std::to_string(getpid()) + " dropped: it does not read its answers"));
+    uint32_t raw = 0;
+    EXPECT_TRUE(honest.Read(kPressureValue, raw)) << LinkResultText(honest.Code);
+    EXPECT_EQ(raw, 16212u);
+    close(flood);
+    close(block);
+}
+
+TEST_F(BridgeTest, SecondBridgeForTheFolderEndsWith3) {
+    Start();
+    ASSERT_TRUE(lines.WaitFor("waiting for the simulator's window (UIPCMAIN or FS98MAIN)"));
+    BridgeSettings settings;
+    settings.Place = place;
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunBridge(settings, windows, stop[0], out2, err2), kPlaceTaken);
+    EXPECT_NE(err2.str().find("qmr-bridge: another bridge already runs for " + place.Folder), std::string::npos)
+        << err2.str();
+    EXPECT_EQ(End(), kEndedByRequest);
+    // Once it has ended, the next one may run.
+    bridge = std::thread([this, settings] { status = RunBridge(settings, windows, stop[0], out, err); });
+    EXPECT_TRUE(lines.WaitFor("waiting for the simulator's window (UIPCMAIN or FS98MAIN)"));
 }
 
 TEST_F(BridgeTest, EndsWithoutServingWhenItCannot) {
