@@ -4,6 +4,7 @@
 // position, a heading line 500 feet long and "Your Plane".
 #include <cstdint>
 
+#include "chart/ChartStyle.h"
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
 
@@ -27,13 +28,17 @@ void DrawOwnAircraft(const AircraftMark& aircraft, const ChartView& view, ChartS
 
 inline constexpr const char* kAircraftName = "Your Plane";
 
-// Where the symbol goes: its centre and its circle's radius in pixels.
+// Where the symbol goes: its centre and its circle's radius in pixels. The
+// Diagram style places it, and the heading line's end, through its own
+// projection.
 struct AircraftSymbol {
     PixelPoint Centre;
     int32_t Radius = 0;
 };
-AircraftSymbol AircraftSymbolOf(const AircraftMark& aircraft, const ChartView& view);
+AircraftSymbol AircraftSymbolOf(const AircraftMark& aircraft, const ChartView& view,
+                                ChartStyle style = ChartStyle::Classic);
 // The circle and the heading line without the name, whatever the link.
-void DrawAircraftSymbol(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface);
+void DrawAircraftSymbol(const AircraftMark& aircraft, const ChartView& view, ChartSurface& surface,
+                        ChartStyle style = ChartStyle::Classic);
 
 }  // namespace qmr::chart

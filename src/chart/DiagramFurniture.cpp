@@ -113,10 +113,9 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
         if (Within(block, area) && (!title_ || Apart(block, *title_))) north_ = std::move(block);
     }
 
-    // The scale bar, feet above nautical miles, measured east-west at the
-    // view's middle (the chart's north-south scale differs: it is stretched
-    // to the window's shape).
-    const FeetScale scale = FeetToPixels(frame.View, (frame.View.TopLat + frame.View.BottomLat) / 2);
+    // The scale bar, feet above nautical miles: the projection's one scale,
+    // the same in every direction.
+    const FeetScale scale = FeetToPixels(frame.Map);
     const double most = std::clamp(0.2 * area.Width, 50.0, 150.0);
     if (std::isfinite(scale.XPerFoot) && scale.XPerFoot > 0) {
         const double feet = RoundLength(scale.XPerFoot, 1, most);

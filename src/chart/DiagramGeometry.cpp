@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/DiagramGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "chart/ChartLayers.h"
 #include "common/Numbers.h"
 
 namespace qmr::chart {
@@ -15,62 +17,108 @@ double Length(PointF v) { return std::hypot(v.X, v.Y); }
 
 }  // namespace
 
-FeetScale FeetToPixels(const ChartView& view, double latitude) {
-    const double perLonDegree = view.WindowWidthPx / (view.RightLon - view.LeftLon);
-    const double perLatDegree = view.WindowHeightPx / (view.TopLat - view.BottomLat);
-    // Near a pole a degree of longitude has no length left; keep a sliver.
-    const double shrink = std::max(std::cos(latitude * kDegree), 1e-6);
-    return {perLonDegree / (kFeetPerDegree * shrink), perLatDegree / kFeetPerDegree};
-}
+FeetScale FeetToPixels(const DiagramProjection& map) { return {map.PixelsPerFoot(), map.PixelsPerFoot()}; }
 
-PointF GroundToPixels(const FeetScale& scale, double eastFt, double northFt) {
-    return {eastFt * scale.XPerFoot, -northFt * scale.YPerFoot};
-}
-
-PointF CourseDirection(const FeetScale& scale, double courseDeg) {
-    const PointF v = GroundToPixels(scale, std::sin(courseDeg * kDegree), std::cos(courseDeg * kDegree));
-    const double n = Length(v);
-    return n > 0 ? PointF{v.X / n, v.Y / n} : PointF{0, -1};
-}
-
-std::optional<RunwayBand> BandOf(const RunwayRecord& runway, const ChartView& view, double thinnest) {
+std::optional<RunwayBand> BandOf(const RunwayRecord& runway, const DiagramProjection& map, double thinnest) {
     RunwayBand band;
-    band.Primary = GeoToPixelF(view, runway.PrimaryLat, runway.PrimaryLon);
-    band.Secondary = GeoToPixelF(view, runway.SecondaryLat, runway.SecondaryLon);
+    band.Primary = map.ToPixel(runway.PrimaryLat, runway.PrimaryLon);
+    band.Secondary = map.ToPixel(runway.SecondaryLat, runway.SecondaryLon);
     const PointF d{band.Secondary.X - band.Primary.X, band.Secondary.Y - band.Primary.Y};
     band.LengthPx = Length(d);
     if (!std::isfinite(band.LengthPx) || band.LengthPx <= 0) return std::nullopt;
     band.Along = {d.X / band.LengthPx, d.Y / band.LengthPx};
-
-    // The width is laid across the runway on the ground, then through the
-    // transform: in pixels the band is a parallelogram.
-    const double midLat = (runway.PrimaryLat + runway.SecondaryLat) / 2;
-    const double shrink = std::cos(midLat * kDegree);
-    const double east = (runway.SecondaryLon - runway.PrimaryLon) * shrink * kFeetPerDegree;
-    const double north = (runway.SecondaryLat - runway.PrimaryLat) * kFeetPerDegree;
-    const double groundLength = std::hypot(east, north);
-    const FeetScale scale = FeetToPixels(view, midLat);
-    const double halfWidthFt = std::max(runway.WidthFt, 0) / 2.0;
-    PointF half{0, 0};
-    if (groundLength > 0 && std::isfinite(groundLength))
-        half = GroundToPixels(scale, -north / groundLength * halfWidthFt, east / groundLength * halfWidthFt);
     // The left of the runway on the screen, looking along it from the primary end.
     band.Across = {band.Along.Y, -band.Along.X};
-    double across = half.X * band.Across.X + half.Y * band.Across.Y;
-    if (across < 0) {
-        half = {-half.X, -half.Y};
-        across = -across;
-    }
-    if (!(across >= thinnest / 2)) {
-        // Too thin to see: widen it straight across.
-        half = {band.Across.X * thinnest / 2, band.Across.Y * thinnest / 2};
-        across = thinnest / 2;
-    }
-    band.HalfWidthPx = across;
+    // One scale in every direction: the width is laid straight across.
+    const double halfWidth = std::max(runway.WidthFt, 0) / 2.0 * map.PixelsPerFoot();
+    band.HalfWidthPx = std::max(halfWidth, thinnest / 2);
+    const PointF half{band.Across.X * band.HalfWidthPx, band.Across.Y * band.HalfWidthPx};
     const PointF a = band.Primary, b = band.Secondary;
     band.Corners = {PointF{a.X + half.X, a.Y + half.Y}, PointF{b.X + half.X, b.Y + half.Y},
                     PointF{b.X - half.X, b.Y - half.Y}, PointF{a.X - half.X, a.Y - half.Y}};
     return band;
+}
+
+namespace {
+
+// Bearing (degrees) and distance (feet) from `from` to `to` on the chart's
+// sphere: the azimuthal equidistant projection about `from` keeps both.
+struct Polar {
+    double BearingDeg = 0, Feet = 0;
+};
+Polar PolarOf(const GeoPoint& from, const GeoPoint& to) {
+    const PointF p = DiagramProjection(from, {0, 0}, 1).ToPixel(to.Latitude, to.Longitude);
+    return {std::atan2(p.X, -p.Y) / kDegree, std::hypot(p.X, p.Y)};
+}
+
+// The arc around `centre` from `from` to `to` (not included), clockwise
+// (on the ground, seen from above) or counter-clockwise.
+void AppendArc(std::vector<PointF>& ring, const GeoPoint& centre, const GeoPoint& from, const GeoPoint& to,
+               bool clockwise, const DiagramProjection& map) {
+    const Polar a = PolarOf(centre, from), b = PolarOf(centre, to);
+    double sweep = b.BearingDeg - a.BearingDeg;
+    if (clockwise) {
+        while (sweep <= 0) sweep += 360;
+    } else {
+        while (sweep >= 0) sweep -= 360;
+    }
+    const int steps = std::clamp(int(std::ceil(std::fabs(sweep) / 5)), 1, 72);
+    for (int k = 1; k < steps; ++k) {
+        const double t = double(k) / steps;
+        const GeoPoint p = GroundDestination(centre.Latitude, centre.Longitude, a.BearingDeg + sweep * t,
+                                             a.Feet + (b.Feet - a.Feet) * t);
+        ring.push_back(map.ToPixel(p.Latitude, p.Longitude));
+    }
+}
+
+}  // namespace
+
+std::vector<AirspaceRing> AirspaceRings(const AirspaceRecord& airspace, GeoPoint& centre, const DiagramProjection& map) {
+    std::vector<AirspaceRing> rings;
+    AirspaceRing outline;
+    const auto closeOutline = [&] {
+        if (outline.Points.size() >= 2) rings.push_back(std::move(outline));
+        outline = {};
+    };
+    GeoPoint last{0, 0};
+    const size_t count = ValidCount(airspace.PointCount, airspace.Points.size());
+    for (size_t j = 0; j < count; ++j) {
+        const BoundaryPoint& bp = airspace.Points[j];
+        const GeoPoint here{bp.Latitude, bp.Longitude};
+        switch (bp.Kind) {
+            case 0:
+                closeOutline();
+                outline.Points.push_back(map.ToPixel(here.Latitude, here.Longitude));
+                last = here;
+                break;
+            case 1: centre = here; break;
+            case 2: {
+                const double feet = std::clamp(bp.RadiusNm, int32_t(1), kMaxCircleRadiusNm) * kFeetPerNm;
+                AirspaceRing circle;
+                circle.Closed = true;
+                for (int k = 0; k < 72; ++k) {
+                    const GeoPoint p = GroundDestination(centre.Latitude, centre.Longitude, k * 5.0, feet);
+                    circle.Points.push_back(map.ToPixel(p.Latitude, p.Longitude));
+                }
+                rings.push_back(std::move(circle));
+                break;
+            }
+            case 3:
+            case 4:
+                // As the classic outline: kind 3 runs clockwise from the last point.
+                AppendArc(outline.Points, centre, last, here, bp.Kind == 3, map);
+                outline.Points.push_back(map.ToPixel(here.Latitude, here.Longitude));
+                last = here;
+                break;
+            case 5:
+                outline.Points.push_back(map.ToPixel(here.Latitude, here.Longitude));
+                last = here;
+                break;
+            default: break;
+        }
+    }
+    closeOutline();
+    return rings;
 }
 
 double UprightAngle(double angleDeg) {

@@ -1,34 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Ground sizes through the chart's transform, for the Diagram style. The
-// chart is an equirectangular plot stretched to the window, so a foot
-// eastward and a foot northward are different numbers of pixels: sizes go
-// through the transform as vectors, not as one scale.
+// Ground sizes and shapes through the Diagram style's projection, which
+// has one scale in every direction (chart/DiagramProjection.h).
 #include <array>
 #include <optional>
+#include <vector>
 
+#include "airspace/AirspaceRecords.h"
 #include "bgl/AirportRecords.h"
 #include "chart/ChartView.h"
+#include "chart/DiagramProjection.h"
 
 namespace qmr::chart {
 
-// Feet in one nautical mile, and in one degree of latitude (a nautical mile
-// being a minute of arc).
-inline constexpr double kFeetPerNm = 6080;
-inline constexpr double kFeetPerDegree = 60 * kFeetPerNm;
-
-// Pixels per foot eastward and northward at a latitude.
+// Pixels per foot eastward and northward: the same in the Diagram.
 struct FeetScale {
     double XPerFoot = 0;
     double YPerFoot = 0;
 };
-FeetScale FeetToPixels(const ChartView& view, double latitude);
-
-// A ground offset (feet east, feet north) as a pixel offset (y down).
-PointF GroundToPixels(const FeetScale& scale, double eastFt, double northFt);
-
-// The unit pixel vector of a true course (degrees clockwise from north).
-PointF CourseDirection(const FeetScale& scale, double courseDeg);
+FeetScale FeetToPixels(const DiagramProjection& map);
 
 // A runway as a band of its real width between its two ends: the corners
 // in order (primary end left, secondary end left, secondary end right,
@@ -44,7 +34,18 @@ struct RunwayBand {
     double HalfWidthPx = 0;  // measured along Across
 };
 // `thinnest` keeps the band at least that many pixels wide.
-std::optional<RunwayBand> BandOf(const RunwayRecord& runway, const ChartView& view, double thinnest);
+std::optional<RunwayBand> BandOf(const RunwayRecord& runway, const DiagramProjection& map, double thinnest);
+
+// An airspace's boundary traced on the chart: the outline's pieces from
+// each start point (kind 0) and each circle as a closed ring, arcs and
+// circles as points along the ground at most 5 degrees apart around
+// their centre. `centre` is carried from airspace to airspace, as the
+// classic outline carries it.
+struct AirspaceRing {
+    std::vector<PointF> Points;
+    bool Closed = false;
+};
+std::vector<AirspaceRing> AirspaceRings(const AirspaceRecord& airspace, GeoPoint& centre, const DiagramProjection& map);
 
 // An angle for text along a direction, turned into [-90, 90) so that the
 // text never reads upside down.

@@ -12,7 +12,6 @@ namespace {
 
 // The course is drawn a nautical mile long, but never so short that it
 // cannot be seen nor so long that it leaves the airport far behind.
-constexpr double kShortestCoursePx = 48, kLongestCoursePx = 140;
 constexpr double kLabelDistance = 3;
 
 }  // namespace
@@ -21,16 +20,13 @@ void DrawDiagramIls(const AirportEntry& airport, const MagVarGrid& grid, Diagram
     const size_t count = ValidCount(airport.IlsCount, airport.IlsList.size());
     for (size_t i = 0; i < count; ++i) {
         const IlsRecord& ils = airport.IlsList[i];
-        const PointF threshold = GeoToPixelF(frame.View, ils.Latitude, ils.Longitude);
+        const PointF threshold = frame.Map.ToPixel(ils.Latitude, ils.Longitude);
         // The approach comes in along the course: the line runs out against it.
         const int16_t course = True_From_Magnetic(grid, ils.MagHeading, ils.Latitude, ils.Longitude);
-        const FeetScale scale = FeetToPixels(frame.View, ils.Latitude);
         const double back = double(course) + 180;
-        const PointF out = CourseDirection(scale, back);
-        const double radians = back * 3.14159265358979323846 / 180;
-        const PointF perFoot = GroundToPixels(scale, std::sin(radians), std::cos(radians));
-        const double mile = std::hypot(perFoot.X, perFoot.Y) * kFeetPerNm;
-        const double length = std::clamp(mile, kShortestCoursePx, kLongestCoursePx);
+        const PointF out = frame.Map.Direction(ils.Latitude, ils.Longitude, back);
+        const double mile = frame.Map.PixelsPerFoot() * kFeetPerNm;
+        const double length = std::clamp(mile, kIlsCourseShortestPx, kIlsCourseLongestPx);
         const PointF far{threshold.X + out.X * length, threshold.Y + out.Y * length};
         frame.Surface.StrokePolyline({threshold, far}, {frame.Palette.Ils, 1.2, false, false});
 

@@ -14,6 +14,7 @@
 #include "bgl/MagVar.h"
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
+#include "chart/DiagramProjection.h"
 #include "chart/DiagramLabels.h"
 #include "chart/DiagramStyle.h"
 #include "chart/LabelPlacer.h"
@@ -23,6 +24,7 @@ namespace qmr::chart {
 // What one redraw's drawers share.
 struct DiagramFrame {
     const ChartView& View;
+    DiagramProjection Map;        // every place to its pixel
     ChartSurface& Surface;
     const DiagramPalette& Palette;
     PictureSize Area;             // the picture the labels and furniture must stay in

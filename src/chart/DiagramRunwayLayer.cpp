@@ -49,7 +49,7 @@ void DrawDiagramRunways(const AirportEntry& airport, DiagramFrame& frame) {
     std::vector<RunwayBand> bands;
     for (size_t i = 0; i < count; ++i) {
         const RunwayRecord& runway = airport.Runways[i];
-        const std::optional<RunwayBand> band = BandOf(runway, frame.View, kThinnestRunwayPx);
+        const std::optional<RunwayBand> band = BandOf(runway, frame.Map, kThinnestRunwayPx);
         if (!band) continue;
         frame.Surface.FillPolygon({band->Corners.begin(), band->Corners.end()}, frame.Palette.Runway);
         frame.Placer.AddObstacle({band->Corners}, kRunwayObstacle);

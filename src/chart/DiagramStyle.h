@@ -42,5 +42,7 @@ inline constexpr double kThinnestRunwayPx = 2;
 // A parking spot without a radius is drawn with this one.
 inline constexpr double kNominalParkingRadiusFt = 40;
 inline constexpr double kSmallestParkingRadiusPx = 1.5;
+// The localizer course is drawn a nautical mile long, within these lengths.
+inline constexpr double kIlsCourseShortestPx = 48, kIlsCourseLongestPx = 140;
 
 }  // namespace qmr::chart

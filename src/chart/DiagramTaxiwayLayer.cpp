@@ -11,8 +11,7 @@ namespace qmr::chart {
 
 namespace {
 
-// Our taxi paths have no width: a round stroke of a nominal one, as wide as
-// that width is on the ground on average east and north.
+// Our taxi paths have no width: a round stroke of a nominal one.
 double StrokeWidth(const FeetScale& scale, double feet, double thinnest) {
     return std::max(feet * std::sqrt(scale.XPerFoot * scale.YPerFoot), thinnest);
 }
@@ -45,7 +44,7 @@ bool Named(const std::string& name) { return !name.empty() && name != " "; }
 
 void DrawDiagramTaxiways(const AirportEntry& airport, bool names, DiagramFrame& frame) {
     const std::vector<TaxiwayRun> runs = FindTaxiwayRuns(airport);
-    const FeetScale scale = FeetToPixels(frame.View, airport.Latitude);
+    const FeetScale scale = FeetToPixels(frame.Map);
     const double taxiway = StrokeWidth(scale, kTaxiwayWidthFt, kThinnestTaxiwayPx);
     const double lead = StrokeWidth(scale, kParkingPathWidthFt, 1.0);
 
@@ -55,11 +54,11 @@ void DrawDiagramTaxiways(const AirportEntry& airport, bool names, DiagramFrame& 
         std::vector<PointF> line;
         for (const int32_t p : run.Points) {
             const TaxiPointRecord& point = airport.TaxiPoints[size_t(p)];
-            line.push_back(GeoToPixelF(frame.View, point.Latitude, point.Longitude));
+            line.push_back(frame.Map.ToPixel(point.Latitude, point.Longitude));
         }
         if (run.Kind == 2) {
             const ParkingRecord& spot = airport.Parkings[size_t(run.Parking)];
-            line.push_back(GeoToPixelF(frame.View, spot.Latitude, spot.Longitude));
+            line.push_back(frame.Map.ToPixel(spot.Latitude, spot.Longitude));
         }
         lines.push_back(std::move(line));
     }
@@ -93,11 +92,11 @@ void DrawDiagramTaxiways(const AirportEntry& airport, bool names, DiagramFrame& 
 
 void DrawDiagramParkings(const AirportEntry& airport, DiagramFrame& frame) {
     const size_t count = ValidCount(airport.ParkingCount, airport.Parkings.size());
-    const FeetScale scale = FeetToPixels(frame.View, airport.Latitude);
+    const FeetScale scale = FeetToPixels(frame.Map);
     constexpr double kGap = 2;
     for (size_t i = 0; i < count; ++i) {
         const ParkingRecord& spot = airport.Parkings[i];
-        const PointF c = GeoToPixelF(frame.View, spot.Latitude, spot.Longitude);
+        const PointF c = frame.Map.ToPixel(spot.Latitude, spot.Longitude);
         const double feet = spot.RadiusFt > 0 ? double(spot.RadiusFt) : kNominalParkingRadiusFt;
         const double rx = std::max(feet * scale.XPerFoot, kSmallestParkingRadiusPx);
         const double ry = std::max(feet * scale.YPerFoot, kSmallestParkingRadiusPx);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "chart/ChartLayers.h"
+#include "chart/DiagramGeometry.h"
+#include "chart/DiagramStyle.h"
 #include "common/Numbers.h"
 #include "geo/GreatCircle.h"
 
@@ -14,19 +16,31 @@ namespace qmr::chart {
 
 namespace {
 
-// Feet in one degree of latitude (60 nautical miles of 6076.12 feet).
-constexpr double kFeetPerDegree = 60 * 6076.12;
+// Feet in one degree of latitude as the classic chart's sizes take it (60
+// nautical miles of 6076.12 feet).
+constexpr double kClassicFeetPerDegree = 60 * 6076.12;
 
 struct Px {
     double X = 0, Y = 0;
 };
 
-// GeoToPixel before its rounding: the hit test measures in fractions of a
-// pixel and never overflows for points far outside the view.
-Px ToPx(const ChartView& view, double lat, double lon) {
-    return {((lon - view.LeftLon) / (view.RightLon - view.LeftLon)) * view.WindowWidthPx,
-            ((view.TopLat - lat) / (view.TopLat - view.BottomLat)) * view.WindowHeightPx};
-}
+// The style's mapping of places to pixels before their rounding: the hit
+// test measures in fractions of a pixel and never overflows for points far
+// outside the view. The Diagram's goes through its projection.
+struct Mapper {
+    const ChartView& View;
+    ChartStyle Style;
+    DiagramProjection Map = DiagramProjectionOf(View);
+    bool Diagram() const { return Style != ChartStyle::Classic; }
+    Px operator()(double lat, double lon) const {
+        if (Diagram()) {
+            const PointF p = Map.ToPixel(lat, lon);
+            return {p.X, p.Y};
+        }
+        return {((lon - View.LeftLon) / (View.RightLon - View.LeftLon)) * View.WindowWidthPx,
+                ((View.TopLat - lat) / (View.TopLat - View.BottomLat)) * View.WindowHeightPx};
+    }
+};
 
 double PxPerDegreeLat(const ChartView& view) {
     return view.WindowHeightPx / std::fabs(view.TopLat - view.BottomLat);
@@ -75,7 +89,7 @@ struct Nearest {
     }
 };
 
-std::optional<size_t> IlsAt(const AirportEntry& airport, const MagVarGrid& grid, const ChartView& view, Px at,
+std::optional<size_t> IlsAt(const AirportEntry& airport, const MagVarGrid& grid, const Mapper& ToPx, Px at,
                             double slack) {
     Nearest best;
     const size_t count = ValidCount(airport.IlsCount, airport.IlsList.size());
@@ -83,14 +97,23 @@ std::optional<size_t> IlsAt(const AirportEntry& airport, const MagVarGrid& grid,
         // The wedge the ILS layer draws.
         const IlsRecord& ils = airport.IlsList[i];
         const int16_t course = True_From_Magnetic(grid, ils.MagHeading, ils.Latitude, ils.Longitude);
+        if (ToPx.Diagram()) {
+            // The Diagram's course line, as its ILS layer draws it.
+            const PointF t = ToPx.Map.ToPixel(ils.Latitude, ils.Longitude);
+            const PointF out = ToPx.Map.Direction(ils.Latitude, ils.Longitude, double(course) + 180);
+            const double length = std::clamp(ToPx.Map.PixelsPerFoot() * kFeetPerNm, kIlsCourseShortestPx,
+                                              kIlsCourseLongestPx);
+            best.Offer(i, DistanceToSegment(at, {t.X, t.Y}, {t.X + out.X * length, t.Y + out.Y * length}), slack);
+            continue;
+        }
         const int16_t back = NormalizeAngle360(Saturate16(int32_t(course) - 180));
         const int16_t a1 = NormalizeAngle360(Saturate16(int32_t(back) - kIlsHalfAngle));
         const int16_t a2 = NormalizeAngle360(Saturate16(int32_t(back) + kIlsHalfAngle));
         const GeoPoint p1 = PointAtDistanceFeet(ils.Latitude, ils.Longitude, a1, kIlsWedgeFeet);
         const GeoPoint p2 = PointAtDistanceFeet(ils.Latitude, ils.Longitude, a2, kIlsWedgeFeet);
-        const Px q0 = ToPx(view, ils.Latitude, ils.Longitude);
-        const Px q1 = ToPx(view, p1.Latitude, p1.Longitude);
-        const Px q2 = ToPx(view, p2.Latitude, p2.Longitude);
+        const Px q0 = ToPx(ils.Latitude, ils.Longitude);
+        const Px q1 = ToPx(p1.Latitude, p1.Longitude);
+        const Px q2 = ToPx(p2.Latitude, p2.Longitude);
         const double edge =
             std::min({DistanceToSegment(at, q0, q1), DistanceToSegment(at, q1, q2), DistanceToSegment(at, q2, q0)});
         best.Offer(i, InTriangle(at, q0, q1, q2) ? 0.0 : edge, slack);
@@ -98,36 +121,41 @@ std::optional<size_t> IlsAt(const AirportEntry& airport, const MagVarGrid& grid,
     return best.Index;
 }
 
-std::optional<size_t> RunwayAt(const AirportEntry& airport, const ChartView& view, Px at, double slack) {
+std::optional<size_t> RunwayAt(const AirportEntry& airport, const Mapper& ToPx, Px at, double slack) {
     Nearest best;
     const size_t count = ValidCount(airport.RunwayCount, airport.Runways.size());
     for (size_t i = 0; i < count; ++i) {
         const RunwayRecord& r = airport.Runways[i];
         // The classic chart's line is thin; the diagram's band has the runway's width.
-        const double halfWidth = std::max(1.0, r.WidthFt / 2.0 / kFeetPerDegree * PxPerDegreeLat(view));
-        const double d = DistanceToSegment(at, ToPx(view, r.PrimaryLat, r.PrimaryLon),
-                                           ToPx(view, r.SecondaryLat, r.SecondaryLon));
+        const double halfWidth =
+            ToPx.Diagram() ? std::max(kThinnestRunwayPx / 2, r.WidthFt / 2.0 * ToPx.Map.PixelsPerFoot())
+                           : std::max(1.0, r.WidthFt / 2.0 / kClassicFeetPerDegree * PxPerDegreeLat(ToPx.View));
+        const double d = DistanceToSegment(at, ToPx(r.PrimaryLat, r.PrimaryLon), ToPx(r.SecondaryLat, r.SecondaryLon));
         best.Offer(i, d - halfWidth, slack);
     }
     return best.Index;
 }
 
-std::optional<size_t> ParkingAt(const AirportEntry& airport, const ChartView& view, Px at, double slack) {
+std::optional<size_t> ParkingAt(const AirportEntry& airport, const Mapper& ToPx, Px at, double slack) {
     Nearest best;
     const size_t count = ValidCount(airport.ParkingCount, airport.Parkings.size());
-    const double classicRadius = PercentOfWidth(view, 1.0f);
+    const double classicRadius = PercentOfWidth(ToPx.View, 1.0f);
     for (size_t i = 0; i < count; ++i) {
         const ParkingRecord& spot = airport.Parkings[i];
-        const double ownRadius = spot.RadiusFt / kFeetPerDegree * PxPerDegreeLat(view);
-        const Px c = ToPx(view, spot.Latitude, spot.Longitude);
-        best.Offer(i, std::hypot(at.X - c.X, at.Y - c.Y) - std::max(classicRadius, ownRadius), slack);
+        // The Diagram's disk, or the classic circle (or the spot's own radius where larger).
+        const double feet = spot.RadiusFt > 0 ? double(spot.RadiusFt) : kNominalParkingRadiusFt;
+        const double radius =
+            ToPx.Diagram() ? std::max(feet * ToPx.Map.PixelsPerFoot(), kSmallestParkingRadiusPx)
+                           : std::max(classicRadius, spot.RadiusFt / kClassicFeetPerDegree * PxPerDegreeLat(ToPx.View));
+        const Px c = ToPx(spot.Latitude, spot.Longitude);
+        best.Offer(i, std::hypot(at.X - c.X, at.Y - c.Y) - radius, slack);
     }
     return best.Index;
 }
 
 bool InList(int32_t index, size_t count) { return index >= 0 && size_t(index) < count; }
 
-std::optional<size_t> TaxiPathAt(const AirportEntry& airport, const ChartView& view, Px at, double slack) {
+std::optional<size_t> TaxiPathAt(const AirportEntry& airport, const Mapper& ToPx, Px at, double slack) {
     Nearest best;
     const size_t paths = ValidCount(airport.TaxiPathCount, airport.TaxiPaths.size());
     const size_t points = ValidCount(airport.TaxiPointCount, airport.TaxiPoints.size());
@@ -138,12 +166,15 @@ std::optional<size_t> TaxiPathAt(const AirportEntry& airport, const ChartView& v
         if (path.Kind < 0 || path.Kind > 2 || !InList(path.Start, points)) continue;
         if (!InList(path.End, path.Kind == 2 ? parkings : points)) continue;
         const TaxiPointRecord& s = airport.TaxiPoints[size_t(path.Start)];
-        const Px a = ToPx(view, s.Latitude, s.Longitude);
-        const Px b = path.Kind == 2 ? ToPx(view, airport.Parkings[size_t(path.End)].Latitude,
+        const Px a = ToPx(s.Latitude, s.Longitude);
+        const Px b = path.Kind == 2 ? ToPx(airport.Parkings[size_t(path.End)].Latitude,
                                            airport.Parkings[size_t(path.End)].Longitude)
-                                    : ToPx(view, airport.TaxiPoints[size_t(path.End)].Latitude,
+                                    : ToPx(airport.TaxiPoints[size_t(path.End)].Latitude,
                                            airport.TaxiPoints[size_t(path.End)].Longitude);
-        best.Offer(i, DistanceToSegment(at, a, b) - 1, slack);
+        // Half the Diagram's band, or the classic line's.
+        const double feet = path.Kind == 2 ? kParkingPathWidthFt : kTaxiwayWidthFt;
+        const double half = ToPx.Diagram() ? std::max(feet * ToPx.Map.PixelsPerFoot(), kThinnestTaxiwayPx) / 2 : 1;
+        best.Offer(i, DistanceToSegment(at, a, b) - half, slack);
     }
     return best.Index;
 }
@@ -175,7 +206,18 @@ void AppendArc(std::vector<Px>& ring, Px centre, Px from, Px to, bool clockwise)
 // Inside one airspace: its circles and the rings its boundary points trace,
 // read as the airspace layer reads them. `centre` is carried from airspace
 // to airspace as the layer carries it.
-bool InAirspace(const AirspaceRecord& airspace, const ChartView& view, Px at, GeoPoint& centre) {
+bool InAirspace(const AirspaceRecord& airspace, const Mapper& ToPx, Px at, GeoPoint& centre) {
+    if (ToPx.Diagram()) {
+        // The rings the Diagram traces, each taken as closed.
+        bool inside = false;
+        for (const AirspaceRing& ring : AirspaceRings(airspace, centre, ToPx.Map)) {
+            std::vector<Px> points;
+            for (const PointF p : ring.Points) points.push_back({p.X, p.Y});
+            if (points.size() >= 3 && InRing(at, points)) inside = true;
+        }
+        return inside;
+    }
+    const ChartView& view = ToPx.View;
     bool inside = false;
     std::vector<Px> ring;
     const auto closeRing = [&] {
@@ -186,7 +228,7 @@ bool InAirspace(const AirspaceRecord& airspace, const ChartView& view, Px at, Ge
     const size_t points = ValidCount(airspace.PointCount, airspace.Points.size());
     for (size_t j = 0; j < points; ++j) {
         const BoundaryPoint& bp = airspace.Points[j];
-        const Px here = ToPx(view, bp.Latitude, bp.Longitude);
+        const Px here = ToPx(bp.Latitude, bp.Longitude);
         switch (bp.Kind) {
             case 0:
                 closeRing();
@@ -199,14 +241,14 @@ bool InAirspace(const AirspaceRecord& airspace, const ChartView& view, Px at, Ge
                 const double cosLat = std::cos(centre.Latitude * std::numbers::pi / 180);
                 const double ry = r * PxPerDegreeLat(view);
                 const double rx = cosLat > 1e-6 ? r / cosLat * PxPerDegreeLon(view) : INFINITY;
-                const Px c = ToPx(view, centre.Latitude, centre.Longitude);
+                const Px c = ToPx(centre.Latitude, centre.Longitude);
                 const double u = (at.X - c.X) / rx, v = (at.Y - c.Y) / ry;
                 if (u * u + v * v <= 1) inside = true;
                 break;
             }
             case 3:
             case 4:
-                AppendArc(ring, ToPx(view, centre.Latitude, centre.Longitude), last, here, bp.Kind == 3);
+                AppendArc(ring, ToPx(centre.Latitude, centre.Longitude), last, here, bp.Kind == 3);
                 last = here;
                 break;
             case 5:
@@ -220,7 +262,7 @@ bool InAirspace(const AirspaceRecord& airspace, const ChartView& view, Px at, Ge
     return inside;
 }
 
-std::optional<size_t> AirspaceAt(const ChartScene& scene, const ChartView& view, Px at) {
+std::optional<size_t> AirspaceAt(const ChartScene& scene, const Mapper& view, Px at) {
     // The last drawn is on top.
     GeoPoint centre{0, 0};
     std::optional<size_t> found;
@@ -237,6 +279,11 @@ std::optional<size_t> AirspaceAt(const ChartScene& scene, const ChartView& view,
 
 std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& view, double atX, double atY,
                                       int32_t slackPx) {
+    return FeatureAt(scene, view, ChartStyle::Classic, atX, atY, slackPx);
+}
+
+std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& view, ChartStyle style, double atX,
+                                      double atY, int32_t slackPx) {
     // A view the transform cannot map shows nothing to point at.
     if (view.ZoomLevel < 1 || view.WindowWidthPx <= 0 || view.WindowHeightPx <= 0 ||
         !(view.RightLon != view.LeftLon) || !(view.TopLat != view.BottomLat) || !std::isfinite(atX) ||
@@ -246,6 +293,7 @@ std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& 
     const double slack = std::max(slackPx, 0);
     const AirportEntry& airport = scene.Airport;
     const LayerSwitches& on = scene.Layers;
+    const Mapper map{view, style};
     const auto found = [](FeatureKind kind, std::optional<size_t> index) -> std::optional<ChartFeature> {
         if (!index) return std::nullopt;
         return ChartFeature{kind, *index};
@@ -253,16 +301,16 @@ std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& 
 
     // Topmost first, in the order the redraw puts them down (last drawn on top).
     if (view.ZoomLevel >= 9 && on.Ils)
-        if (auto hit = found(FeatureKind::Ils, IlsAt(airport, scene.Grid, view, at, slack))) return hit;
+        if (auto hit = found(FeatureKind::Ils, IlsAt(airport, scene.Grid, map, at, slack))) return hit;
     if (view.ZoomLevel >= 9)
-        if (auto hit = found(FeatureKind::Runway, RunwayAt(airport, view, at, slack))) return hit;
+        if (auto hit = found(FeatureKind::Runway, RunwayAt(airport, map, at, slack))) return hit;
     if (view.ZoomLevel >= 13) {
         if (on.Parkings)
-            if (auto hit = found(FeatureKind::Parking, ParkingAt(airport, view, at, slack))) return hit;
+            if (auto hit = found(FeatureKind::Parking, ParkingAt(airport, map, at, slack))) return hit;
         if (on.Taxiways)
-            if (auto hit = found(FeatureKind::Taxiway, TaxiPathAt(airport, view, at, slack))) return hit;
+            if (auto hit = found(FeatureKind::Taxiway, TaxiPathAt(airport, map, at, slack))) return hit;
     }
-    if (view.ZoomLevel <= 12 && on.Airspace) return found(FeatureKind::Airspace, AirspaceAt(scene, view, at));
+    if (view.ZoomLevel <= 12 && on.Airspace) return found(FeatureKind::Airspace, AirspaceAt(scene, map, at));
     return std::nullopt;
 }
 

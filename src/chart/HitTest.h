@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "chart/ChartStyle.h"
 #include "chart/RedrawChart.h"
 
 namespace qmr::chart {
@@ -29,5 +30,9 @@ inline constexpr int32_t kHitSlackPx = 4;
 // nearest feature wins; the airspace counts when the pixel is inside it.
 std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& view, double atX, double atY,
                                       int32_t slackPx = kHitSlackPx);
+// The same for the chart drawn in a style: the Diagram's features where
+// its projection draws them, at the sizes it draws them.
+std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& view, ChartStyle style, double atX,
+                                      double atY, int32_t slackPx = kHitSlackPx);
 
 }  // namespace qmr::chart

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "chart/DiagramProjection.h"
+
 namespace qmr::chart {
 
 ChartView PictureView(const ChartView& view, int32_t clientWidth, int32_t clientHeight, int32_t pictureWidth,
@@ -25,6 +27,20 @@ ChartView PictureView(const ChartView& view, int32_t clientWidth, int32_t client
     out.RightLon = lon + w / 2.0 * lonPerPx;
     out.TopLat = lat + h / 2.0 * latPerPx;
     out.BottomLat = lat - h / 2.0 * latPerPx;
+    return out;
+}
+
+ChartView PictureView(const ChartView& view, ChartStyle style, int32_t clientWidth, int32_t clientHeight,
+                      int32_t pictureWidth, int32_t pictureHeight) {
+    if (style == ChartStyle::Classic) return PictureView(view, clientWidth, clientHeight, pictureWidth, pictureHeight);
+    if (pictureWidth == clientWidth && pictureHeight == clientHeight && clientWidth >= 1 && clientHeight >= 1)
+        return view;
+    const GeoPoint centre =
+        DiagramProjectionOf(view).ToPlace({std::max(clientWidth, 1) / 2.0, std::max(clientHeight, 1) / 2.0});
+    ChartView out = view;
+    out.WindowWidthPx = std::max(pictureWidth, 1);
+    out.WindowHeightPx = std::max(pictureHeight, 1);
+    CenterView(out, centre.Longitude, centre.Latitude);
     return out;
 }
 

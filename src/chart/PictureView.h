@@ -6,6 +6,7 @@
 // window's.
 #include <cstdint>
 
+#include "chart/ChartStyle.h"
 #include "chart/ChartView.h"
 
 namespace qmr::chart {
@@ -16,5 +17,10 @@ namespace qmr::chart {
 // the window's view unchanged (its outer size and spans).
 ChartView PictureView(const ChartView& view, int32_t clientWidth, int32_t clientHeight, int32_t pictureWidth,
                       int32_t pictureHeight);
+// The same for a style: the Diagram's picture keeps the view's spans (its
+// scale) and is centred on the place its projection draws at the client
+// area's centre.
+ChartView PictureView(const ChartView& view, ChartStyle style, int32_t clientWidth, int32_t clientHeight,
+                      int32_t pictureWidth, int32_t pictureHeight);
 
 }  // namespace qmr::chart

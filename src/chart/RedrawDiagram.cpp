@@ -46,7 +46,7 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
 
     std::vector<Label> labels;
     LabelPlacer placer(area.Width, area.Height);
-    DiagramFrame frame{view, surface, PaletteOf(style), area, labels, placer};
+    DiagramFrame frame{view, DiagramProjectionOf(view), surface, PaletteOf(style), area, labels, placer};
     const DiagramFurniture furniture(airport, scene.Grid, frame);
 
     if (view.ZoomLevel <= 12 && scene.Layers.Airspace && scene.AirspaceCount > 0)
@@ -60,11 +60,11 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
     if (view.ZoomLevel >= 9 && scene.Layers.Ils && airport.IlsCount > 0) DrawDiagramIls(airport, scene.Grid, frame);
 
     const bool withAircraft = aircraft != nullptr && IsOn(view.LinkOpen);
-    if (withAircraft) labels.push_back(AircraftName(AircraftSymbolOf(*aircraft, view), frame));
+    if (withAircraft) labels.push_back(AircraftName(AircraftSymbolOf(*aircraft, view, ChartStyle::Diagram), frame));
 
     PlaceAndDrawLabels(std::move(labels), placer, surface);
     furniture.Draw(frame);
-    if (withAircraft) DrawAircraftSymbol(*aircraft, view, surface);
+    if (withAircraft) DrawAircraftSymbol(*aircraft, view, surface, ChartStyle::Diagram);
     ResetState(surface);
 }
 

@@ -307,7 +307,7 @@ void ChartWindow::ExportChart() {
     // what the shape adds shows more of the chart around it.
     const int w = std::max(request->Size.width(), 1), h = std::max(request->Size.height(), 1);
     const double ratio = std::min(double(w) / std::max(client.width(), 1), double(h) / std::max(client.height(), 1));
-    const chart::ChartView picture = chart::PictureView(view_, client.width(), client.height(),
+    const chart::ChartView picture = chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(),
                                                         int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
     const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
     QByteArray bytes;
@@ -327,7 +327,7 @@ void ChartWindow::PrintChart() {
     printer.setDocName(windowTitle());
     printer.setPageOrientation(client.width() > client.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!program_.Dialogs->AskPrint(this, printer)) return;
-    const chart::ChartView picture = chart::PictureView(view_, client.width(), client.height(), client.width(),
+    const chart::ChartView picture = chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(), client.width(),
                                                         client.height());
     const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
     QPainter painter;

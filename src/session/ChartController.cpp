@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "chart/DiagramProjection.h"
 #include "chart/DiagramStyle.h"
 #include "chart/HitTest.h"
 #include "chart/RedrawDiagram.h"
@@ -92,6 +93,12 @@ void ChartController::CenterPressed() {
 void ChartController::MousePressed(MouseButton button, double clientX, double clientY, int32_t clientWidth,
                                    int32_t clientHeight) {
     if (button != MouseButton::Left) return;
+    if (state_.ChartStyle != ChartStyle::Classic) {
+        // The Diagram centres on the place its projection draws at the click.
+        const GeoPoint at = DiagramProjectionOf(view_).ToPlace({clientX, clientY});
+        Center_Airport(at.Longitude, at.Latitude);
+        return;
+    }
     const MouseGeo at = MouseToGeo(view_, clientX, clientY, clientWidth, clientHeight);
     Center_Airport(at.Longitude, at.Latitude);
 }
@@ -113,7 +120,7 @@ void ChartController::Redraw() {
 
 std::string ChartController::DetailsAt(double clientX, double clientY) const {
     const ChartScene scene = SceneOf(state_, state_.MagVarGrid, state_);
-    const auto feature = FeatureAt(scene, view_, clientX, clientY);
+    const auto feature = FeatureAt(scene, view_, state_.ChartStyle, clientX, clientY);
     return feature ? FeatureDetails(scene, *feature) : std::string();
 }
 
@@ -164,6 +171,15 @@ void ChartController::PanBy(double dxPx, double dyPx) {
         return;
     timer_.SetTimerEnabled(false);
     surface_.Clear(BackgroundOf(state_.ChartStyle));
+    if (state_.ChartStyle != ChartStyle::Classic) {
+        // The place the projection draws that far from the centre becomes the centre.
+        const DiagramProjection map = DiagramProjectionOf(view_);
+        const GeoPoint to = map.ToPlace({map.CentrePixel().X + dxPx, map.CentrePixel().Y + dyPx});
+        CenterView(view_, to.Longitude, to.Latitude);
+        DrawAll();
+        timer_.SetTimerEnabled(true);
+        return;
+    }
     const double lonPerPx = (view_.RightLon - view_.LeftLon) / view_.WindowWidthPx;
     const double latPerPx = (view_.TopLat - view_.BottomLat) / view_.WindowHeightPx;
     const double dLon = dxPx * lonPerPx, dLat = -dyPx * latPerPx;

@@ -250,7 +250,7 @@ void ChartWindow::ExportChart() {
     const int w = std::max<int>(request->Size.cx, 1), h = std::max<int>(request->Size.cy, 1);
     const double ratio = std::min(double(w) / cw, double(h) / ch);
     const chart::ChartView picture =
-        chart::PictureView(view_, cw, ch, int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
+        chart::PictureView(view_, program_.State().ChartStyle, cw, ch, int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
     chart::GdiSurface surface(1, 1);
     surface.ResizeDevice(w, h, ratio);
     std::string reason = "the system could not make a bitmap of that size";
@@ -276,7 +276,7 @@ void ChartWindow::PrintChart() {
         doc.cbSize = sizeof doc;
         doc.lpszDocName = title.c_str();
         if (StartDocW(printer, &doc) > 0) {
-            const chart::ChartView picture = chart::PictureView(view_, cw, ch, cw, ch);
+            const chart::ChartView picture = chart::PictureView(view_, program_.State().ChartStyle, cw, ch, cw, ch);
             const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
             // The page's printable area, from its top-left corner.
             printed = StartPage(printer) > 0 &&

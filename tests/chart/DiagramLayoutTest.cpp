@@ -13,6 +13,7 @@
 #include "DiagramTestSupport.h"
 #include "chart/AircraftLayer.h"
 #include "chart/DiagramGeometry.h"
+#include "chart/DiagramProjection.h"
 #include "chart/DiagramStyle.h"
 #include "chart/DiagramTexts.h"
 #include "chart/RedrawDiagram.h"
@@ -77,17 +78,18 @@ std::vector<Primitive> OfColour(const RecordingSurface& s, K kind, Rgb colour) {
 const DiagramPalette& kLight = PaletteOf(ChartStyle::Diagram);
 
 // The corners through the geographic route: each end moved half the width
-// across the runway on the ground, then through the transform.
+// across the runway on the ground, then through the projection.
 std::array<PointF, 4> GroundCorners(const RunwayRecord& r, const ChartView& v) {
-    const double mid = (r.PrimaryLat + r.SecondaryLat) / 2 * 3.14159265358979323846 / 180;
-    const double east = (r.SecondaryLon - r.PrimaryLon) * std::cos(mid) * kFeetPerDegree;
-    const double north = (r.SecondaryLat - r.PrimaryLat) * kFeetPerDegree;
-    const double length = std::hypot(east, north), half = r.WidthFt / 2.0;
+    const DiagramProjection map = DiagramProjectionOf(v);
+    const PointF d = DiagramProjection({r.PrimaryLat, r.PrimaryLon}, {0, 0}, 1).ToPixel(r.SecondaryLat, r.SecondaryLon);
+    const double bearing = std::atan2(d.X, -d.Y) * 180 / 3.14159265358979323846;
+    const auto moved = [&](double lat, double lon, double side) {
+        const GeoPoint p = GroundDestination(lat, lon, bearing + side * 90, r.WidthFt / 2.0);
+        return map.ToPixel(p.Latitude, p.Longitude);
+    };
     // The left of the runway looking from its primary end.
-    const double dLat = east / length * half / kFeetPerDegree;
-    const double dLon = -north / length * half / (kFeetPerDegree * std::cos(mid));
-    return {GeoToPixelF(v, r.PrimaryLat + dLat, r.PrimaryLon + dLon), GeoToPixelF(v, r.SecondaryLat + dLat, r.SecondaryLon + dLon),
-            GeoToPixelF(v, r.SecondaryLat - dLat, r.SecondaryLon - dLon), GeoToPixelF(v, r.PrimaryLat - dLat, r.PrimaryLon - dLon)};
+    return {moved(r.PrimaryLat, r.PrimaryLon, -1), moved(r.SecondaryLat, r.SecondaryLon, -1),
+            moved(r.SecondaryLat, r.SecondaryLon, 1), moved(r.PrimaryLat, r.PrimaryLon, 1)};
 }
 
 TEST(DiagramRunways, BandsLieAtTheirCornersThroughTheTransform) {
@@ -101,11 +103,11 @@ TEST(DiagramRunways, BandsLieAtTheirCornersThroughTheTransform) {
         {"east-west on the equator", Runway("9", "27", 0, 9.99, 0, 10.01, 7000, 150), ViewOn(0, 10, 0.1, 0.075, 800, 600, 15),
          {PointF{320, 300 - 1.6447368421}, PointF{480, 300 - 1.6447368421}, PointF{480, 300 + 1.6447368421},
           PointF{320, 300 + 1.6447368421}}},
-        // At 60 degrees north a foot east is twice the degrees of longitude: 100 feet is 4.38596 pixels.
+        // At 60 degrees north a foot east is as long as a foot north: 100 feet is 2.19298 pixels.
         {"north-south at 60 degrees", Runway("36", "18", 59.99, 10, 60.01, 10, 7000, 200), ViewOn(60, 10, 0.1, 0.075, 800, 600, 15),
-         {PointF{400 - 4.3859649123, 380}, PointF{400 - 4.3859649123, 220}, PointF{400 + 4.3859649123, 220},
-          PointF{400 + 4.3859649123, 380}}},
-        {"slanting through a stretched view", Runway("4", "22", 39.995, 9.993, 40.004, 10.006, 5000, 150),
+         {PointF{400 - 2.1929824561, 380}, PointF{400 - 2.1929824561, 220}, PointF{400 + 2.1929824561, 220},
+          PointF{400 + 2.1929824561, 380}}},
+        {"slanting in a window of another shape", Runway("4", "22", 39.995, 9.993, 40.004, 10.006, 5000, 150),
          ViewOn(40, 10, 0.1, 0.1, 1000, 500, 15), {}},
     };
     for (const auto& c : cases) {
@@ -115,10 +117,11 @@ TEST(DiagramRunways, BandsLieAtTheirCornersThroughTheTransform) {
         const std::array<PointF, 4> ground = GroundCorners(c.Runway, c.View);
         for (size_t i = 0; i < 4; ++i) {
             const PointF expected = c.Corners[0] == PointF{} ? ground[i] : c.Corners[i];
-            EXPECT_NEAR(bands[0].Points[i].X, expected.X, 1e-6) << c.What << ", corner " << i;
-            EXPECT_NEAR(bands[0].Points[i].Y, expected.Y, 1e-6) << c.What << ", corner " << i;
-            EXPECT_NEAR(bands[0].Points[i].X, ground[i].X, 1e-6) << c.What << ", corner " << i << " by the ground";
-            EXPECT_NEAR(bands[0].Points[i].Y, ground[i].Y, 1e-6) << c.What << ", corner " << i << " by the ground";
+            EXPECT_NEAR(bands[0].Points[i].X, expected.X, c.Corners[0] == PointF{} ? 1e-3 : 1e-6) << c.What << ", corner " << i;
+            EXPECT_NEAR(bands[0].Points[i].Y, expected.Y, c.Corners[0] == PointF{} ? 1e-3 : 1e-6) << c.What << ", corner " << i;
+            // The ground's square corners at the far end turn with the meridians: a thousandth of a pixel.
+            EXPECT_NEAR(bands[0].Points[i].X, ground[i].X, 1e-3) << c.What << ", corner " << i << " by the ground";
+            EXPECT_NEAR(bands[0].Points[i].Y, ground[i].Y, 1e-3) << c.What << ", corner " << i << " by the ground";
         }
     }
 }
@@ -153,7 +156,8 @@ TEST(DiagramRunways, DesignatorsStandBeyondTheirEndsAlongTheRunway) {
         const RecordingSurface s = Draw(WithRunways({r}), view);
         const Primitive band = OfColour(s, K::Polygon, kLight.Runway).at(0);
         const Quad bandQuad{{band.Points[0], band.Points[1], band.Points[2], band.Points[3]}};
-        const PointF a = GeoToPixelF(view, r.PrimaryLat, r.PrimaryLon), b = GeoToPixelF(view, r.SecondaryLat, r.SecondaryLon);
+        const DiagramProjection map = DiagramProjectionOf(view);
+        const PointF a = map.ToPixel(r.PrimaryLat, r.PrimaryLon), b = map.ToPixel(r.SecondaryLat, r.SecondaryLon);
         const double length = std::hypot(b.X - a.X, b.Y - a.Y);
         const PointF along{(b.X - a.X) / length, (b.Y - a.Y) / length};
         for (const test::DrawnText& text : DrawnTexts(s)) {
@@ -215,8 +219,9 @@ TEST(DiagramTaxiways, EachRunIsNamedOnceOnItAndNeverOnARunway) {
         if (t.Text != "A") continue;
         EXPECT_FALSE(Overlap(t.Box, runway)) << "the middle of A is under the runway: the name goes elsewhere";
         // On A's line and along it.
-        EXPECT_NEAR(t.Centre.Y, GeoToPixelF(view, 50.001, 10).Y, 1e-6);
-        EXPECT_NEAR(t.AngleDeg, 0, 1e-9);
+        // A's line is a parallel, which the projection bends a little away from the centre.
+        EXPECT_NEAR(t.Centre.Y, DiagramProjectionOf(view).ToPixel(50.001, 10.004).Y, 0.2);
+        EXPECT_NEAR(t.AngleDeg, 0, 0.2);
     }
     test::ExpectTextsApartUprightAndInside(s, 800, 600, "taxiways");
 
@@ -237,7 +242,7 @@ TEST(DiagramParkings, DisksOfTheirRadiusAndTheNameOnlyWhereItFits) {
     const RecordingSurface s = Draw(a, view);
     const std::vector<Primitive> disks = OfColour(s, K::FilledEllipse, kLight.Parking);
     ASSERT_EQ(disks.size(), 40u);
-    const FeetScale scale = FeetToPixels(view, 50);
+    const FeetScale scale = FeetToPixels(DiagramProjectionOf(view));
     EXPECT_NEAR(disks[1].RadiusX, 60 * scale.XPerFoot, 1e-9);
     EXPECT_NEAR(disks[1].RadiusY, 60 * scale.YPerFoot, 1e-9);
     EXPECT_NEAR(disks[0].RadiusX, kNominalParkingRadiusFt * scale.XPerFoot, 1e-9) << "no radius: the nominal one";
@@ -308,10 +313,15 @@ TEST(DiagramAirspace, OutlinesAsTheClassicChartWithAClassLimitsAndFrequencyLabel
     CenterView(view, -74, 40);
     for (int i = 1; i < 10; ++i) ZoomIn(view);
     const RecordingSurface s = Draw(a, view, {}, airspaces);
-    const std::vector<Primitive> circles = s.OfKind(K::Ellipse);
+    // The circle traced on the ground: closed, dashed, round about its centre.
+    const std::vector<Primitive> circles = OfColour(s, K::Polyline, kLight.ClassB);
     ASSERT_EQ(circles.size(), 1u) << "class D is not drawn";
-    EXPECT_EQ(circles[0].Pen.LineColour, kLight.ClassB);
-    EXPECT_EQ(circles[0].Pen.Style, LineStyle::Dashed);
+    EXPECT_TRUE(circles[0].Closed);
+    EXPECT_TRUE(circles[0].Line.Dashed);
+    const DiagramProjection map = DiagramProjectionOf(view);
+    const PointF centre = map.ToPixel(40, -74);
+    for (const PointF p : circles[0].Points)
+        EXPECT_NEAR(std::hypot(p.X - centre.X, p.Y - centre.Y), 10 * kFeetPerNm * map.PixelsPerFoot(), 1e-6);
     const std::vector<std::string> texts = TextsOf(s);
     EXPECT_EQ(CountOf(texts, "B SFC\x96" "10000"), 1);
     EXPECT_EQ(CountOf(texts, "125.75"), 1);
@@ -321,7 +331,7 @@ TEST(DiagramAirspace, OutlinesAsTheClassicChartWithAClassLimitsAndFrequencyLabel
     ZoomIn(view);
     ZoomIn(view);
     view.ZoomLevel = 13;
-    EXPECT_TRUE(Draw(a, view, {}, airspaces).OfKind(K::Ellipse).empty());
+    EXPECT_TRUE(OfColour(Draw(a, view, {}, airspaces), K::Polyline, kLight.ClassB).empty());
 }
 
 TEST(DiagramFurniture, TitleBlockNorthArrowAndScaleBar) {
@@ -356,7 +366,7 @@ TEST(DiagramFurniture, TitleBlockNorthArrowAndScaleBar) {
     EXPECT_GT(find("N")->Centre.Y, 500);
 
     // Round lengths: 1, 2 or 5 followed by zeros, in feet and in miles.
-    const FeetScale scale = FeetToPixels(view, 0);
+    const FeetScale scale = FeetToPixels(DiagramProjectionOf(view));
     int bars = 0;
     for (const test::DrawnText& t : texts) {
         for (const char* unit : {" FT", " NM"}) {
@@ -370,7 +380,7 @@ TEST(DiagramFurniture, TitleBlockNorthArrowAndScaleBar) {
             EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
                 << t.Text;
             const double feet = std::string(unit) == " FT" ? value : value * kFeetPerNm;
-            // The bar it names is that long east-west: between 50 and 160 pixels here.
+            // The bar it names is that long in every direction: between 50 and 160 pixels here.
             EXPECT_GT(feet * scale.XPerFoot, 30) << t.Text;
             EXPECT_LE(feet * scale.XPerFoot, 160) << t.Text;
             ++bars;
@@ -436,12 +446,14 @@ TEST(RedrawDiagram, TwoThousandLabelsNeverMeet) {
     a.TaxiPointCount = int32_t(a.TaxiPoints.size());
     a.TaxiPathCount = int32_t(a.TaxiPaths.size());
     a.ParkingCount = int32_t(a.Parkings.size());
-    for (const int16_t zoom : {int16_t(14), int16_t(15), int16_t(17)}) {
+    // (At zoom 14 the Diagram's scale packs the field into some 250 x 200
+    // pixels, where fewer than 60 names fit: from 15 on.)
+    for (const int16_t zoom : {int16_t(15), int16_t(16), int16_t(17)}) {
         const ChartView view = ViewOn(50, 10, 359.9998 / std::pow(2, zoom - 1), 179.9998 / std::pow(2, zoom - 1), 1280, 1024,
                                       zoom);
         const RecordingSurface s = Draw(a, view);
         const size_t drawn = DrawnTexts(s).size();
-        EXPECT_GT(drawn, 60u) << zoom;
+        EXPECT_GT(drawn, 60u) << zoom << ": " << drawn;
         EXPECT_LT(drawn, 2000u) << zoom;
         test::ExpectTextsApartUprightAndInside(s, 1280, 1024, "zoom " + std::to_string(zoom));
     }
@@ -476,7 +488,7 @@ TEST(RedrawDiagram, TheAircraftsNameTakesItsPlaceAmongTheLabels) {
         ASSERT_NE(name, texts.end());
         EXPECT_EQ(CountOf(TextsOf(s), kAircraftName), 1);
         EXPECT_EQ(name->Colour, kAircraftColour);
-        const AircraftSymbol symbol = AircraftSymbolOf(aircraft, view);
+        const AircraftSymbol symbol = AircraftSymbolOf(aircraft, view, ChartStyle::Diagram);
         const Quad circle = BoxQuad({double(symbol.Centre.X), double(symbol.Centre.Y)}, 2.0 * symbol.Radius,
                                     2.0 * symbol.Radius, 0);
         EXPECT_FALSE(Overlap(name->Box, circle));

@@ -11,7 +11,9 @@
 #include <set>
 
 #include "../chart/TestAirport.h"
+#include "chart/DiagramProjection.h"
 #include "chart/DiagramStyle.h"
+#include "chart/PictureView.h"
 #include "chart/RecordingSurface.h"
 
 namespace qmr {
@@ -358,6 +360,57 @@ TEST(ChartController, DetailsUnderThePointer) {
     EXPECT_EQ(c.Chart.DetailsAt(5, 5), "");
     c.State->ShowParkings = 0;
     EXPECT_EQ(c.Chart.DetailsAt(gate.X, gate.Y), "");
+}
+
+// In the Diagram style the tooltip, a click, a drag, the arrow keys and an
+// export's picture all go through its projection: the feature under the
+// pointer is the one drawn there, a dragged place stays under the pointer,
+// a clicked place becomes the centre.
+TEST(ChartController, TheDiagramMapsPointerKeysAndPicturesThroughItsProjection) {
+    LoadedChart c;
+    c.State->ChartStyle = ChartStyle::Diagram;
+    c.Chart.Redraw();
+    const auto map = [&] { return DiagramProjectionOf(c.View); };
+    const PointF gate = map().ToPixel(40.002, -74.0);
+    EXPECT_EQ(c.Chart.DetailsAt(gate.X, gate.Y), "GATE 1\nRadius 50 ft");
+    for (const Primitive& p : c.Surface.OfKind(K::FilledEllipse)) {
+        if (p.Colour != PaletteOf(ChartStyle::Diagram).Parking) continue;
+        EXPECT_NEAR(p.Points[0].X, gate.X, 1e-9) << "drawn where the tooltip looks";
+        EXPECT_NEAR(p.Points[0].Y, gate.Y, 1e-9);
+    }
+
+    // The gate dragged 50 pixels right and 20 down stays under the pointer.
+    c.Chart.PointerPressed(MouseButton::Left, gate.X, gate.Y, 790, 560);
+    c.Chart.PointerMoved(gate.X + 25, gate.Y + 10);
+    c.Chart.PointerReleased(MouseButton::Left, gate.X + 50, gate.Y + 20);
+    const PointF moved = map().ToPixel(40.002, -74.0);
+    EXPECT_NEAR(moved.X, gate.X + 50, 0.01);
+    EXPECT_NEAR(moved.Y, gate.Y + 20, 0.01);
+
+    // A click: the place drawn at the pixel becomes the centre.
+    const GeoPoint clicked = map().ToPlace({100, 50});
+    c.Chart.PointerPressed(MouseButton::Left, 100, 50, 790, 560);
+    c.Chart.PointerReleased(MouseButton::Left, 100, 50);
+    EXPECT_NEAR(map().Centre().Latitude, clicked.Latitude, 1e-12);
+    EXPECT_NEAR(map().Centre().Longitude, clicked.Longitude, 1e-12);
+
+    // An arrow: the place a quarter of the width right of the centre.
+    const GeoPoint right = map().ToPlace({map().CentrePixel().X + 200, map().CentrePixel().Y});
+    c.Chart.KeyPressed(ChartKey::PanRight);
+    EXPECT_NEAR(map().Centre().Latitude, right.Latitude, 1e-12);
+    EXPECT_NEAR(map().Centre().Longitude, right.Longitude, 1e-12);
+
+    // A picture of another size: the client area's centre at its centre, at the same scale.
+    const ChartView picture = PictureView(c.View, ChartStyle::Diagram, 790, 560, 1200, 300);
+    const DiagramProjection pictured = DiagramProjectionOf(picture);
+    const GeoPoint middle = map().ToPlace({395, 280});
+    const PointF there = pictured.ToPixel(middle.Latitude, middle.Longitude);
+    EXPECT_NEAR(there.X, 600, 1e-6);
+    EXPECT_NEAR(there.Y, 150, 1e-6);
+    EXPECT_DOUBLE_EQ(pictured.PixelsPerFoot(), map().PixelsPerFoot());
+    const ChartView same = PictureView(c.View, ChartStyle::Diagram, 790, 560, 790, 560);
+    EXPECT_EQ(same.LeftLon, c.View.LeftLon);
+    EXPECT_EQ(same.WindowWidthPx, c.View.WindowWidthPx);
 }
 
 }  // namespace
