@@ -23,4 +23,11 @@ std::optional<PaperSize> PaperFromName(std::string_view name) {
     return std::nullopt;
 }
 
+PagePicture PagePictureOf(PaperSize paper, bool landscape) {
+    // A4 210 x 297 mm, Letter 8.5 x 11 inches; 10 mm margins all round.
+    const double width = paper == PaperSize::A4 ? 210 : 215.9, height = paper == PaperSize::A4 ? 297 : 279.4;
+    const auto px = [](double mm) { return int32_t((mm - 20) / 25.4 * 96); };
+    return landscape ? PagePicture{px(height), px(width)} : PagePicture{px(width), px(height)};
+}
+
 }  // namespace qmr::chart

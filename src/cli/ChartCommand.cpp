@@ -96,6 +96,7 @@ struct ChartTexts {
     CLI::Option *ItemOption = nullptr, *OutOption = nullptr, *ZoomOption = nullptr, *SizeOption = nullptr,
                 *AircraftOption = nullptr, *HideOption = nullptr, *StyleOption = nullptr, *PageOption = nullptr;
     bool Antialias = false;
+    bool Fit = false;
 };
 
 void DeclareChart(CLI::App& app, ChartTexts& t) {
@@ -126,6 +127,9 @@ void DeclareChart(CLI::App& app, ChartTexts& t) {
                                   "a4 or letter: the PDF is a printed page of that paper, the chart fitted on it "
                                   "within 10 mm margins")
                        ->type_name("PAPER");
+    app.add_flag("--fit", t.Fit,
+                 "the Diagram styles: the airport (its runways, taxiways and parking) fitted to the picture, or to "
+                 "the page with --page, with its title block, in place of the window's view");
 }
 
 std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error) {
@@ -163,6 +167,11 @@ std::optional<ChartArguments> CheckChart(const ChartTexts& t, std::string& error
         }
         out.Options.Style = *style;
     }
+    if (t.Fit && out.Options.Style == chart::ChartStyle::Classic) {
+        error = "--fit draws the airport diagram: add --style diagram or diagram-dark";
+        return std::nullopt;
+    }
+    out.Options.FitAirport = t.Fit;
     if (!t.ItemOption->count()) {
         error = "which airport? give its item text, such as \"KSYR (SYRACUSE HANCOCK INTL)\"";
         return std::nullopt;

@@ -3,6 +3,7 @@
 // make the file.
 #include <exception>
 
+#include "chart/AirportFit.h"
 #include "cli/ChartImage.h"
 #include "cli/ChartImageModule.h"
 #include "platform/FileSystem.h"
@@ -37,6 +38,13 @@ bool DrawChartFile(AppState& state, const ChartImageOptions& options, chart::Exp
     DrawChartImageFunction* draw = ChartImageDrawer(reason);
     if (!draw) return false;
     DrawContext context{state, options, WindowForPicture(options.Style, options.WidthPx, options.HeightPx), {}};
+    if (page && options.FitAirport && options.Style != chart::ChartStyle::Classic) {
+        // The whole page is the picture, turned to the airport's shape.
+        const auto extent = chart::AirportExtent(state.CurrentAirport);
+        const chart::PagePicture sheet =
+            chart::PagePictureOf(*page, extent && extent->WidthFt > extent->HeightFt);
+        context.Window = {sheet.WidthPx, sheet.HeightPx, 1};
+    }
     const std::string title = platform::Utf8FromWindows1252(state.CurrentAirport.Name) + " Chart";
     ChartImageRequest request;
     request.Format = format;

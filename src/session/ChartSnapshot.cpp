@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/AirportFit.h"
 #include "session/ChartController.h"
 
 namespace qmr {
@@ -51,6 +52,14 @@ void DrawChartAsShown(AppState& state, const ChartImageOptions& options, const C
     for (int guard = 0; view.ZoomLevel < options.ZoomLevel && guard < chart::kMaxZoom; ++guard) chart.ZoomInPressed();
     for (int guard = 0; view.ZoomLevel > options.ZoomLevel && guard < chart::kMaxZoom; ++guard) chart.ZoomOutPressed();
 
+    if (options.FitAirport && options.Style != chart::ChartStyle::Classic) {
+        // The airport's picture: follow mode does not move it off the airport.
+        if (const auto extent = chart::AirportExtent(state.CurrentAirport)) {
+            view = chart::FittedView(*extent, window.WidthPx, window.HeightPx, view);
+            chart.Redraw();
+            return;
+        }
+    }
     // The first tick, with the aircraft already read.
     if (IsOn(state.FollowAircraft) && IsOn(view.LinkOpen)) chart.Center_Airport(aircraft.AircraftLon, aircraft.AircraftLat);
     else chart.Redraw();

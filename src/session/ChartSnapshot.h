@@ -26,6 +26,10 @@ struct ChartImageOptions {
     bool HideAirspace = false, HideParkings = false, HideTaxiways = false, HideTaxiwayIds = false,
          HideIls = false, HideFollow = false;
     bool Antialias = false;       // the classic chart smoothed (the Diagram style always is)
+    // The Diagram fitted to the airport (its runways, taxiways and parking
+    // spots) in place of the window's view after the first tick; the
+    // classic chart ignores it.
+    bool FitAirport = false;
     chart::ChartStyle Style = chart::ChartStyle::Classic;
 };
 

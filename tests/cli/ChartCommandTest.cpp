@@ -82,6 +82,7 @@ TEST(ChartArguments, BadArgumentsAreRefused) {
         {"A (B)", "--out", "a.pdf", "--page", "a3"},
         {"A (B)", "--out", "a.png", "--page", "a4"},
         {"A (B)", "--out", "-", "--page", "a4"},
+        {"A (B)", "--out", "a.png", "--fit"},  // the classic chart has no fitted picture
     };
     for (const auto& args : cases) {
         std::string error;
@@ -249,6 +250,20 @@ TEST_F(ChartCommand, TheDiagramInEveryFormat) {
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
     run = Qmr(chart + "--out page.pdf --page a4");
     ASSERT_EQ(run.Exit, 0) << run.Err;
+    run = Qmr("chart " + std::string(kItem) + " --style diagram --fit --out page.pdf --page letter");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+
+    // Fitted: the 6000-foot runway runs from side to side below the title
+    // block's band, whatever the zoom level.
+    run = Qmr("chart " + std::string(kItem) + " --zoom 9 --style diagram --fit --out fit.png");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const QImage fit("fit.png");
+    ASSERT_EQ(fit.size(), QSize(800, 600));
+    for (const int x : {30, 400, 770}) {
+        int dark = 0;
+        for (int y = 300; y <= 390; ++y) dark += qGray(fit.pixel(x, y)) < 80;
+        EXPECT_GE(dark, 2) << "the runway at x " << x;
+    }
 
     run = Qmr("chart " + std::string(kItem) + " --zoom 13 --size 1600x1200 --style diagram-dark --out big.png");
     ASSERT_EQ(run.Exit, 0) << run.Err;
