@@ -41,13 +41,15 @@ std::optional<GroundExtent> AirportExtent(const AirportEntry& airport) {
 ChartView FittedView(const GroundExtent& extent, int32_t widthPx, int32_t heightPx, const ChartView& base) {
     constexpr double kNominalFt = 1000;
     const double w = std::max(widthPx, 1), h = std::max(heightPx, 1);
-    const double roomX = std::max(w - 2 * kFitSidePx, 1.0), roomY = std::max(h - kFitTopPx - kFitBottomPx, 1.0);
+    const double top = std::min(kFitTopPx, kFitTopShare * h), bottom = std::min(kFitBottomPx, kFitBottomShare * h);
+    const double side = std::min(kFitSidePx, kFitSideShare * w);
+    const double roomX = std::max(w - 2 * side, 1.0), roomY = std::max(h - top - bottom, 1.0);
     const double perFoot = std::min(roomX / std::max(extent.WidthFt, kNominalFt * 0.01),
                                     roomY / std::max(extent.HeightFt, kNominalFt * 0.01));
     const double scale = extent.WidthFt > 0 || extent.HeightFt > 0 ? perFoot : std::min(roomX, roomY) / kNominalFt;
     // The extent's middle at the middle of the room between the bands: the
     // view's centre is the place drawn at the picture's centre.
-    const DiagramProjection placed(extent.Middle, {w / 2, kFitTopPx + roomY / 2}, scale);
+    const DiagramProjection placed(extent.Middle, {w / 2, top + roomY / 2}, scale);
     const GeoPoint centre = placed.ToPlace({w / 2, h / 2});
 
     ChartView view = base;

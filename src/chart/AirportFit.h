@@ -25,8 +25,10 @@ std::optional<GroundExtent> AirportExtent(const AirportEntry& airport);
 
 // The picture's bands kept free of the airport, in the picture's pixels:
 // the Diagram's title block is laid out in the top one, its scale bar and
-// north arrow in the bottom one. The sides keep a margin.
+// north arrow in the bottom one. The sides keep a margin. A small picture
+// keeps at most these shares of its height and width for them.
 inline constexpr double kFitTopPx = 150, kFitBottomPx = 60, kFitSidePx = 24;
+inline constexpr double kFitTopShare = 0.3, kFitBottomShare = 0.12, kFitSideShare = 0.05;
 
 // The view of a widthPx x heightPx picture with the extent fitted in it
 // (a nominal 1,000 feet each way for an extent of no size), its zoom level

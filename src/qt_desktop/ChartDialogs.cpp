@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -44,7 +45,7 @@ QString WithExportExtension(const QString& fileName, const QString& chosenFilter
     return fileName + ".png";
 }
 
-std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize viewSize) {
+std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize viewSize, bool offerFit) {
     QDialog dialog(parent);
     dialog.setWindowTitle(kExportDialogTitle);
     auto* file = new QLineEdit(&dialog);
@@ -73,6 +74,9 @@ std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize vi
     sizeRow->addWidget(width);
     sizeRow->addWidget(new QLabel(QString::fromUtf8(kExportTimesSign), &dialog));
     sizeRow->addWidget(height);
+    auto* fit = new QCheckBox(kExportFitOption, &dialog);
+    fit->setObjectName("ExportFit");
+    fit->setVisible(offerFit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(kExportButton);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -87,16 +91,35 @@ std::optional<ExportRequest> QtChartDialogs::AskExport(QWidget* parent, QSize vi
     layout->addRow(kExportFileLabel, fileRow);
     layout->addRow(kExportSizeLabel, atView);
     layout->addRow("", sizeRow);
+    if (offerFit) layout->addRow("", fit);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted || file->text().trimmed().isEmpty()) return std::nullopt;
     const QSize size = chosen->isChecked() ? QSize(width->value(), height->value()) : viewSize;
-    return ExportRequest{WithExportExtension(file->text().trimmed(), filter), size};
+    return ExportRequest{WithExportExtension(file->text().trimmed(), filter), size, offerFit && fit->isChecked()};
 }
 
-bool QtChartDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
+bool QtChartDialogs::AskPrint(QWidget* parent, QPrinter& printer, bool offerFit, bool& fitAirport) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(kPrintDialogTitle);
-    return dialog.exec() == QDialog::Accepted;
+    // The choice on a tab of the print dialog's own.
+    QWidget* tab = nullptr;
+    QRadioButton* fit = nullptr;
+    if (offerFit) {
+        tab = new QWidget;
+        tab->setWindowTitle(kPrintFitTab);
+        auto* view = new QRadioButton(kPrintViewOption, tab);
+        fit = new QRadioButton(kPrintFitOption, tab);
+        fit->setObjectName("PrintFit");
+        view->setChecked(true);
+        auto* column = new QVBoxLayout(tab);
+        column->addWidget(view);
+        column->addWidget(fit);
+        column->addStretch();
+        dialog.setOptionTabs({tab});
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    fitAirport = accepted && fit && fit->isChecked();
+    return accepted;
 }
 
 }  // namespace qmr::qt_desktop

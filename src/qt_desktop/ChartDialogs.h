@@ -12,28 +12,32 @@ class QWidget;
 
 namespace qmr::qt_desktop {
 
-// The export's answers: the file (its extension says PNG, SVG or PDF) and
-// the picture's size in the chart's pixels.
+// The export's answers: the file (its extension says PNG, SVG or PDF),
+// the picture's size in the chart's pixels, and whether the airport is
+// fitted to it in place of the window's view.
 struct ExportRequest {
     QString FileName;
     QSize Size;
+    bool FitAirport = false;
 };
 
 class ChartDialogs {
 public:
     virtual ~ChartDialogs() = default;
     // Nothing when the user cancels. `viewSize` is the window's view, the
-    // size offered first.
-    virtual std::optional<ExportRequest> AskExport(QWidget* parent, QSize viewSize) = 0;
-    // The printer set up by the user; false when cancelled.
-    virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
+    // size offered first; `offerFit` offers fitting the airport to the
+    // picture (the Diagram styles).
+    virtual std::optional<ExportRequest> AskExport(QWidget* parent, QSize viewSize, bool offerFit) = 0;
+    // The printer set up by the user; false when cancelled. With `offerFit`
+    // the dialog also asks whether the airport is fitted to the page.
+    virtual bool AskPrint(QWidget* parent, QPrinter& printer, bool offerFit, bool& fitAirport) = 0;
 };
 
 // The real dialogs: a file and size dialog, and QPrintDialog.
 class QtChartDialogs : public ChartDialogs {
 public:
-    std::optional<ExportRequest> AskExport(QWidget* parent, QSize viewSize) override;
-    bool AskPrint(QWidget* parent, QPrinter& printer) override;
+    std::optional<ExportRequest> AskExport(QWidget* parent, QSize viewSize, bool offerFit) override;
+    bool AskPrint(QWidget* parent, QPrinter& printer, bool offerFit, bool& fitAirport) override;
 };
 
 // The file types the export offers, as a file dialog's filter list.

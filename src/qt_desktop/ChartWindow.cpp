@@ -21,6 +21,7 @@
 #include "chart/qt/ChartExport.h"
 #include "qt_desktop/AirportInformationWindow.h"
 #include "qt_desktop/Program.h"
+#include "session/ChartSnapshot.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
 
@@ -294,7 +295,7 @@ void ChartWindow::CenterOn(double longitude, double latitude) { controller_.Foll
 
 void ChartWindow::ExportChart() {
     const QSize client = canvas_->size();
-    const std::optional<ExportRequest> request = program_.Dialogs->AskExport(this, client);
+    const std::optional<ExportRequest> request = program_.Dialogs->AskExport(this, client, controller_.CanFit());
     if (!request) return;
     const std::string file = request->FileName.toStdString();
     const std::optional<chart::ExportFormat> format = chart::ExportFormatOf(file);
@@ -306,9 +307,21 @@ void ChartWindow::ExportChart() {
     // the picture is scaled from the window's view to fit the size, and
     // what the shape adds shows more of the chart around it.
     const int w = std::max(request->Size.width(), 1), h = std::max(request->Size.height(), 1);
-    const double ratio = std::min(double(w) / std::max(client.width(), 1), double(h) / std::max(client.height(), 1));
-    const chart::ChartView picture = chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(),
-                                                        int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
+    double ratio = std::min(double(w) / std::max(client.width(), 1), double(h) / std::max(client.height(), 1));
+    int32_t logicalW = int32_t(std::lround(w / ratio)), logicalH = int32_t(std::lround(h / ratio));
+    // Fitted to the airport, the window's view has no part: the picture is
+    // the chart of its own size, as qmr chart --fit draws it.
+    const ChartWindowSize own = WindowForPicture(program_.State().ChartStyle, w, h);
+    const std::optional<chart::ChartView> fitted =
+        request->FitAirport ? controller_.FittedView(own.WidthPx, own.HeightPx) : std::nullopt;
+    if (fitted) {
+        ratio = own.PixelRatio;
+        logicalW = own.WidthPx;
+        logicalH = own.HeightPx;
+    }
+    const chart::ChartView picture =
+        fitted ? *fitted
+               : chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(), logicalW, logicalH);
     const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
     QByteArray bytes;
     std::string reason;
@@ -326,18 +339,27 @@ void ChartWindow::PrintChart() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
     printer.setPageOrientation(client.width() > client.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!program_.Dialogs->AskPrint(this, printer)) return;
-    const chart::ChartView picture = chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(), client.width(),
-                                                        client.height());
+    bool fit = false;
+    if (!program_.Dialogs->AskPrint(this, printer, controller_.CanFit(), fit)) return;
+    // The painter's origin is the paint rectangle's corner.
+    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    // Fitted, the picture is the whole page at 96 logical pixels to the
+    // inch, so the text prints at its size on the screen.
+    const double toLogical = 96.0 / std::max(printer.resolution(), 1);
+    const int32_t pageW = std::max(1, int32_t(paper.width() * toLogical)), pageH = std::max(1, int32_t(paper.height() * toLogical));
+    const std::optional<chart::ChartView> fitted = fit ? controller_.FittedView(pageW, pageH) : std::nullopt;
+    const chart::ChartView picture =
+        fitted ? *fitted
+               : chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(), client.width(),
+                                    client.height());
     const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
     QPainter painter;
     if (!painter.begin(&printer)) {
         program_.Messages().Show(this, ChartPrintFailure());
         return;
     }
-    // The painter's origin is the paint rectangle's corner.
-    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
-    chart::PrintChart(painter, QRectF(0, 0, paper.width(), paper.height()), client.width(), client.height(), draw);
+    chart::PrintChart(painter, QRectF(0, 0, paper.width(), paper.height()), fitted ? pageW : client.width(),
+                      fitted ? pageH : client.height(), draw);
     painter.end();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "chart/AirportFit.h"
 #include "chart/DiagramProjection.h"
 #include "chart/DiagramStyle.h"
 #include "chart/HitTest.h"
@@ -46,6 +47,15 @@ void ChartController::DrawAll() { DrawChart(state_, aircraft_, view_, surface_);
 void ChartController::DrawOn(ChartSurface& surface, const ChartView& view) const {
     surface.Clear(BackgroundOf(state_.ChartStyle));
     DrawChart(state_, aircraft_, view, surface);
+}
+
+bool ChartController::CanFit() const { return state_.ChartStyle != ChartStyle::Classic; }
+
+std::optional<ChartView> ChartController::FittedView(int32_t widthPx, int32_t heightPx) const {
+    if (!CanFit()) return std::nullopt;
+    const std::optional<GroundExtent> extent = AirportExtent(state_.CurrentAirport);
+    if (!extent) return std::nullopt;
+    return chart::FittedView(*extent, widthPx, heightPx, view_);
 }
 
 void ChartController::Load(int32_t outerWidthPx, int32_t outerHeightPx) {

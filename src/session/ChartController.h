@@ -6,6 +6,7 @@
 // forwards its events here; the link itself is opened by the window
 // (view.LinkOpen holds the outcome).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "chart/ChartSurface.h"
@@ -73,6 +74,14 @@ public:
     // The same picture on another surface and view (an export, a printed
     // page): cleared to the style's background, the layers, the aircraft.
     void DrawOn(chart::ChartSurface& surface, const chart::ChartView& view) const;
+
+    // "Printed to fit": the view of a picture (an export, a printed page) of
+    // this logical size with the current airport's runways, taxiways and
+    // parking fitted in it, clear of the title block and scale bar. Only
+    // the Diagram styles fit (CanFit); nothing otherwise, or for an airport
+    // with nothing to fit.
+    bool CanFit() const;
+    std::optional<chart::ChartView> FittedView(int32_t widthPx, int32_t heightPx) const;
 
     // ---- Beyond the designed events: hover, drag and keys.
 

@@ -133,6 +133,13 @@ inline constexpr const char* kExportSideSuffix = " px";
 inline constexpr const char* kExportTimesSign = "\u00D7";
 inline constexpr const char* kExportButton = "Export";
 inline constexpr const char* kCancelButton = "Cancel";
+// "Printed to fit", offered in the Diagram styles: the airport in place of the window's view.
+inline constexpr const char* kExportFitOption = "Fit the airport to the picture";
+inline constexpr const char* kPrintFitOption = "Fit the airport to the page";
+inline constexpr const char* kPrintViewOption = "The window's view";
+inline constexpr const char* kPrintFitTab = "Chart";
+inline constexpr const char* kPrintWhatLabel = "Print:";
+inline constexpr const char* kPrintButton = "Print\u2026";
 // The Windows program's export writes PNG images only.
 inline constexpr const char* kExportPngOnlyReason = "the file's type is not .png (the Windows program writes PNG images only)";
 inline constexpr const char* kExportPngFilter = "PNG image (*.png)";

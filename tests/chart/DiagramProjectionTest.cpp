@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "chart/AirportFit.h"
 #include "chart/DiagramStyle.h"
 #include "chart/HitTest.h"
 #include "chart/RecordingSurface.h"
@@ -237,6 +238,45 @@ TEST(DiagramProjection, TheScaleBarMeasuresEveryDirection) {
             }
         }
     }
+}
+
+// Printed to fit: every runway end, taxi point and parking spot inside the
+// room between the bands, touching it on one side at least, for airports
+// across the 180th meridian and near the poles, in pictures of any shape.
+TEST(AirportFit, TheAirportFillsTheRoomBetweenTheBands) {
+    for (const auto& [lat, lon] : {std::pair{-16.69, 179.999}, std::pair{52.0, -179.999}, std::pair{78.25, 15.47},
+                                   std::pair{-85.0, 0.0}, std::pair{39.7, -86.3}}) {
+        AirportEntry a = OneRunway(lat, lon, 60, 8000);
+        const GeoPoint far = GroundDestination(lat, lon, 300, 3000);
+        a.TaxiPoints = {{0, far.Latitude, Wrapped(far.Longitude)}};
+        a.TaxiPointCount = 1;
+        const std::optional<GroundExtent> extent = AirportExtent(a);
+        ASSERT_TRUE(extent);
+        for (const auto& [w, h] : {std::pair{800, 600}, std::pair{718, 1047}, std::pair{271, 228}}) {
+            SCOPED_TRACE(std::to_string(lat) + ", " + std::to_string(lon) + " in " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            const ChartView view = FittedView(*extent, w, h, ChartView{});
+            EXPECT_GE(view.ZoomLevel, 13);
+            const double top = std::min(kFitTopPx, kFitTopShare * h), bottom = std::min(kFitBottomPx, kFitBottomShare * h);
+            const double side = std::min(kFitSidePx, kFitSideShare * w);
+            const DiagramProjection map = DiagramProjectionOf(view);
+            double left = INFINITY, right = -INFINITY, high = INFINITY, low = -INFINITY;
+            for (const GeoPoint& p : {GeoPoint{a.Runways[0].PrimaryLat, a.Runways[0].PrimaryLon},
+                                      GeoPoint{a.Runways[0].SecondaryLat, a.Runways[0].SecondaryLon},
+                                      GeoPoint{a.TaxiPoints[0].Latitude, a.TaxiPoints[0].Longitude},
+                                      GeoPoint{a.Parkings[0].Latitude, a.Parkings[0].Longitude}}) {
+                const PointF px = map.ToPixel(p.Latitude, p.Longitude);
+                left = std::min(left, px.X), right = std::max(right, px.X);
+                high = std::min(high, px.Y), low = std::max(low, px.Y);
+            }
+            EXPECT_GE(left, side - 0.5);
+            EXPECT_LE(right, w - side + 0.5);
+            EXPECT_GE(high, top - 0.5);
+            EXPECT_LE(low, h - bottom + 0.5);
+            EXPECT_TRUE(std::fabs(left - side) < 1 || std::fabs(high - top) < 1) << "as large as the room allows";
+        }
+    }
+    EXPECT_FALSE(AirportExtent(AirportEntry{}));
 }
 
 }  // namespace

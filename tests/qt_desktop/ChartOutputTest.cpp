@@ -29,11 +29,17 @@ struct AnsweredDialogs : ChartDialogs {
     std::optional<ExportRequest> Export;
     std::function<bool(QPrinter&)> Print = [](QPrinter&) { return false; };
     QSize OfferedSize;
-    std::optional<ExportRequest> AskExport(QWidget*, QSize viewSize) override {
+    bool FitOffered = false, FitPage = false;
+    std::optional<ExportRequest> AskExport(QWidget*, QSize viewSize, bool offerFit) override {
         OfferedSize = viewSize;
+        FitOffered = offerFit;
         return Export;
     }
-    bool AskPrint(QWidget*, QPrinter& printer) override { return Print(printer); }
+    bool AskPrint(QWidget*, QPrinter& printer, bool offerFit, bool& fitAirport) override {
+        FitOffered = offerFit;
+        fitAirport = offerFit && FitPage;
+        return Print(printer);
+    }
 };
 
 QByteArray Contents(const QString& path) {
@@ -160,6 +166,45 @@ TEST_F(ChartOutput, PrintPutsTheChartOnThePrintersPage) {
     };
     chart.PrintItem()->trigger();
     EXPECT_FALSE(fs::exists("cancelled.pdf"));
+}
+
+// "Printed to fit": offered in the Diagram styles only; a fitted export
+// shows the whole airport between the title block's and the scale bar's
+// bands whatever the window's zoom, and a fitted page prints.
+TEST_F(ChartOutput, TheDiagramExportsAndPrintsFittedToTheAirport) {
+    ChartWindow& chart = Open();
+    Dialogs.Export = ExportRequest{"classic.png", QSize(800, 600), true};
+    chart.ExportItem()->trigger();
+    EXPECT_FALSE(Dialogs.FitOffered) << "the classic chart has no fitted picture";
+    State.ChartStyle = chart::ChartStyle::Diagram;
+    chart.Tick();
+    // The pixels of the runways' own grey (0x1E1E1E; text is black).
+    const auto runwayPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == qRgb(0x1E, 0x1E, 0x1E);
+        return count;
+    };
+    Dialogs.Export = ExportRequest{"view.png", QSize(800, 600), false};
+    chart.ExportItem()->trigger();
+    EXPECT_TRUE(Dialogs.FitOffered);
+    Dialogs.Export = ExportRequest{"fitted.png", QSize(800, 600), true};
+    chart.ExportItem()->trigger();
+    const QImage view = QImage::fromData(Contents("view.png"), "PNG");
+    const QImage fitted = QImage::fromData(Contents("fitted.png"), "PNG");
+    ASSERT_EQ(fitted.size(), QSize(800, 600));
+    EXPECT_LT(runwayPixels(view), 500) << "zoom 9: the airport is small, if in view at all";
+    EXPECT_GT(runwayPixels(fitted), 3000) << "fitted: two runways of 150 feet across the picture";
+
+    Dialogs.FitPage = true;
+    Dialogs.Print = [](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName("fitted.pdf");
+        return true;
+    };
+    chart.PrintItem()->trigger();
+    EXPECT_TRUE(Dialogs.FitOffered);
+    EXPECT_TRUE(Contents("fitted.pdf").startsWith("%PDF-"));
 }
 
 TEST(ExportDialog, TheChosenTypesExtensionIsAddedWhenTheNameHasNone) {
