@@ -64,7 +64,7 @@ ChartView FittedView(const GroundExtent& extent, int32_t widthPx, int32_t height
     CenterView(view, centre.Longitude, centre.Latitude);
     // Level N spans 179.9998 / 2^(N-1) degrees.
     const double level = 1 + std::log2(179.9998 / spanLat);
-    view.ZoomLevel = int16_t(std::clamp(std::lround(level), long(13), long(kMaxZoom)));
+    view.ZoomLevel = int16_t(std::lround(std::clamp(level, 13.0, double(kMaxZoom))));
     return view;
 }
 

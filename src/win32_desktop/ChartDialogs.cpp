@@ -48,10 +48,12 @@ std::string WithPngExtension(const std::string& fileName) {
     return fileName + ".png";
 }
 
-std::optional<ExportRequest> Win32ChartDialogs::AskExport(HWND parent, SIZE viewSize) {
-    ExportWindow window(parent, viewSize);
-    if (!window.IsOpen()) return std::nullopt;
-    // Modal over the chart: the chart takes no input until the window closes.
+namespace {
+
+// Runs a window modal over its owner until it is finished: the owner takes
+// no input meanwhile.
+template <typename ModalWindow>
+void RunModal(ModalWindow& window, HWND parent) {
     if (parent) EnableWindow(parent, FALSE);
     ShowWindow(window.Handle(), SW_SHOW);
     MSG message;
@@ -70,12 +72,38 @@ std::optional<ExportRequest> Win32ChartDialogs::AskExport(HWND parent, SIZE view
         EnableWindow(parent, TRUE);
         SetActiveWindow(parent);
     }
+}
+
+// Over the owner's top-left corner, `inset` pixels in.
+void OverOwner(HWND window, HWND parent, int inset) {
+    RECT owner{};
+    if (parent && GetWindowRect(parent, &owner))
+        SetWindowPos(window, nullptr, owner.left + inset, owner.top + inset, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+std::optional<ExportRequest> Win32ChartDialogs::AskExport(HWND parent, SIZE viewSize, bool offerFit) {
+    ExportWindow window(parent, viewSize, offerFit);
+    if (!window.IsOpen()) return std::nullopt;
+    // Modal over the chart: the chart takes no input until the window closes.
+    RunModal(window, parent);
     std::optional<ExportRequest> result = window.Result();
     window.Destroy();
     return result;
 }
 
-HDC Win32ChartDialogs::AskPrint(HWND parent, bool landscape) {
+HDC Win32ChartDialogs::AskPrint(HWND parent, bool landscape, bool offerFit, bool& fitAirport) {
+    fitAirport = false;
+    if (offerFit) {
+        PrintChoiceWindow choice(parent);
+        if (!choice.IsOpen()) return nullptr;
+        RunModal(choice, parent);
+        const std::optional<bool> fit = choice.Result();
+        choice.Destroy();
+        if (!fit) return nullptr;
+        fitAirport = *fit;
+    }
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     if (landscape) LandscapeDefaults(dialog);
@@ -91,16 +119,18 @@ HDC Win32ChartDialogs::AskPrint(HWND parent, bool landscape) {
     return dialog.hDC;
 }
 
-ExportWindow::ExportWindow(HWND parent, SIZE viewSize) : view_(viewSize) {
+ExportWindow::ExportWindow(HWND parent, SIZE viewSize, bool offerFit) : view_(viewSize), offerFit_(offerFit) {
     const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&classes);
-    if (!Create(kExportDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, kWidth, kHeight, nullptr,
-                parent))
+    // The fit box takes a row above the buttons.
+    const int fitRow = offerFit ? 28 : 0;
+    if (!Create(kExportDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, kWidth, kHeight + fitRow,
+                nullptr, parent))
         return;
     const auto side = [](LONG pixels) {
         return std::to_string(std::clamp<LONG>(pixels * 2, kExportSmallestSide, kExportLargestSide));
     };
-    AddControls({
+    std::vector<ControlSpec> controls{
         {kFileLabel, WC_STATICW, kExportFileLabel, SS_LEFT, {8, 12, 60, 30}},
         {kFile, WC_EDITW, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, {64, 8, 320, 32}},
         {kBrowse, WC_BUTTONW, kExportBrowseButton, BS_PUSHBUTTON | WS_TABSTOP, {328, 7, 412, 33}},
@@ -118,9 +148,15 @@ ExportWindow::ExportWindow(HWND parent, SIZE viewSize) : view_(viewSize) {
         {kHeightArrows, UPDOWN_CLASSW, "", UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_NOTHOUSANDS | UDS_ARROWKEYS,
          {282, 70, 298, 94}},
         {kPixels, WC_STATICW, kExportSideSuffix, SS_LEFT, {300, 74, 340, 92}},
-        {kExport, WC_BUTTONW, kExportButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {224, 110, 314, 138}},
-        {kCancel, WC_BUTTONW, kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, {322, 110, 412, 138}},
-    });
+        {kExport, WC_BUTTONW, kExportButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+         {224, 110 + fitRow, 314, 138 + fitRow}},
+        {kCancel, WC_BUTTONW, kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, {322, 110 + fitRow, 412, 138 + fitRow}},
+    };
+    // Before the buttons, in the tab order too.
+    if (offerFit)
+        controls.insert(controls.end() - 2,
+                        {kFit, WC_BUTTONW, kExportFitOption, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, {64, 104, 412, 124}});
+    AddControls(controls);
     for (const auto& [arrows, pixels] : {std::pair{kWidthArrows, viewSize.cx}, std::pair{kHeightArrows, viewSize.cy}}) {
         SendMessageW(Control(arrows), UDM_SETRANGE32, kExportSmallestSide, kExportLargestSide);
         SendMessageW(Control(arrows), UDM_SETPOS32, 0, std::clamp<LONG>(pixels * 2, kExportSmallestSide, kExportLargestSide));
@@ -129,11 +165,7 @@ ExportWindow::ExportWindow(HWND parent, SIZE viewSize) : view_(viewSize) {
     SendMessageW(Control(kWidth), EM_SETLIMITTEXT, 5, 0);
     SendMessageW(Control(kHeight), EM_SETLIMITTEXT, 5, 0);
     ChosenSizeEnabled(false);
-    // Over the chart's top-left corner.
-    RECT owner{};
-    if (parent && GetWindowRect(parent, &owner))
-        SetWindowPos(Handle(), nullptr, owner.left + Scaled(24), owner.top + Scaled(24), 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    OverOwner(Handle(), parent, Scaled(24));
 }
 
 void ExportWindow::ChosenSizeEnabled(bool on) {
@@ -193,12 +225,48 @@ LRESULT ExportWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     const std::string file = Trimmed(ControlText(kFile));
                     if (!file.empty()) {
                         const bool chosen = SendMessageW(Control(kChosen), BM_GETCHECK, 0, 0) == BST_CHECKED;
+                        const bool fit = offerFit_ && SendMessageW(Control(kFit), BM_GETCHECK, 0, 0) == BST_CHECKED;
                         result_ = ExportRequest{WithPngExtension(file),
-                                                chosen ? SIZE{SideOf(kWidth), SideOf(kHeight)} : view_};
+                                                chosen ? SIZE{SideOf(kWidth), SideOf(kHeight)} : view_, fit};
                     }
                     finished_ = true;
                     return 0;
                 }
+                case kCancel:
+                case IDCANCEL:
+                    finished_ = true;
+                    return 0;
+            }
+            break;
+        case WM_CLOSE:
+            finished_ = true;
+            return 0;
+    }
+    return Window::OnMessage(message, wParam, lParam);
+}
+
+PrintChoiceWindow::PrintChoiceWindow(HWND parent) {
+    if (!Create(kPrintDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, 320, 120, nullptr, parent))
+        return;
+    AddControls({
+        {kWhatLabel, WC_STATICW, kPrintWhatLabel, SS_LEFT, {8, 12, 60, 30}},
+        {kView, WC_BUTTONW, kPrintViewOption, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, {64, 10, 312, 30}},
+        {kFit, WC_BUTTONW, kPrintFitOption, BS_AUTORADIOBUTTON, {64, 38, 312, 58}},
+        {kPrint, WC_BUTTONW, kPrintButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, {124, 82, 214, 110}},
+        {kCancel, WC_BUTTONW, kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, {222, 82, 312, 110}},
+    });
+    SendMessageW(Control(kView), BM_SETCHECK, BST_CHECKED, 0);
+    OverOwner(Handle(), parent, Scaled(24));
+}
+
+LRESULT PrintChoiceWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kPrint:
+                    result_ = SendMessageW(Control(kFit), BM_GETCHECK, 0, 0) == BST_CHECKED;
+                    finished_ = true;
+                    return 0;
                 case kCancel:
                 case IDCANCEL:
                     finished_ = true;

@@ -14,6 +14,7 @@
 #include "chart/png/PngFile.h"
 #include "platform/FileSystem.h"
 #include "session/AirportInformation.h"
+#include "session/ChartSnapshot.h"
 #include "session/DisplayText.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
@@ -235,7 +236,7 @@ bool ChartWindow::TakeKey(const MSG& message) {
 void ChartWindow::ExportChart() {
     // The window's view in the chart's logical pixels, as the chart is drawn.
     const SIZE client = LogicalSize(ClientSize());
-    const std::optional<ExportRequest> request = program_.Dialogs->AskExport(Handle(), client);
+    const std::optional<ExportRequest> request = program_.Dialogs->AskExport(Handle(), client, controller_.CanFit());
     // The session may have ended while the dialog was up.
     if (!request || !Handle() || program_.Ended()) return;
     const std::string& file = request->FileName;
@@ -248,9 +249,17 @@ void ChartWindow::ExportChart() {
     // what the shape adds shows more of the chart around it.
     const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
     const int w = std::max<int>(request->Size.cx, 1), h = std::max<int>(request->Size.cy, 1);
-    const double ratio = std::min(double(w) / cw, double(h) / ch);
+    double ratio = std::min(double(w) / cw, double(h) / ch);
+    // Fitted to the airport, the window's view has no part: the picture is
+    // the chart of its own size, as qmr chart --fit draws it.
+    const ChartWindowSize own = WindowForPicture(program_.State().ChartStyle, w, h);
+    const std::optional<chart::ChartView> fitted =
+        request->FitAirport ? controller_.FittedView(own.WidthPx, own.HeightPx) : std::nullopt;
+    if (fitted) ratio = own.PixelRatio;
     const chart::ChartView picture =
-        chart::PictureView(view_, program_.State().ChartStyle, cw, ch, int32_t(std::lround(w / ratio)), int32_t(std::lround(h / ratio)));
+        fitted ? *fitted
+               : chart::PictureView(view_, program_.State().ChartStyle, cw, ch, int32_t(std::lround(w / ratio)),
+                                    int32_t(std::lround(h / ratio)));
     chart::GdiSurface surface(1, 1);
     surface.ResizeDevice(w, h, ratio);
     std::string reason = "the system could not make a bitmap of that size";
@@ -267,7 +276,8 @@ void ChartWindow::ExportChart() {
 void ChartWindow::PrintChart() {
     const SIZE client = LogicalSize(ClientSize());
     const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
-    HDC printer = program_.Dialogs->AskPrint(Handle(), cw > ch);
+    bool fit = false;
+    HDC printer = program_.Dialogs->AskPrint(Handle(), cw > ch, controller_.CanFit(), fit);
     if (!printer) return;
     bool printed = false;
     if (Handle() && !program_.Ended()) {
@@ -276,12 +286,18 @@ void ChartWindow::PrintChart() {
         doc.cbSize = sizeof doc;
         doc.lpszDocName = title.c_str();
         if (StartDocW(printer, &doc) > 0) {
-            const chart::ChartView picture = chart::PictureView(view_, program_.State().ChartStyle, cw, ch, cw, ch);
+            const int pageW = GetDeviceCaps(printer, HORZRES), pageH = GetDeviceCaps(printer, VERTRES);
+            // Fitted, the picture is the whole printable area at 96 logical
+            // pixels to the inch, so the text prints at its size on the screen.
+            const int dpiX = std::max(GetDeviceCaps(printer, LOGPIXELSX), 1), dpiY = std::max(GetDeviceCaps(printer, LOGPIXELSY), 1);
+            const int fitW = std::max(1, MulDiv(pageW, 96, dpiX)), fitH = std::max(1, MulDiv(pageH, 96, dpiY));
+            const std::optional<chart::ChartView> fitted = fit ? controller_.FittedView(fitW, fitH) : std::nullopt;
+            const chart::ChartView picture =
+                fitted ? *fitted : chart::PictureView(view_, program_.State().ChartStyle, cw, ch, cw, ch);
             const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
             // The page's printable area, from its top-left corner.
             printed = StartPage(printer) > 0 &&
-                      PrintChartPage(printer, GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES), cw, ch,
-                                     draw);
+                      PrintChartPage(printer, pageW, pageH, fitted ? fitW : cw, fitted ? fitH : ch, draw);
             printed = EndPage(printer) > 0 && printed;
             if (printed) printed = EndDoc(printer) > 0;
             else AbortDoc(printer);

@@ -66,7 +66,9 @@ TEST(DiagramProjection, DistancesAndBearingsFromTheCentreAreExactAndBothDirectio
         // A place across the meridian keeps the scenery's -180..180 longitude.
         const PointF p = map.ToPixel(there.Latitude, Wrapped(there.Longitude));
         EXPECT_NEAR(std::hypot(p.X - 400, p.Y - 300), feet * ppf, 1e-6 * (1 + feet * ppf));
-        if (feet * ppf > 1) EXPECT_LT(AngleBetween(BearingOf(p.X - 400, p.Y - 300), bearing), 1e-6);
+        if (feet * ppf > 1) {
+            EXPECT_LT(AngleBetween(BearingOf(p.X - 400, p.Y - 300), bearing), 1e-6);
+        }
 
         // Pixel to place to pixel, and place to pixel to place.
         const PointF pixel{400 + 2000 * (unit(random) - 0.5), 300 + 2000 * (unit(random) - 0.5)};

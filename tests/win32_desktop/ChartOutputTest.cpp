@@ -28,12 +28,16 @@ struct AnsweredDialogs : ChartDialogs {
     std::function<HDC()> Print = [] { return HDC(nullptr); };
     SIZE OfferedSize{};
     bool AskedLandscape = false;
-    std::optional<ExportRequest> AskExport(HWND, SIZE viewSize) override {
+    bool FitOffered = false, FitPage = false;
+    std::optional<ExportRequest> AskExport(HWND, SIZE viewSize, bool offerFit) override {
         OfferedSize = viewSize;
+        FitOffered = offerFit;
         return Export;
     }
-    HDC AskPrint(HWND, bool landscape) override {
+    HDC AskPrint(HWND, bool landscape, bool offerFit, bool& fitAirport) override {
         AskedLandscape = landscape;
+        FitOffered = offerFit;
+        fitAirport = offerFit && FitPage;
         return Print();
     }
 };
@@ -123,6 +127,66 @@ TEST_F(ChartOutput, ExportRefusalsAreShownAndWriteNothing) {
     const size_t messages = Messages.Shown.size();
     MenuCommand(chart.Handle(), ChartWindow::kChartExport);
     EXPECT_EQ(Messages.Shown.size(), messages);
+}
+
+// "Printed to fit" in the Diagram styles only: a fitted export shows the
+// whole airport whatever the window's zoom.
+TEST_F(ChartOutput, TheDiagramExportsFittedToTheAirport) {
+    ChartWindow& chart = Open();
+    Dialogs.Export = ExportRequest{"classic.png", {800, 600}, true};
+    MenuCommand(chart.Handle(), ChartWindow::kChartExport);
+    EXPECT_FALSE(Dialogs.FitOffered) << "the classic chart has no fitted picture";
+    State.ChartStyle = chart::ChartStyle::Diagram;
+    SendMessageW(chart.Handle(), WM_TIMER, ChartWindow::kTimer1, 0);
+    // The pixels of the runways' own grey (0x1E1E1E; text is black).
+    const auto runway = [](const std::vector<uint32_t>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), 0x1E1E1Eu);
+    };
+    Dialogs.Export = ExportRequest{"view.png", {800, 600}, false};
+    MenuCommand(chart.Handle(), ChartWindow::kChartExport);
+    EXPECT_TRUE(Dialogs.FitOffered);
+    Dialogs.Export = ExportRequest{"fitted.png", {800, 600}, true};
+    MenuCommand(chart.Handle(), ChartWindow::kChartExport);
+    const chart::test::ReadPng view = ReadPngFile("view.png"), fitted = ReadPngFile("fitted.png");
+    ASSERT_EQ(fitted.Error, "");
+    EXPECT_EQ(fitted.Width, 800u);
+    EXPECT_LT(runway(chart::test::RgbPixels(view)), 500) << "zoom 9: the airport is small, if in view at all";
+    EXPECT_GT(runway(chart::test::RgbPixels(fitted)), 3000) << "fitted: two runways of 150 feet across the picture";
+}
+
+// The choices: the export window's fit box where it is offered, the print
+// window's view or airport.
+TEST_F(ChartOutput, TheExportAndPrintWindowsOfferTheAirportFitted) {
+    ChartWindow& chart = Open();
+    ExportWindow plain(chart.Handle(), {271, 228});
+    EXPECT_EQ(plain.Control(ExportWindow::kFit), nullptr);
+    ExportWindow window(chart.Handle(), {271, 228}, true);
+    EXPECT_EQ(window.ControlText(ExportWindow::kFit), kExportFitOption);
+    EXPECT_FALSE(IsChecked(window.Control(ExportWindow::kFit)));
+    SetWindowTextW(window.Control(ExportWindow::kFile), L"fit.png");
+    SendMessageW(window.Control(ExportWindow::kFit), BM_CLICK, 0, 0);
+    Click(window.Handle(), ExportWindow::kExport);
+    ASSERT_TRUE(window.Result());
+    EXPECT_TRUE(window.Result()->FitAirport);
+    EXPECT_EQ(window.Result()->FileName, "fit.png");
+
+    const struct {
+        bool ChooseFit;
+        int Button;
+        std::optional<bool> Expected;
+    } cases[] = {{false, PrintChoiceWindow::kPrint, false},
+                 {true, PrintChoiceWindow::kPrint, true},
+                 {true, PrintChoiceWindow::kCancel, std::nullopt}};
+    for (const auto& c : cases) {
+        PrintChoiceWindow choice(chart.Handle());
+        ASSERT_TRUE(choice.IsOpen());
+        EXPECT_EQ(choice.Text(), kPrintDialogTitle);
+        EXPECT_TRUE(IsChecked(choice.Control(PrintChoiceWindow::kView)));
+        if (c.ChooseFit) SendMessageW(choice.Control(PrintChoiceWindow::kFit), BM_CLICK, 0, 0);
+        Click(choice.Handle(), c.Button);
+        EXPECT_TRUE(choice.Finished());
+        EXPECT_EQ(choice.Result(), c.Expected);
+    }
 }
 
 TEST(ExportName, PngIsAddedOnlyToANameWithoutAnExtension) {
