@@ -57,12 +57,14 @@ void AppendArc(std::vector<PointF>& ring, const GeoPoint& centre, const GeoPoint
                bool clockwise, const DiagramProjection& map) {
     const Polar a = PolarOf(centre, from), b = PolarOf(centre, to);
     double sweep = b.BearingDeg - a.BearingDeg;
+    // Places that are not numbers have no arc between them.
+    if (!std::isfinite(sweep) || !std::isfinite(a.Feet) || !std::isfinite(b.Feet)) return;
     if (clockwise) {
         while (sweep <= 0) sweep += 360;
     } else {
         while (sweep >= 0) sweep -= 360;
     }
-    const int steps = std::clamp(int(std::ceil(std::fabs(sweep) / 5)), 1, 72);
+    const int steps = int(std::clamp(std::ceil(std::fabs(sweep) / 5), 1.0, 72.0));
     for (int k = 1; k < steps; ++k) {
         const double t = double(k) / steps;
         const GeoPoint p = GroundDestination(centre.Latitude, centre.Longitude, a.BearingDeg + sweep * t,
