@@ -2,8 +2,9 @@
 // Fuzzes the database file reader. The first four bytes are the airport
 // count the settings file would give. A database that is accepted has the
 // list invariants the chart relies on and writes back to the same bytes; the
-// start-up's checked image and its check a piece at a time accept the same
-// files and decode the same records from them.
+// start-up's checked image and its check a piece at a time (which counts
+// the records itself) accept the same files and decode the same records
+// from them.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto image = qmr::CheckedAirportDbImage(bytes, count);
     if (db.has_value() != image.has_value()) std::abort();
     size_t fed = 0;
-    const auto pieces = qmr::CheckAirportDbPieces(count, bytes.size(), [&](uint8_t* out, size_t room) {
+    const auto pieces = qmr::CheckAirportDbPieces(bytes.size(), [&](uint8_t* out, size_t room) {
         const size_t take = std::min({room, bytes.size() - fed, size_t{61}});
         std::memcpy(out, bytes.data() + fed, take);
         fed += take;
         return static_cast<std::ptrdiff_t>(take);
-    }, 64);
-    if (db.has_value() != pieces.has_value()) std::abort();
+    }, 64, count);
+    // The piece check takes as many records as the file holds: the count's
+    // when the whole-file readers take it.
+    if (db.has_value() && !(pieces && pieces->Heads.size() == db->size())) std::abort();
+    if (pieces && count >= 0 && pieces->Heads.size() == size_t(count) + 1 && !db) std::abort();
     if (!db) return 0;
     if (pieces->Image.Starts != image->Starts) std::abort();
     // Compared through their bytes: a position may be a NaN.

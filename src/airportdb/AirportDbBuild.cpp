@@ -270,8 +270,10 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count) {
     if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
     // As long a file as any whole-file read takes, and no longer.
     if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
-    return CheckAirportDbPieces(count, reader.Length(),
-                                [&](uint8_t* out, size_t room) { return reader.Read(out, room); });
+    auto read = CheckAirportDbPieces(
+        reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 20, count);
+    if (!read || count < 0 || read->Heads.size() != size_t(count) + 1) return std::nullopt;
+    return read;
 }
 
 std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "bgl/TaxiPathNames.h"
 #include "common/ByteCursor.h"
 
 namespace qmr {
@@ -104,6 +105,28 @@ struct MinimumBytes {
     }
 };
 
+// The most elements a list can hold as the build makes it: the ground
+// layout's lists are bounded by the scenery's own counts; runways and ILS
+// come one record at a time, bounded only by the file.
+template <typename T>
+constexpr int32_t kMaxListCount = INT32_MAX;
+template <>
+constexpr int32_t kMaxListCount<TaxiPointRecord> = kMaxGroundListCount;
+template <>
+constexpr int32_t kMaxListCount<ParkingRecord> = kMaxGroundListCount;
+template <>
+constexpr int32_t kMaxListCount<TaxiPathRecord> = kMaxGroundListCount;
+
+// Whether an array block's header can be a list of T with `rest` bytes of
+// the file left after it: one dimension, lower index 0, at least one element
+// (an empty list is absent), no more than the build makes and no more than
+// the rest could hold, each element taking at least its smallest size.
+template <typename T>
+bool ListHeaderFits(uint16_t dimensions, int32_t count, int32_t lower, uint64_t rest, size_t minimum) {
+    return dimensions == 1 && lower == 0 && count > 0 && count <= kMaxListCount<T> &&
+           static_cast<uint64_t>(count) <= rest / minimum;
+}
+
 template <typename T>
 size_t MinimumBytesOf() {
     const T empty{};
@@ -131,7 +154,7 @@ struct Reader : ByteReader {
         const int32_t count = I32();
         const int32_t lower = I32();
         // A list that was sized holds at least one element: an empty one is absent.
-        if (Failed || dimensions != 1 || lower != 0 || count <= 0 || static_cast<size_t>(count) > Left() / minimum) {
+        if (Failed || !ListHeaderFits<T>(dimensions, count, lower, Left(), minimum)) {
             Failed = true;
             return;
         }
@@ -172,7 +195,7 @@ struct Checker : ByteReader {
         if (dimensions == 0) return;
         const int32_t count = I32();
         const int32_t lower = I32();
-        if (Failed || dimensions != 1 || lower != 0 || count <= 0 || static_cast<size_t>(count) > Left() / minimum) {
+        if (Failed || !ListHeaderFits<T>(dimensions, count, lower, Left(), minimum)) {
             Failed = true;
             return;
         }
@@ -190,9 +213,128 @@ private:
     int depth_ = 0;
 };
 
+// The file read a piece at a time into a window that holds the field being
+// read and what was read after it. Bytes already checked are let go before
+// more are read, so the window grows only when one field is longer than it
+// (a text takes at most 65537 bytes), however long a record is. The file's
+// length as it was opened is its end: nothing past it is read.
+class PieceWindow {
+public:
+    PieceWindow(const PieceSource& read, uint64_t length, platform::ByteImage& bytes)
+        : read_(read), length_(length), bytes_(bytes) {}
+
+    // Whether the next `n` bytes are in the window, reading them when they
+    // are not; false when the file ends first, a read fails or the window
+    // cannot grow to `n`.
+    bool Ensure(size_t n) {
+        if (end_ - begin_ >= n) return true;
+        if (Rest() < n) return false;
+        if (begin_ > 0) {
+            std::memmove(bytes_.data(), bytes_.data() + begin_, end_ - begin_);
+            base_ += begin_;
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (n > bytes_.size()) {
+            try {
+                bytes_.resize(n);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        while (end_ < n) {
+            const uint64_t unread = length_ - (base_ + end_);
+            const size_t room = static_cast<size_t>(std::min<uint64_t>(bytes_.size() - end_, unread));
+            const std::ptrdiff_t got = read_(bytes_.data() + end_, room);
+            if (got <= 0) return false;  // cut while it was read, or a read error
+            end_ += static_cast<size_t>(got);
+        }
+        return true;
+    }
+    const uint8_t* Here() const { return bytes_.data() + begin_; }
+    void Advance(size_t n) { begin_ += n; }
+    // Where the next byte is in the file, and how many the file has from there.
+    uint64_t Offset() const { return base_ + begin_; }
+    uint64_t Rest() const { return length_ - Offset(); }
+
+private:
+    const PieceSource& read_;
+    const uint64_t length_;
+    platform::ByteImage& bytes_;
+    uint64_t base_ = 0;  // the file offset of the window's first byte
+    size_t begin_ = 0, end_ = 0;
+};
+
+// The Checker's pass over a PieceWindow. A field the window lacks is read
+// in, so only a field that runs past the file's end, or a list header that
+// cannot be (see ListHeaderFits, with the file's rest), fails: either is
+// damage at once, never a reason to hold more of the file. The entry's own
+// texts and position are read into the entry passed, its counts too, so
+// the pass gives each record's head.
+struct PieceChecker {
+    explicit PieceChecker(PieceWindow& in) : In(in) {}
+    PieceWindow& In;
+    bool Failed = false;
+    std::vector<size_t> EntryListLengths;
+
+    bool Take(size_t n) {
+        if (!Failed && In.Ensure(n)) return true;
+        Failed = true;
+        return false;
+    }
+    uint64_t Unsigned(size_t n) {
+        if (!Take(n)) return 0;
+        uint64_t v = 0;
+        for (size_t i = n; i-- > 0;) v = (v << 8) | In.Here()[i];
+        In.Advance(n);
+        return v;
+    }
+    void Skip(size_t n) {
+        if (Take(n)) In.Advance(n);
+    }
+
+    void Field(const char*, std::string& text) {
+        const size_t n = static_cast<size_t>(Unsigned(2));
+        if (depth_ > 0) return Skip(n);
+        if (!Take(n)) return text.clear();
+        text.assign(reinterpret_cast<const char*>(In.Here()), n);
+        In.Advance(n);
+    }
+    void Field(const char*, double& value) {
+        if (depth_ > 0) return Skip(8);
+        const uint64_t bits = Unsigned(8);
+        std::memcpy(&value, &bits, 8);
+    }
+    void Field(const char*, int32_t& value) { value = static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4))); }
+    void Field(const char*, int16_t&) { Skip(2); }
+
+    template <typename T>
+    void List(const char*, std::vector<T>&, int32_t) {
+        static const size_t minimum = MinimumBytesOf<T>();
+        if (depth_ == 0) EntryListLengths.push_back(0);
+        const auto dimensions = static_cast<uint16_t>(Unsigned(2));
+        if (dimensions == 0) return;
+        const auto count = static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4)));
+        const auto lower = static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4)));
+        if (Failed || !ListHeaderFits<T>(dimensions, count, lower, In.Rest(), minimum)) {
+            Failed = true;
+            return;
+        }
+        if (depth_ == 0) EntryListLengths.back() = static_cast<size_t>(count);
+        ++depth_;
+        T scratch{};
+        for (int32_t i = 0; i < count && !Failed; ++i) VisitFields(scratch, *this);
+        --depth_;
+    }
+
+private:
+    int depth_ = 0;
+};
+
 // Checks the record at the checker's position and moves past it: false
 // where the reader would refuse it, or when an entry's counts exceed its lists.
-bool CheckRecord(Checker& c, AirportEntry& scratch) {
+template <typename C>
+bool CheckRecord(C& c, AirportEntry& scratch) {
     c.EntryListLengths.clear();
     VisitFields(scratch, c);
     if (c.Failed) return false;
@@ -208,6 +350,13 @@ bool IsEmptyRecord(const uint8_t* bytes, size_t size) {
     AirportEntry spare;
     VisitFields(spare, last);
     return spare == AirportEntry{};
+}
+
+// Whether a record the PieceChecker passed, its head and counts in `head`,
+// is the empty entry: what IsEmptyRecord says of its bytes.
+bool IsEmptyHead(const AirportEntry& head, const std::vector<size_t>& listLengths) {
+    return std::all_of(listLengths.begin(), listLengths.end(), [](size_t n) { return n == 0; }) &&
+           head == AirportEntry{};
 }
 
 // The fields VisitFields lists before the first list, in its order, into
@@ -348,69 +497,41 @@ std::optional<AirportEntry> DecodeOneAirportRecord(const uint8_t* bytes, size_t 
     return entry;
 }
 
-std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(int32_t count, uint64_t length, const PieceSource& read,
-                                                           size_t window) {
-    if (count < 0) return std::nullopt;
-    const uint64_t records = uint64_t(count) + 1;
-    if (length / kEmptyEntryBytes < records) return std::nullopt;
+std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, const PieceSource& read, size_t window,
+                                                           int32_t expected) {
     CheckedAirportDbPieces result;
     platform::ByteImage bytes;
     try {
-        result.Image.Starts.reserve(records);
-        result.Heads.reserve(records);
+        // Room for the count the settings give, never more than the file could hold.
+        const uint64_t most = length / kEmptyEntryBytes;
+        const uint64_t wanted = std::min<uint64_t>(most, expected >= 0 ? uint64_t(expected) + 1 : 1);
+        result.Image.Starts.reserve(static_cast<size_t>(wanted));
+        result.Heads.reserve(static_cast<size_t>(wanted));
         platform::AdviseLargePages(result.Heads.data(), result.Heads.capacity() * sizeof(AirportEntry));
         bytes.resize(std::max<size_t>(window, 1));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    // The window holds the file's bytes from `base` on; `begin` is where the
-    // next record starts in it, `end` where its bytes end.
-    uint64_t base = 0;
-    size_t begin = 0, end = 0;
-    bool atEnd = false;
-    // Reads more behind what the window holds, moving the unchecked bytes to
-    // its front first, and doubling it when they fill it.
-    auto more = [&]() -> bool {
-        if (begin > 0) {
-            std::memmove(bytes.data(), bytes.data() + begin, end - begin);
-            base += begin;
-            end -= begin;
-            begin = 0;
+    PieceWindow in(read, length, bytes);
+    PieceChecker c(in);
+    c.EntryListLengths.reserve(5);
+    bool lastEmpty = false;
+    try {
+        // The records up to the file's end: as many as it holds.
+        while (in.Offset() < length) {
+            const uint64_t start = in.Offset();
+            AirportEntry& head = result.Heads.emplace_back();
+            if (!CheckRecord(c, head)) return std::nullopt;
+            lastEmpty = IsEmptyHead(head, c.EntryListLengths);
+            head.RunwayCount = head.IlsCount = head.TaxiPointCount = head.ParkingCount = head.TaxiPathCount = 0;
+            result.Image.Starts.push_back(static_cast<size_t>(start));
         }
-        try {
-            if (end == bytes.size()) bytes.resize(bytes.size() * 2);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        const std::ptrdiff_t got = read(bytes.data() + end, bytes.size() - end);
-        if (got < 0) return false;
-        if (got == 0) atEnd = true;
-        end += static_cast<size_t>(got);
-        return true;
-    };
-    AirportEntry scratch;
-    for (uint64_t i = 0; i < records; ++i) {
-        // A record that runs past the window is checked again with more bytes
-        // behind it; once the file has ended, the verdict is the one on the
-        // whole file, as a count is only ever bounded by the bytes after it.
-        for (;;) {
-            Checker c(bytes.data() + begin, end - begin);
-            if (CheckRecord(c, scratch)) {
-                const uint8_t* record = bytes.data() + begin;
-                if (i + 1 == records && !IsEmptyRecord(record, c.Position)) return std::nullopt;
-                result.Image.Starts.push_back(static_cast<size_t>(base + begin));
-                ReadHead(record, c.Position, result.Heads.emplace_back());
-                begin += c.Position;
-                break;
-            }
-            if (atEnd || !more()) return std::nullopt;
-        }
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    // Nothing follows the last record.
-    while (begin == end && !atEnd)
-        if (!more()) return std::nullopt;
-    if (begin != end) return std::nullopt;
-    result.Image.Length = base + end;
+    // The last record is the spare, empty entry, and the count fits the settings' field.
+    if (!lastEmpty || result.Heads.size() - 1 > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    result.Image.Length = length;
     return result;
 }
 

@@ -110,14 +110,20 @@ std::optional<AirportEntry> DecodeOneAirportRecord(const uint8_t* bytes, size_t 
 using PieceSource = std::function<std::ptrdiff_t(uint8_t* out, size_t room)>;
 
 // The checks of CheckAirportDb on bytes read a piece at a time through a
-// window of `window` bytes, which grows only as far as one record needs;
-// the file's `length` as it was opened bounds what a count may ask for.
-// Gives the image without its bytes, and the head of every record.
+// window of `window` bytes, on as many records as the file holds up to its
+// `length` as it was opened: the database's own count, the last record the
+// empty entry. The window grows only as far as one field needs: a list
+// header that cannot be (more elements than the build makes, or than the
+// rest of the file could hold) or a field past the file's end is damage at
+// once, so a damaged file never costs more memory than a sound one.
+// `expected`, the count the settings file gives, only sizes the lists up
+// front. Gives the image without its bytes, and the head of every record
+// (the spare entry's last).
 struct CheckedAirportDbPieces {
     AirportDbImage Image;
     std::vector<AirportEntry> Heads;
 };
-std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(int32_t count, uint64_t length, const PieceSource& read,
-                                                           size_t window = size_t{1} << 20);
+std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, const PieceSource& read,
+                                                           size_t window = size_t{1} << 20, int32_t expected = 0);
 
 }  // namespace qmr

@@ -141,15 +141,18 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
             const auto starts = CheckAirportDb(bytes, n);
             ASSERT_EQ(starts.has_value(), before.has_value());
             // The same bytes read a piece at a time, in pieces of every size
-            // up to a small window that has to grow around most records.
+            // through a small window that has to grow around longer fields,
+            // taking as many records as the file holds: exactly n + 1 when
+            // the old reader took them.
             size_t fed = 0;
-            const auto pieces = CheckAirportDbPieces(n, bytes.size(), [&](uint8_t* out, size_t room) {
+            const auto pieces = CheckAirportDbPieces(bytes.size(), [&](uint8_t* out, size_t room) {
                 const size_t take = std::min({room, bytes.size() - fed, 1 + below(40)});
                 std::copy_n(bytes.begin() + static_cast<long>(fed), take, out);
                 fed += take;
                 return static_cast<std::ptrdiff_t>(take);
-            }, 1 + below(97));
-            ASSERT_EQ(pieces.has_value(), before.has_value()) << "round " << round << ", count " << n;
+            }, 1 + below(97), n);
+            ASSERT_EQ(pieces && pieces->Heads.size() == size_t(n) + 1, before.has_value())
+                << "round " << round << ", count " << n;
             if (before) {
                 ASSERT_EQ(pieces->Image.Starts, *starts);
                 ASSERT_EQ(pieces->Image.Length, bytes.size());
@@ -170,6 +173,116 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
     // Both outcomes were met many times over.
     EXPECT_GT(accepted, 1000);
     EXPECT_GT(refused, 1000);
+}
+
+// A database of about 4 MB: many airports with a ground layout, the first
+// with one runway and a layout longer than the window it is checked through.
+std::vector<uint8_t> LargeDatabase(int32_t& count, size_t& firstList) {
+    std::vector<AirportEntry> db(2000);
+    for (size_t i = 0; i < db.size(); ++i) {
+        AirportEntry& e = db[i];
+        e.Ident = "K" + std::to_string(i);
+        e.Name = "FIELD " + std::to_string(i);
+        e.TaxiPoints.assign(i == 0 ? 30000 : 100, TaxiPointRecord{1, 40.5, -70.25});
+        e.TaxiPointCount = static_cast<int32_t>(e.TaxiPoints.size());
+    }
+    db[0].Runways = {RunwayRecord{"9", "27", 1, 2, 3, 4, 5, 6, 7, 8, 9}, RunwayRecord{}};
+    db[0].RunwayCount = 1;
+    db.emplace_back();
+    count = static_cast<int32_t>(db.size()) - 1;
+    firstList = 2 + db[0].Ident.size() + 2 + db[0].Name.size() + 16 + 7 * 2;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(EncodeAirportDb(db, count, bytes));
+    return bytes;
+}
+
+// Reads `bytes` a piece at a time through a window of `window` bytes,
+// noting how many bytes were read and the most room a read was offered
+// (more than the window once it has grown).
+struct CountedCheck {
+    std::optional<CheckedAirportDbPieces> Result;
+    size_t Read = 0, MostRoom = 0;
+};
+CountedCheck CheckCounting(const std::vector<uint8_t>& bytes, size_t window, int32_t expected) {
+    CountedCheck c;
+    c.Result = CheckAirportDbPieces(bytes.size(), [&](uint8_t* out, size_t room) {
+        c.MostRoom = std::max(c.MostRoom, room);
+        const size_t take = std::min(room, bytes.size() - c.Read);
+        std::copy_n(bytes.begin() + static_cast<long>(c.Read), take, out);
+        c.Read += take;
+        return static_cast<std::ptrdiff_t>(take);
+    }, window, expected);
+    return c;
+}
+
+void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value, size_t n) {
+    for (size_t i = 0; i < n; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A record that cannot be what it says (a list of two dimensions, a count
+// beyond what the build makes or the rest of the file holds) is damage at
+// once: the check reads no more than its window and never grows it. A
+// count the rest could hold is followed through the same window, and a
+// record longer than the window passes through it too.
+TEST(AirportDbCheck, ADamagedRecordNeverGrowsTheWindow) {
+    int32_t count = 0;
+    size_t runways = 0;
+    const std::vector<uint8_t> sound = LargeDatabase(count, runways);
+    ASSERT_GT(sound.size(), size_t{4} << 20);
+    const size_t window = size_t{64} << 10;
+    // After the runways (one of 55 bytes, the spare of 52), their count and the absent ILS.
+    const size_t taxiPoints = runways + 10 + 55 + 52 + 4 + 2 + 4;
+    ASSERT_EQ(sound[taxiPoints + 2] | sound[taxiPoints + 3] << 8, 30000);
+    const CountedCheck whole = CheckCounting(sound, window, count);
+    ASSERT_TRUE(whole.Result);
+    EXPECT_EQ(whole.Result->Heads.size(), size_t(count) + 1);
+    EXPECT_EQ(whole.Read, sound.size());
+    EXPECT_LE(whole.MostRoom, window);
+
+    const struct {
+        const char* Name;
+        size_t At;
+        uint32_t Value;
+        size_t Bytes;
+        bool AtOnce;  // refused within the first window
+    } cases[] = {
+        {"two dimensions", runways, 2, 2, true},
+        {"lower index 1", runways + 6, 1, 4, true},
+        {"a negative count", runways + 2, 0xFFFFFFFF, 4, true},
+        {"more runways than the rest of the file holds", runways + 2, 100000, 4, true},
+        {"more taxi points than a layout has", taxiPoints + 2, 32768, 4, true},
+        {"more runways than there are, which the rest could hold", runways + 2, 60000, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> damaged = sound;
+        PutWord(damaged, c.At, c.Value, c.Bytes);
+        EXPECT_FALSE(DecodeAirportDb(damaged, count));
+        const CountedCheck checked = CheckCounting(damaged, window, count);
+        EXPECT_FALSE(checked.Result);
+        EXPECT_LE(checked.MostRoom, window);
+        if (c.AtOnce) {
+            EXPECT_LE(checked.Read, window);
+        }
+    }
+}
+
+// The ground layout's lists hold no more than the scenery's own counts
+// allow; runways and ILS are bounded by the file alone.
+TEST(AirportDbCheck, GroundListsHoldNoMoreThanTheSceneryAllows) {
+    for (const size_t n : {size_t{32767}, size_t{32768}}) {
+        SCOPED_TRACE(n);
+        std::vector<AirportEntry> db(2);
+        db[0].Parkings.assign(n, ParkingRecord{"", 1, 2, 3});
+        db[0].ParkingCount = static_cast<int32_t>(n);
+        db[0].Runways.assign(n + 1, RunwayRecord{});
+        db[0].RunwayCount = static_cast<int32_t>(n);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(EncodeAirportDb(db, 1, bytes));
+        const bool sound = n <= 32767;
+        EXPECT_EQ(DecodeAirportDb(bytes, 1).has_value(), sound);
+        EXPECT_EQ(CheckCounting(bytes, 4096, 1).Result.has_value(), sound);
+    }
 }
 
 // An image decodes each record whole, or only its head.
