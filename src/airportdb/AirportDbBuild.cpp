@@ -245,12 +245,13 @@ void AirportDbFileStream::Add(AirportEntry& entry) {
     entry = AirportHeadOf(entry);
 }
 
-bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason) {
+bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason, const std::function<void()>& beforeRename) {
     if (!failed_ && !tooLarge_) {
         starts_.push_back(static_cast<size_t>(encoder_.Encoded()));
         encoder_.Add(AirportEntry{});
         encoder_.Flush();
     }
+    if (!failed_ && !tooLarge_ && beforeRename) beforeRename();
     // A staging file that is not committed is removed at once.
     const bool committed = !failed_ && !tooLarge_ && staging_->Commit(failure_);
     staging_.reset();
@@ -265,15 +266,13 @@ bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason) {
     return true;
 }
 
-std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count) {
+std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected) {
     platform::PieceReader reader;
     if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
     // As long a file as any whole-file read takes, and no longer.
     if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
-    auto read = CheckAirportDbPieces(
-        reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 20, count);
-    if (!read || count < 0 || read->Heads.size() != size_t(count) + 1) return std::nullopt;
-    return read;
+    return CheckAirportDbPieces(
+        reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 20, expected);
 }
 
 std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head) {

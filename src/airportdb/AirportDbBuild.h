@@ -59,12 +59,19 @@ int DecodeWorkerCount(int asked);
 class AirportDbFileStream {
 public:
     AirportDbFileStream();
+    // Whether the staging file could be made: false in a folder that takes
+    // no new file, known before any airport is decoded (Finish then fails
+    // with the reason).
+    bool Open() const { return !failed_; }
     // Encodes `entry` as the next record and leaves it its head (AirportHeadOf).
     void Add(AirportEntry& entry);
     // Encodes the spare entry and puts the file in place. On success `file`
     // says where each record starts (GET AIRPORT reads them from the file);
-    // on failure nothing is left, and `reason` says why. Called once, last.
-    bool Finish(AirportDbImage& file, std::string& reason);
+    // on failure nothing is left, and `reason` says why. `beforeRename`,
+    // when set, is called once every byte is written and just before the
+    // file is put in place (what must follow the database at once can be
+    // made ready there). Called once, last.
+    bool Finish(AirportDbImage& file, std::string& reason, const std::function<void()>& beforeRename = {});
 
 private:
     std::optional<platform::StagingFile> staging_{std::in_place};
@@ -75,10 +82,11 @@ private:
     AirportDbEncoder encoder_;
 };
 
-// The database file read a piece at a time and checked for count + 1 sound
-// records, keeping where each starts and its head; nothing when it cannot be
-// read or does not hold them.
-std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t count);
+// The database file read a piece at a time and checked (CheckAirportDbPieces):
+// the sound records it holds, where each starts and its head, however many
+// there are; `expected`, the settings file's count, only sizes the lists.
+// Nothing when it cannot be read or is damaged.
+std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected);
 
 // Record `index` of a checked database whole, whose head the list holds:
 // from the image's bytes when it holds them, else read again from the file.

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "session/LoadSettings.h"
 #include "session/Messages.h"
+#include "session/SetupSettings.h"
 #include "session/StartupScan.h"
 
 namespace qmr::cli {
@@ -141,7 +142,7 @@ int RunSetup(const CLI::App& command, const std::string& folderUtf8) {
     }
     std::string reason;
     if (!CheckFolder(folderUtf8, *folder, reason)) return TellMistake(command, reason, std::cerr);
-    if (!WriteSettingsFile(kSettingsFileName, NewSettings(1, *folder), reason)) {
+    if (!Write_New_Settings(NewSettings(1, *folder), reason)) {
         std::cerr << "qmr: the settings file could not be written (" << reason << ")\n";
         return 1;
     }

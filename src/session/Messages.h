@@ -126,9 +126,11 @@ inline UserMessage DatabaseNotWritten(const std::string& reason) {
                               "). The airports are listed, but the database will be built again at the next start.");
 }
 
+// The database was put in place but its count not stored: the next start
+// reads the database by the count it holds itself.
 inline UserMessage SettingsCountNotWritten(const std::string& reason) {
     return ExclamationMessage("The settings file could not be written (" + reason +
-                              "). The airports are listed, but the database will be built again at the next start.");
+                              "). The airports are listed, and the Database File was written.");
 }
 
 // "FILE: damaged at 0x1A2B; its airports outside the damaged part were read", in the

@@ -36,13 +36,27 @@ SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& recor
 }
 
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    return ReadSettingsBytes(fileName, bytes, record, reason);
+}
+
+SettingsLoad ReadSettingsBytes(const std::string& fileName, std::vector<uint8_t>& bytes, SettingsRecord& record,
+                               std::string& reason) {
     if (!platform::FileExists(fileName)) return SettingsLoad::Missing;
-    const auto bytes = platform::ReadFile(fileName, reason);
-    if (!bytes) return SettingsLoad::Unreadable;
-    auto decoded = DecodeSettings(*bytes);
+    auto read = platform::ReadFile(fileName, reason);
+    if (!read) return SettingsLoad::Unreadable;
+    auto decoded = DecodeSettings(*read);
     if (!decoded) return SettingsLoad::Damaged;
     record = std::move(*decoded);
+    bytes = std::move(*read);
     return SettingsLoad::Loaded;
+}
+
+void SetAirportCount(std::vector<uint8_t>& bytes, const SettingsRecord& record, int32_t count) {
+    // The count follows the title, the two bytes and the folder (see the layout above).
+    const size_t at = 2 + record.ProgramTitle.size() + 2 + 2 + record.FsPath.size();
+    if (at + 4 > bytes.size()) return;
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
 }
 
 bool WriteSettingsFile(const std::string& fileName, const SettingsRecord& record, std::string& reason) {

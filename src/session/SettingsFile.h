@@ -43,6 +43,15 @@ enum class SettingsLoad { Loaded, Missing, Damaged, Unreadable };
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record, std::string& reason);
 SettingsLoad ReadSettingsFile(const std::string& fileName, SettingsRecord& record);
 
+// ReadSettingsFile keeping the file's bytes as well, for a rewrite that
+// changes only the airport count (SetAirportCount).
+SettingsLoad ReadSettingsBytes(const std::string& fileName, std::vector<uint8_t>& bytes, SettingsRecord& record,
+                               std::string& reason);
+
+// Puts `count` in the airport count's place in `bytes`, the bytes `record`
+// was decoded from; every other byte, any after the record too, stays.
+void SetAirportCount(std::vector<uint8_t>& bytes, const SettingsRecord& record, int32_t count);
+
 // Writes the record through a staging file of its own renamed over the
 // file (platform::WriteFileAtomically), so an interrupted write never leaves
 // a cut-off settings file and two writers never share a staging file. On

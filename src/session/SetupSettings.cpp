@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/SetupSettings.h"
 
+#include "airportdb/AirportDbFile.h"
 #include "platform/FileSystem.h"
 #include "session/Messages.h"
 
 namespace qmr {
+
+bool Write_New_Settings(const SettingsRecord& record, std::string& reason) {
+    // Removed before the settings are written, so that no moment has the
+    // new settings beside the old database. A file that cannot be removed
+    // also takes no new database: the build then says so.
+    platform::RemoveFile(kAirportDbFileName);
+    return WriteSettingsFile(kSettingsFileName, record, reason);
+}
 
 SetupWrite Write_Settings(CatalogueState& state, const std::string& folderUtf8, bool option1Selected, bool setupFinished) {
     SetupWrite out;
@@ -22,7 +31,7 @@ SetupWrite Write_Settings(CatalogueState& state, const std::string& folderUtf8, 
     const uint8_t version = option1Selected ? 1 : 0;
     const SettingsRecord record = NewSettings(version, *folder);
     std::string reason;
-    if (!WriteSettingsFile(kSettingsFileName, record, reason)) {
+    if (!Write_New_Settings(record, reason)) {
         out.Message = SettingsWriteFailedMessage(reason.empty() ? "unknown error" : reason);
         return out;
     }

@@ -14,6 +14,12 @@ struct SetupWrite {
     std::string Message;   // the text of the information message to show; empty for none
 };
 
+// Writes the settings file of a new setup (the record holds count 0). The
+// database file of the folder set before, if any, is removed first: a
+// database is read by the count it holds itself, and would otherwise be
+// taken for the new folder's. On failure `reason` says why.
+bool Write_New_Settings(const SettingsRecord& record, std::string& reason);
+
 // `folderUtf8` is Text1 as shown. Empty: a reminder (only while the setup is
 // not finished), nothing written. A name without a Windows-1252 form, or a
 // write that fails, gives a message and writes nothing into the state.

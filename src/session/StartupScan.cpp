@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/StartupScan.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
 #include "airportdb/AirportList.h"
@@ -27,13 +31,17 @@ void Finish(CatalogueState& state, ScanUi& ui) {
     ui.SetControlsEnabled(true);
 }
 
-// The database file into AirportDb; false, with AirportDb untouched, when it
-// cannot be read or does not hold AirportCount + 1 sound records.
+// The database file into AirportDb, with the count it holds itself; false,
+// with AirportDb untouched, when it cannot be read or is damaged. The
+// settings' count only sizes the lists: a build ended between putting the
+// database in place and its count leaves the settings behind, and the
+// database is sound all the same.
 bool ReadDatabaseFile(CatalogueState& state) {
     auto read = ReadAirportDbHeads(state.AirportCount);
     if (!read) return false;
     state.AirportDb = std::move(read->Heads);
     state.AirportDbFile = std::move(read->Image);
+    state.AirportCount = static_cast<int32_t>(state.AirportDb.size() - 1);
     return true;
 }
 
@@ -57,23 +65,46 @@ void DecodeWholeAgain(CatalogueState& state, int workers) {
     Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, quiet, workers);
 }
 
-// Stores the new airport count in the settings file, when there is one.
-// Returns false, with the reason, only when the file is there but the count
-// could not be stored in it; the next start then finds the database and the
-// count apart, and rebuilds. A count the file already holds is not written
-// again.
+// The settings file with a new airport count, written through a staging
+// file of its own that is put in place apart (so that it can follow the
+// database's at once). Only the count's bytes change.
+class SettingsCountWrite {
+public:
+    // Stages the file with `count`. Returns false, with the reason, only
+    // when the file is there but the count cannot be stored in it; nothing
+    // is staged when there is no file or it already holds the count.
+    bool Stage(int32_t count, std::string& reason) {
+        std::vector<uint8_t> bytes;
+        SettingsRecord record;
+        switch (ReadSettingsBytes(kSettingsFileName, bytes, record, reason)) {
+            case SettingsLoad::Loaded: break;
+            case SettingsLoad::Missing: return true;
+            case SettingsLoad::Damaged: reason = "it is damaged"; return false;
+            case SettingsLoad::Unreadable: reason = "it could not be read: " + reason; return false;
+        }
+        if (record.AirportCount == count) return true;
+        SetAirportCount(bytes, record, count);
+        staging_.emplace();
+        if (staging_->Create(kSettingsFileName, reason) && staging_->Write(bytes, reason)) return true;
+        staging_.reset();
+        return false;
+    }
+    // Puts the staged file in place; true when nothing was staged.
+    bool Commit(std::string& reason) {
+        if (!staging_) return true;
+        const bool committed = staging_->Commit(reason);
+        staging_.reset();
+        return committed;
+    }
+
+private:
+    std::optional<platform::StagingFile> staging_;
+};
+
+// Stores the count in the settings file now (see SettingsCountWrite).
 bool UpdateSettingsCount(CatalogueState& state, std::string& reason) {
-    SettingsRecord record;
-    switch (ReadSettingsFile(kSettingsFileName, record, reason)) {
-        case SettingsLoad::Loaded: break;
-        case SettingsLoad::Missing: return true;
-        case SettingsLoad::Damaged: reason = "it is damaged"; return false;
-        case SettingsLoad::Unreadable: reason = "it could not be read: " + reason; return false;
-    }
-    if (record.AirportCount != state.AirportCount) {
-        record.AirportCount = state.AirportCount;
-        if (!WriteSettingsFile(kSettingsFileName, record, reason)) return false;
-    }
+    SettingsCountWrite write;
+    if (!write.Stage(state.AirportCount, reason) || !write.Commit(reason)) return false;
     state.Settings.AirportCount = state.AirportCount;
     return true;
 }
@@ -136,24 +167,37 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
 
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
     const int workers = DecodeWorkerCount(state.DecodeWorkers);
-    std::string reason;
-    bool written = false;
+    std::string reason, settingsReason;
+    bool written = false, streamed = false, countWritten = false;
+    SettingsCountWrite settings;
     {
         // Each airport is written as it is joined and keeps only its head,
-        // as a database read at start-up does.
+        // as a database read at start-up does. A folder that takes no file
+        // is known before the decoding: the airports are then kept whole
+        // and decoded only once.
         AirportDbFileStream stream;
-        Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, workers,
-                         [&](AirportEntry& entry) { stream.Add(entry); });
+        streamed = stream.Open();
+        JoinedAirport add;
+        if (streamed) add = [&](AirportEntry& entry) { stream.Add(entry); };
+        Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, workers, add);
         ui.SetStatus(kCreatingDatabaseStatus);
-        written = stream.Finish(state.AirportDbFile, reason);
+        // The new count is staged before the database is put in place and
+        // put in place right after it, so the two are apart only between
+        // two renames; a start that comes between them reads the database
+        // by its own count.
+        written = stream.Finish(state.AirportDbFile, reason, [&] {
+            ui.SetStatus(kUpdatingSettingsStatus);
+            countWritten = settings.Stage(state.AirportCount, settingsReason);
+        });
     }
-    if (!written) DecodeWholeAgain(state, workers);
+    if (written) countWritten = countWritten && settings.Commit(settingsReason);
+    if (!written && streamed) DecodeWholeAgain(state, workers);
     Release_Bgl_Buffer(state.Bgl);
     state.DatabaseLoaded = true;
     if (written) {
-        ui.SetStatus(kUpdatingSettingsStatus);
-        written = UpdateSettingsCount(state, reason);
-        ui.ShowMessage(written ? DatabaseCreated() : SettingsCountNotWritten(reason));
+        if (countWritten) state.Settings.AirportCount = state.AirportCount;
+        ui.ShowMessage(countWritten ? DatabaseCreated() : SettingsCountNotWritten(settingsReason));
+        written = countWritten;
     } else {
         // The list still fills from memory; the next start builds again.
         ui.ShowMessage(DatabaseNotWritten(reason));
@@ -167,9 +211,16 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
 bool Read_Airport_Db_Branch(CatalogueState& state, ScanUi& ui) {
     state.DatabaseLoaded = true;
     ui.SetStatus(kReadingDatabaseStatus);
+    const int32_t settingsCount = state.AirportCount;
     if (!ReadDatabaseFile(state)) {
         ui.SetStatus(kDatabaseDamagedStatus);
         return Build_Airport_Db_Branch(state, ui, /*damaged=*/true);
+    }
+    // The settings left behind by an interrupted build catch up. Nothing is
+    // lost when they cannot: the next start reads the database the same way.
+    if (state.AirportCount != settingsCount) {
+        std::string reason;
+        UpdateSettingsCount(state, reason);
     }
     Finish(state, ui);
     return true;

@@ -90,27 +90,46 @@ TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
               "EGLL (HEATHROW \xc3\x89)\nEGLL (HEATHROW \xc3\x89)\nkaaa ()\nkaaa (SMALL)\nKSYR (SYRACUSE)\nKSYR (SYRACUSE)\n");
 }
 
-// A wrong folder for a while (a setup typo, a drive not mounted) must not
-// cost the database: nothing is rebuilt from no scenery, and the failure is
-// said on standard error with its own exit code.
+// A folder gone for a while (a drive not mounted) must not cost the
+// database: nothing is rebuilt from no scenery, the failure is said on
+// standard error with its own exit code, and the database is read again
+// once the folder is back. A setup for another folder removes the old
+// folder's database at once (it is read by the count it holds, and would
+// be taken for the new folder's), and nothing is built from no scenery.
 TEST_F(ScanCommand, ASceneryFolderThatCannotBeReadKeepsTheDatabaseAndExits3) {
     ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
     ASSERT_EQ(Qmr("scan").Exit, 0);
     const auto database = test::ReadBytes("all_fs_airports.dat");
+    const auto settings = test::ReadBytes("qmr_config.cfg");
 
-    // A folder that is there (setup takes no other) but holds no scenery.cfg.
-    fs::create_directory(cwd_->Path() / "NOWHERE");
-    ASSERT_EQ(Qmr("setup '" + (cwd_->Path() / "NOWHERE").string() + "'").Exit, 0);
+    fs::rename(sim_, cwd_->Path() / "unmounted");
     for (const char* command : {"scan", "list", "airport 'KSYR (SYRACUSE)'"}) {
         SCOPED_TRACE(command);
         const Outcome run = Qmr(command);
         EXPECT_EQ(run.Exit, 3);
-        EXPECT_NE(run.Err.find("Could not read the file " + (cwd_->Path() / "NOWHERE").string() + "\\scenery.cfg."),
-                  std::string::npos)
+        EXPECT_NE(run.Err.find("Could not read the file " + sim_.string() + "\\scenery.cfg."), std::string::npos)
             << run.Err;
         EXPECT_EQ(run.Out.find("The Database File"), std::string::npos) << run.Out;
-        EXPECT_EQ(run.Out.find("KSYR"), std::string::npos) << run.Out;
         EXPECT_EQ(test::ReadBytes("all_fs_airports.dat"), database);
+        EXPECT_EQ(test::ReadBytes("qmr_config.cfg"), settings);
+    }
+    const Outcome listed = Qmr("list");  // the sound database, listed
+    EXPECT_EQ(std::count(listed.Out.begin(), listed.Out.end(), '\n'), 6) << listed.Out;
+    fs::rename(cwd_->Path() / "unmounted", sim_);
+    const Outcome back = Qmr("scan");
+    EXPECT_EQ(back.Exit, 0);
+    EXPECT_NE(back.Out.find("Reading Database File...\nAdding Airports to List...\nDone\n"), std::string::npos)
+        << back.Out;
+
+    fs::create_directory(cwd_->Path() / "NOWHERE");
+    ASSERT_EQ(Qmr("setup '" + (cwd_->Path() / "NOWHERE").string() + "'").Exit, 0);
+    EXPECT_FALSE(fs::exists("all_fs_airports.dat"));
+    for (const char* command : {"scan", "list", "airport 'KSYR (SYRACUSE)'"}) {
+        SCOPED_TRACE(command);
+        const Outcome run = Qmr(command);
+        EXPECT_EQ(run.Exit, 3);
+        EXPECT_EQ(run.Out.find("KSYR"), std::string::npos) << run.Out;
+        EXPECT_FALSE(fs::exists("all_fs_airports.dat"));
     }
 
     ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -398,7 +400,8 @@ TEST_F(StartupScan, SceneryCfgThatCannotBeReadLeavesTheDatabaseFileAsItIs) {
     };
     for (const Case& c : std::vector<Case>{
              {"damaged", mk::Bytes(100, 7), 3, {}},
-             {"count does not match (a new setup wrote 0)", sound, 0, {}},
+             // As a build ended between putting the database in place and its count leaves them.
+             {"count behind the database", sound, 0, {"KSYR (SYRACUSE)", "KMIA (MIAMI)"}},
              {"sound", sound, 2, {"KSYR (SYRACUSE)", "KMIA (MIAMI)"}}}) {
         SCOPED_TRACE(c.Name);
         test::WriteBytes(kAirportDbFileName, c.Database);
@@ -559,9 +562,8 @@ TEST_F(StartupScan, ADatabaseThatCannotBeWrittenIsNotReportedAsCreated) {
 }
 
 // The database is written, but its airport count cannot be saved in the
-// settings file: the next start would find them apart and build again, so
-// the success text must not be shown. Each case spoils the settings write
-// just before it is made.
+// settings file: a failed write, so the success text must not be shown.
+// Each case spoils the settings write just before it is made.
 TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
     test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
@@ -587,7 +589,12 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
               },
               "File too large", original},
              {"damaged meanwhile", [&] { test::WriteBytes(kSettingsFileName, damaged); }, "it is damaged", damaged},
-             {"unreadable meanwhile", [&] { unreadable.emplace(kSettingsFileName); },
+             // The folder open to all: the database, already staged, still goes in place.
+             {"unreadable meanwhile",
+              [&] {
+                  fs::permissions(".", fs::perms::all);
+                  unreadable.emplace(kSettingsFileName);
+              },
               "it could not be read: Permission denied", original}}) {
         SCOPED_TRACE(c.Name);
         fs::remove(kAirportDbFileName);
@@ -604,8 +611,7 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
 
         EXPECT_EQ(outcome, ScanOutcome::FileNotWritten);
         const Message* failed = ui.Find("The settings file could not be written (" + c.Reason +
-                                        "). The airports are listed, but the database will be built again at the "
-                                        "next start.");
+                                        "). The airports are listed, and the Database File was written.");
         ASSERT_NE(failed, nullptr);
         EXPECT_EQ(failed->Icon, MessageIcon::Exclamation);
         EXPECT_FALSE(ui.Said("The Database File was created successfully!"));
@@ -616,6 +622,120 @@ TEST_F(StartupScan, AnAirportCountThatCannotBeSavedIsReportedWithItsReason) {
         for (const auto& entry : fs::directory_iterator("."))
             EXPECT_FALSE(platform::IsStagingName(entry.path().filename().string(), kSettingsFileName));
     }
+}
+
+// A build ended between putting the database in place and its count (a
+// kill, a power cut) leaves a sound database beside the settings' old
+// count, and the new count's staging file: the next start reads the
+// database by its own count, with no word of damage, and the settings catch
+// up with only the count's bytes changed.
+TEST_F(StartupScan, ADatabaseAheadOfItsCountIsReadByItsOwnCount) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KNEW", 1, 1)}));
+    std::vector<AirportEntry> db(3);
+    db[0].Ident = "KSYR", db[0].Name = "SYRACUSE";
+    db[1].Ident = "KMIA", db[1].Name = "MIAMI";
+    mk::Bytes sound;
+    ASSERT_TRUE(EncodeAirportDb(db, 2, sound));
+    for (const int32_t before : {0, 1, 3, 7}) {  // a first run's 0, or an older database's
+        SCOPED_TRACE(before);
+        test::WriteBytes(kAirportDbFileName, sound);
+        Settings(before);
+        mk::Bytes settings = test::ReadBytes(kSettingsFileName);
+        settings.insert(settings.end(), {'x', 'y'});  // bytes after the record stay
+        test::WriteBytes(kSettingsFileName, settings);
+        mk::Bytes staged = settings;
+        staged[staged.size() - 6] = 2;
+        test::WriteBytes(platform::StagingName(kSettingsFileName, 0x1234), staged);
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_TRUE(ui.Messages.empty());
+        EXPECT_FALSE(ui.Saw("Database File damaged, rebuilding..."));
+        EXPECT_EQ(ui.Items, (std::vector<std::string>{"KSYR (SYRACUSE)", "KMIA (MIAMI)"}));
+        EXPECT_EQ(state_->AirportCount, 2);
+        EXPECT_EQ(test::ReadBytes(kAirportDbFileName), sound);
+        EXPECT_EQ(test::ReadBytes(kSettingsFileName), staged);
+        EXPECT_FALSE(fs::exists(platform::StagingName(kSettingsFileName, 0x1234)));
+        EXPECT_TRUE(Get_Airport(*state_, ui, "KMIA (MIAMI)").Found);
+    }
+}
+
+// The count a build stores changes only the count's bytes of the settings
+// file (here followed by bytes of another program's), and is staged before
+// the database is put in place.
+TEST_F(StartupScan, ABuildChangesOnlyTheCountsBytesOfTheSettings) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl",
+                     FacilityFile({Airport("KSYR", 1, 1), Airport("KMIA", 2, 2), Airport("KPBI", 3, 3)}));
+    Settings(0);
+    mk::Bytes settings = test::ReadBytes(kSettingsFileName);
+    settings.insert(settings.end(), {0xAB, 0xCD, 0xEF});
+    test::WriteBytes(kSettingsFileName, settings);
+    RecordingUi ui;
+    bool databaseThere = true;
+    ui.OnStatus = [&](const std::string& status) {
+        if (status == "Updating Configuration...") databaseThere = fs::exists(kAirportDbFileName);
+    };
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_FALSE(databaseThere);
+    mk::Bytes expected = settings;
+    expected[expected.size() - 7] = 3;
+    EXPECT_EQ(test::ReadBytes(kSettingsFileName), expected);
+    EXPECT_TRUE(DecodeAirportDb(test::ReadBytes(kAirportDbFileName), 3));
+}
+
+// The current folder made read-only to this process (as root, the scan runs
+// as the user "nobody" meanwhile, since modes do not stop root).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+        ready_ = ::chmod(folder.c_str(), 0555) == 0;
+        if (ready_ && ::geteuid() == 0) ready_ = asNobody_ = ::seteuid(65534) == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (asNobody_ && ::seteuid(0) != 0) std::abort();
+        (void)::chmod(folder_.c_str(), 0755);
+    }
+    bool Ready() const { return ready_; }
+    // Runs `change` with the rights the folder had.
+    void AsOwner(const std::function<void()>& change) {
+        if (asNobody_ && ::seteuid(0) != 0) std::abort();
+        change();
+        if (asNobody_ && ::seteuid(65534) != 0) std::abort();
+    }
+
+private:
+    fs::path folder_;
+    bool ready_ = false, asNobody_ = false;
+};
+
+// A folder that takes no new file is found before anything is decoded: the
+// airports are decoded once and kept whole (a file changed after that
+// decoding is not read again), the failure is told, and nothing is left.
+TEST_F(StartupScan, AReadOnlyFolderIsFoundBeforeTheBglFilesAreDecoded) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    const fs::path bgl = sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl";
+    test::WriteBytes(bgl, FacilityFile({Airport("KOLD", 1, 1)}));
+    Settings(0);
+    const mk::Bytes settings = test::ReadBytes(kSettingsFileName);
+    RecordingUi ui;
+    std::optional<ReadOnlyFolder> readOnly;
+    ui.OnStatus = [&](const std::string& status) {
+        if (status == "Creating Database File...")
+            readOnly->AsOwner([&] { test::WriteBytes(bgl, FacilityFile({Airport("KNEW", 1, 1)})); });
+    };
+    readOnly.emplace(cwd_->Path());
+    ASSERT_TRUE(readOnly->Ready());
+    const ScanOutcome outcome = Run_Startup_Scan(*state_, ui);
+    readOnly.reset();
+    EXPECT_EQ(outcome, ScanOutcome::FileNotWritten);
+    EXPECT_TRUE(ui.Said("The Database File could not be written (Permission denied)"));
+    EXPECT_EQ(ui.Items, std::vector<std::string>{"KOLD (KOLD FIELD)"});
+    EXPECT_EQ(test::ReadBytes(kSettingsFileName), settings);
+    EXPECT_FALSE(fs::exists(kAirportDbFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // the settings alone
+    ASSERT_TRUE(Get_Airport(*state_, ui, "KOLD (KOLD FIELD)").Found);
+    EXPECT_EQ(state_->CurrentAirport.RunwayCount, 1);
 }
 
 }  // namespace
