@@ -136,22 +136,31 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCo
     if (const int code = LoadSettingsAndScan(state, ui, outcome)) return code;
     scanCode = ScanExitCode(outcome);
     if (outcome == ScanOutcome::SceneryUnreadable) return scanCode;
+    return ChooseScannedAirport(itemUtf8, *item, state, ui, std::cerr);
+}
+
+int ChooseScannedAirport(const std::string& itemUtf8, const std::string& item1252, AppState& state, ScanUi& ui,
+                         std::ostream& err) {
     // A list item names its airport; failing that, an identifier that only
     // one airport's item carries names that one.
-    std::string chosen = *item;
+    std::string chosen = item1252;
     if (!Find_Airport(state.AirportDb, state.AirportCount, chosen)) {
         const std::vector<std::string> items = ItemsWithIdent(state.AirportDb, state.AirportCount, chosen);
         if (items.size() == 1) chosen = items.front();
         if (items.size() > 1) {
-            std::cerr << "qmr: \"" << itemUtf8 << "\" is the identifier of " << items.size()
-                      << " airports; name one by its list item:\n";
-            for (const std::string& each : items) std::cerr << "  " << platform::Utf8FromWindows1252(each) << '\n';
+            err << "qmr: \"" << itemUtf8 << "\" is the identifier of " << items.size()
+                << " airports; name one by its list item:\n";
+            for (const std::string& each : items) err << "  " << platform::Utf8FromWindows1252(each) << '\n';
             return 2;
         }
     }
-    if (!Get_Airport(state, ui, chosen).Found) {
-        std::cerr << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
-                  << "prints them, or IDENT alone when one airport has it)\n";
+    const GetAirportOutcome got = Get_Airport(state, ui, chosen);
+    // The item is in the list the scan read, but the file changed before its
+    // record was read again: the message said so (on standard error).
+    if (got.DatabaseChanged) return kDatabaseChangedExit;
+    if (!got.Found) {
+        err << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
+            << "prints them, or IDENT alone when one airport has it)\n";
         return 2;
     }
     // The airport is current all the same (the database was built in memory);

@@ -218,6 +218,12 @@ bool AirportChooserWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void AirportChooserWindow::Command3Click() {
     const GetAirportOutcome outcome = Get_Airport(program_.State(), *this, SelectedItem());
+    // A database that changed since the scan read it is read again; the
+    // chart never opens on it.
+    if (outcome.DatabaseChanged) {
+        Read_Sceneries_Paths_Tick();
+        return;
+    }
     if (outcome.Ran) program_.ChooserToChart();
 }
 

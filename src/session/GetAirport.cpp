@@ -23,6 +23,8 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
             if (whole) {
                 state.CurrentAirport = std::move(*whole);
                 outcome.Found = true;
+            } else {
+                outcome.DatabaseChanged = true;
             }
         } else {
             state.CurrentAirport = *match;
@@ -31,6 +33,12 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
     }
     Release_Airport_Db(state.AirportDb);
     state.AirportDbFile = {};
+    if (outcome.DatabaseChanged) {
+        // Never another airport's chart, nor the last one's under this name.
+        ui.ShowMessage(DatabaseChanged());
+        ui.SetControlsEnabled(true);
+        return outcome;
+    }
     ui.SetStatus(kLookingForAirspaceStatus);
     AirspaceCollection collection{
         state.AtcFolder,

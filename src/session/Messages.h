@@ -154,6 +154,13 @@ inline std::string DamageText(const DamageReport& report) {
 inline constexpr const char* kGettingAirportStatus = "Getting Airport's Info...";
 inline constexpr const char* kLookingForAirspaceStatus = "Looking for Airspace...";
 
+// The chosen airport's record is no longer in the database file as the
+// start-up scan read it (the file was removed, cut, grown or replaced):
+// nothing is opened, and the scan runs again.
+inline UserMessage DatabaseChanged() {
+    return ExclamationMessage("The airport database has changed since it was read. It is read again now.");
+}
+
 // ---- The simulator link on the chart.
 
 // The chart's Export... and Print... (file names and reasons UTF-8).

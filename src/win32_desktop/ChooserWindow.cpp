@@ -156,6 +156,12 @@ std::optional<std::string> ChooserWindow::SelectedItem() const {
 
 void ChooserWindow::Command3Click() {
     const GetAirportOutcome outcome = Get_Airport(program_.State(), *this, SelectedItem());
+    // A database that changed since the scan read it is read again; the
+    // chart never opens on it.
+    if (outcome.DatabaseChanged) {
+        Read_Sceneries_Paths_Tick();
+        return;
+    }
     if (outcome.Ran) program_.ChooserToChart();
 }
 

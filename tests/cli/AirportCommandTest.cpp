@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "../TempFolder.h"
 #include "RunQmr.h"
 #include "cli/AirportCommand.h"
+#include "cli/ScanCommand.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/SceneryWriter.h"
 
@@ -189,6 +191,37 @@ TEST_F(AirportCommand, ABareIdentifierNamesTheOneAirportThatHasIt) {
     }
     // The exact item still comes first.
     EXPECT_EQ(Qmr("airport 'KDUP (OTHER)'").Exit, 0);
+}
+
+// The database file changed between the scan that listed the item and GET
+// AIRPORT reading its record again: the command says so on standard error
+// and exits with its own code, never that the item is not in the database.
+TEST_F(AirportCommand, ADatabaseChangedAfterTheScanIsSaidWithItsOwnExitCode) {
+    ASSERT_EQ(Qmr("scan").Exit, 0);
+    const mk::Bytes sound = test::ReadBytes("all_fs_airports.dat");
+    mk::Bytes grown = sound;
+    grown.push_back(0);
+    const struct {
+        const char* Name;
+        std::optional<mk::Bytes> Then;  // none: removed
+    } cases[] = {{"removed", std::nullopt}, {"cut", mk::Bytes(sound.begin(), sound.end() - 1)}, {"grown", grown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::WriteBytes("all_fs_airports.dat", sound);
+        auto state = std::make_unique<AppState>();
+        std::ostringstream out, err;
+        cli::ConsoleScanUi ui(out, err, /*quiet=*/true, false);
+        ScanOutcome outcome = ScanOutcome::FileNotWritten;
+        ASSERT_EQ(cli::LoadSettingsAndScan(*state, ui, outcome), 0);
+        ASSERT_EQ(outcome, ScanOutcome::Done);
+        fs::remove("all_fs_airports.dat");
+        if (c.Then) test::WriteBytes("all_fs_airports.dat", *c.Then);
+        EXPECT_EQ(cli::ChooseScannedAirport("KSYR (CAF\xc3\x89)", "KSYR (CAF\xc9)", *state, ui, err), 4);
+        EXPECT_EQ(cli::kDatabaseChangedExit, 4);
+        EXPECT_EQ(err.str(), "qmr: The airport database has changed since it was read. It is read again now.\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(state->CurrentAirport.Ident, "");
+    }
 }
 
 TEST(AirportJson, WritesEveryFieldExactly) {

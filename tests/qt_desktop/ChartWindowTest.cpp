@@ -20,9 +20,11 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "WindowTestSupport.h"
+#include "airportdb/AirportDbFile.h"
 #include "chart/ChartView.h"
 #include "qt_desktop/AboutWindow.h"
 #include "qt_desktop/AirportChooserWindow.h"
@@ -425,6 +427,44 @@ TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
     ASSERT_NE(Shell->Chart(), nullptr);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
     EXPECT_EQ(State.ShowAirspace, -1);
+}
+
+// The database file changed after the scan read it: GET AIRPORT says so,
+// opens no chart (not even the last airport's under the new name), and the
+// chooser reads the database again; what is chosen then opens.
+TEST_F(ChartWindowTest, GetAirportOnAChangedDatabaseSaysSoAndReadsItAgain) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.AirportItem()->trigger();
+    DeletePendingWindows();
+    AirportChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Read_Sceneries_Paths_Tick();
+    const auto sound = test::ReadBytes(kAirportDbFileName);
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "cut by one byte");
+        std::filesystem::remove(kAirportDbFileName);
+        if (!removed) test::WriteBytes(kAirportDbFileName, std::vector<uint8_t>(sound.begin(), sound.end() - 1));
+        const size_t before = Messages.Shown.size();
+        chooser->AirportList()->setCurrentIndex(1);  // KMIA
+        QTest::mouseClick(chooser->GetAirportButton(), Qt::LeftButton);
+        EXPECT_EQ(Shell->Chart(), nullptr);
+        EXPECT_TRUE(chooser->isVisible());
+        ASSERT_GT(Messages.Shown.size(), before);
+        EXPECT_EQ(Messages.Shown[before],
+                  (ShownMessage{kMessageTitle, MessageIcon::Exclamation,
+                                "The airport database has changed since it was read. It is read again now."}));
+        // Read again: rebuilt, since the file is gone or damaged.
+        EXPECT_EQ(Messages.Shown.size(), before + 3);
+        EXPECT_EQ(chooser->StatusBox()->text().toStdString(), "Done");
+        EXPECT_EQ(chooser->Items().size(), 4u);
+        EXPECT_TRUE(chooser->GetAirportButton()->isEnabled());
+        EXPECT_EQ(test::ReadBytes(kAirportDbFileName), sound);
+    }
+    chooser->AirportList()->setCurrentIndex(1);
+    QTest::mouseClick(chooser->GetAirportButton(), Qt::LeftButton);
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
+    EXPECT_EQ(Shell->Chart()->windowTitle().toStdString(), "MIAMI INTERNATIONAL AIRPORT Chart");
 }
 
 TEST_F(ChartWindowTest, ClosingTheChartEndsTheProgramOnlyWhenNoOtherWindowIsOpen) {

@@ -422,7 +422,9 @@ TEST_F(StartupScan, SceneryCfgThatCannotBeReadLeavesTheDatabaseFileAsItIs) {
 }
 
 // GET AIRPORT reads the chosen entry again from the file: a copy of the same
-// file serves, one that no longer holds that entry at its place is refused.
+// file serves; when the file no longer holds that entry at its place, the
+// user is told, nothing is made current (not even the airport shown last)
+// and no airspace is collected.
 TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
     std::vector<AirportEntry> db(3);
@@ -437,12 +439,27 @@ TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
     mk::Bytes changed;
     ASSERT_TRUE(EncodeAirportDb(other, 2, changed));
     ASSERT_EQ(changed.size(), sound.size());
+    // Another world's database of the same length: its airports elsewhere.
+    std::vector<AirportEntry> world(3);
+    world[0].Ident = "KMIA", world[0].Name = "MIAMI";
+    world[1].Ident = "KSYR", world[1].Name = "SYRACUSE";
+    world[1].Runways = db[1].Runways;
+    world[1].RunwayCount = 1;
+    mk::Bytes otherWorld;
+    ASSERT_TRUE(EncodeAirportDb(world, 2, otherWorld));
+    ASSERT_EQ(otherWorld.size(), sound.size());
+    mk::Bytes grown = sound;
+    grown.push_back(0);
     const struct {
         const char* Name;
         std::optional<mk::Bytes> Then;  // the file GET AIRPORT finds; none: removed
         bool Found;
-    } cases[] = {{"the same bytes", sound, true}, {"another entry there", changed, false},
-                 {"cut short", mk::Bytes(sound.begin(), sound.end() - 1), false}, {"removed", std::nullopt, false}};
+    } cases[] = {{"the same bytes", sound, true},
+                 {"same length, another head there", changed, false},
+                 {"another world's file", otherWorld, false},
+                 {"cut short", mk::Bytes(sound.begin(), sound.end() - 1), false},
+                 {"grown", grown, false},
+                 {"removed", std::nullopt, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         test::WriteBytes(kAirportDbFileName, sound);
@@ -451,14 +468,28 @@ TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
         state->FsVersion = 1;
         state->FsPath = state_->FsPath;
         state->AirportCount = 2;
+        state->CurrentAirport = db[0];  // the airport shown before
         RecordingUi ui;
         ASSERT_EQ(Run_Startup_Scan(*state, ui), ScanOutcome::Done);
         ASSERT_EQ(ui.Items, (std::vector<std::string>{"KSYR (SYRACUSE)", "KMIA (MIAMI)"}));
         fs::remove(kAirportDbFileName);
         if (c.Then) test::WriteBytes(kAirportDbFileName, *c.Then);
-        EXPECT_EQ(Get_Airport(*state, ui, "KMIA (MIAMI)").Found, c.Found);
+        ui.Messages.clear();
+        ui.Statuses.clear();
+        const GetAirportOutcome outcome = Get_Airport(*state, ui, "KMIA (MIAMI)");
+        EXPECT_TRUE(outcome.Ran);
+        EXPECT_EQ(outcome.Found, c.Found);
+        EXPECT_EQ(outcome.DatabaseChanged, !c.Found);
         if (c.Found) {
             EXPECT_EQ(state->CurrentAirport, db[1]);
+            EXPECT_TRUE(ui.Messages.empty());
+        } else {
+            EXPECT_EQ(state->CurrentAirport, db[0]);
+            ASSERT_EQ(ui.Messages.size(), 1u);
+            EXPECT_EQ(ui.Messages[0].Text, "The airport database has changed since it was read. It is read again now.");
+            EXPECT_EQ(ui.Messages[0].Icon, MessageIcon::Exclamation);
+            EXPECT_FALSE(ui.Saw("Looking for Airspace..."));
+            EXPECT_EQ(ui.Enabled.back(), true);
         }
     }
 }

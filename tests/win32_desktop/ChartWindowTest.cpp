@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "WindowTestSupport.h"
+#include "airportdb/AirportDbFile.h"
 #include "chart/ChartView.h"
 #include "session/Messages.h"
 #include "simlink/LiveAircraft.h"
@@ -393,6 +395,42 @@ TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
     ASSERT_NE(Shell->Chart(), nullptr);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
     EXPECT_EQ(State.ShowAirspace, -1);
+}
+
+// The database file changed after the scan read it: GET AIRPORT says so,
+// opens no chart (not even the last airport's under the new name), and the
+// chooser reads the database again; what is chosen then opens.
+TEST_F(ChartWindowTest, GetAirportOnAChangedDatabaseSaysSoAndReadsItAgain) {
+    ChartWindow& chart = OpenChart("KSYR");
+    MenuCommand(chart.Handle(), ChartWindow::kAirptPlace);
+    ChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    SendMessageW(chooser->Handle(), WM_TIMER, ChooserWindow::kReadSceneriesPaths, 0);
+    const auto sound = test::ReadBytes(kAirportDbFileName);
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "cut by one byte");
+        std::filesystem::remove(kAirportDbFileName);
+        if (!removed) test::WriteBytes(kAirportDbFileName, std::vector<uint8_t>(sound.begin(), sound.end() - 1));
+        const size_t before = Messages.Shown.size();
+        ChooseRow(*chooser, 1);  // KMIA
+        Click(chooser->Handle(), ChooserWindow::kCommand3);
+        EXPECT_EQ(Shell->Chart(), nullptr);
+        ASSERT_EQ(Shell->Chooser(), chooser);
+        EXPECT_TRUE(chooser->IsShown());
+        ASSERT_GT(Messages.Shown.size(), before);
+        EXPECT_EQ(Messages.Shown[before],
+                  (ShownMessage{kMessageTitle, MessageIcon::Exclamation,
+                                "The airport database has changed since it was read. It is read again now."}));
+        // Read again: rebuilt, since the file is gone or damaged.
+        EXPECT_EQ(Messages.Shown.size(), before + 3);
+        EXPECT_EQ(chooser->ControlText(ChooserWindow::kText1), "Done");
+        EXPECT_EQ(chooser->Items().size(), 4u);
+        EXPECT_EQ(test::ReadBytes(kAirportDbFileName), sound);
+    }
+    ChooseRow(*chooser, 1);
+    Click(chooser->Handle(), ChooserWindow::kCommand3);
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
 }
 
 TEST_F(ChartWindowTest, ClosingTheChartEndsTheProgramOnlyWhenNoOtherWindowIsOpen) {
