@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }, 64, count);
     // The piece check takes as many records as the file holds: the count's
     // when the whole-file readers take it.
-    if (db.has_value() && !(pieces && pieces->Heads.size() == db->size())) std::abort();
-    if (pieces && count >= 0 && pieces->Heads.size() == size_t(count) + 1 && !db) std::abort();
+    if (db.has_value() && !(pieces && pieces->Image.Starts.size() == db->size() && pieces->Heads.size() == db->size()))
+        std::abort();
+    if (pieces && count >= 0 && pieces->Image.Starts.size() == size_t(count) + 1 && !db) std::abort();
+    if (pieces && pieces->Heads.size() > pieces->Image.Starts.size()) std::abort();
     if (!db) return 0;
     if (pieces->Image.Starts != image->Starts) std::abort();
     // Compared through their bytes: a position may be a NaN.

@@ -267,12 +267,20 @@ bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason, cons
 }
 
 std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected) {
-    platform::PieceReader reader;
-    if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
-    // As long a file as any whole-file read takes, and no longer.
-    if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
-    return CheckAirportDbPieces(
-        reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 20, expected);
+    // A file that holds more records than expected is read once more with
+    // its own count, so that the heads are held once, in lists of their size.
+    for (int pass = 0; pass < 2; ++pass) {
+        platform::PieceReader reader;
+        if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
+        // As long a file as any whole-file read takes, and no longer.
+        if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
+        auto read = CheckAirportDbPieces(
+            reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 20,
+            expected);
+        if (!read || read->Heads.size() == read->Image.Starts.size()) return read;
+        expected = static_cast<int32_t>(read->Image.Starts.size() - 1);
+    }
+    return std::nullopt;  // it grew again meanwhile
 }
 
 std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head) {

@@ -174,6 +174,11 @@ struct Checker : ByteReader {
     using ByteReader::ByteReader;
 
     std::vector<size_t> EntryListLengths;
+    // The file's bytes after the checked ones (when they are a window on
+    // it), which bound a list's count with the rest; and whether a failure
+    // was a list header that cannot be, not a field that ran past the bytes.
+    uint64_t Beyond = 0;
+    bool Malformed = false;
 
     void Field(const char*, std::string&) {
         const uint16_t n = U16();
@@ -195,8 +200,9 @@ struct Checker : ByteReader {
         if (dimensions == 0) return;
         const int32_t count = I32();
         const int32_t lower = I32();
-        if (Failed || !ListHeaderFits<T>(dimensions, count, lower, Left(), minimum)) {
-            Failed = true;
+        if (Failed) return;
+        if (!ListHeaderFits<T>(dimensions, count, lower, Left() + Beyond, minimum)) {
+            Failed = Malformed = true;
             return;
         }
         if (depth_ == 0) EntryListLengths.back() = static_cast<size_t>(count);
@@ -251,7 +257,17 @@ public:
         }
         return true;
     }
+    // Fills the window from its next byte on, as far as it or the file
+    // goes; false when a read fails or the file was cut meanwhile.
+    bool Fill() {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(bytes_.size(), Rest()));
+        return want == 0 || Ensure(want);
+    }
+    // Whether the window holds all it can: it is full from its next byte on,
+    // or holds the file's end.
+    bool Full() const { return (begin_ == 0 && end_ == bytes_.size()) || Available() == Rest(); }
     const uint8_t* Here() const { return bytes_.data() + begin_; }
+    size_t Available() const { return end_ - begin_; }
     void Advance(size_t n) { begin_ += n; }
     // Where the next byte is in the file, and how many the file has from there.
     uint64_t Offset() const { return base_ + begin_; }
@@ -342,6 +358,17 @@ bool CheckRecord(C& c, AirportEntry& scratch) {
     auto fits = [](int32_t count, size_t length) { return count >= 0 && static_cast<size_t>(count) <= length; };
     return n.size() == 5 && fits(scratch.RunwayCount, n[0]) && fits(scratch.IlsCount, n[1]) &&
            fits(scratch.TaxiPointCount, n[2]) && fits(scratch.ParkingCount, n[3]) && fits(scratch.TaxiPathCount, n[4]);
+}
+
+// What a check of the record at the start of a window found: a sound
+// record, damage, or a record that runs past the window (the file's rest
+// may hold it).
+enum class RecordCheck { Sound, Damaged, PastWindow };
+
+RecordCheck CheckRecordInWindow(Checker& c, AirportEntry& scratch) {
+    c.Malformed = false;
+    if (CheckRecord(c, scratch)) return RecordCheck::Sound;
+    return c.Failed && !c.Malformed && c.Beyond > 0 ? RecordCheck::PastWindow : RecordCheck::Damaged;
 }
 
 // The database's last record is the empty entry.
@@ -501,36 +528,67 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
                                                            int32_t expected) {
     CheckedAirportDbPieces result;
     platform::ByteImage bytes;
+    // Heads for the count the settings give, never more than the file could
+    // hold. A file that holds more records is counted on without keeping
+    // their heads: the lists never grow (a move would hold them twice), and
+    // the caller checks it again with its own count.
+    const uint64_t most = length / kEmptyEntryBytes;
+    const size_t room = static_cast<size_t>(std::min<uint64_t>(most, expected >= 0 ? uint64_t(expected) + 1 : 1));
     try {
-        // Room for the count the settings give, never more than the file could hold.
-        const uint64_t most = length / kEmptyEntryBytes;
-        const uint64_t wanted = std::min<uint64_t>(most, expected >= 0 ? uint64_t(expected) + 1 : 1);
-        result.Image.Starts.reserve(static_cast<size_t>(wanted));
-        result.Heads.reserve(static_cast<size_t>(wanted));
+        result.Image.Starts.reserve(room);
+        result.Heads.reserve(room);
         platform::AdviseLargePages(result.Heads.data(), result.Heads.capacity() * sizeof(AirportEntry));
         bytes.resize(std::max<size_t>(window, 1));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
     PieceWindow in(read, length, bytes);
-    PieceChecker c(in);
+    PieceChecker slow(in);
+    Checker c(nullptr, 0);
     c.EntryListLengths.reserve(5);
+    slow.EntryListLengths.reserve(5);
+    AirportEntry scratch;
     bool lastEmpty = false;
     try {
-        // The records up to the file's end: as many as it holds.
+        // The records up to the file's end: as many as it holds. Each is
+        // checked in the window when it lies there whole, which is the rule;
+        // one that runs past a full window is read through it field by field.
         while (in.Offset() < length) {
+            if (in.Rest() < kEmptyEntryBytes) return std::nullopt;
             const uint64_t start = in.Offset();
-            AirportEntry& head = result.Heads.emplace_back();
-            if (!CheckRecord(c, head)) return std::nullopt;
-            lastEmpty = IsEmptyHead(head, c.EntryListLengths);
-            head.RunwayCount = head.IlsCount = head.TaxiPointCount = head.ParkingCount = head.TaxiPathCount = 0;
+            const bool keep = result.Heads.size() < room;
+            RecordCheck found = RecordCheck::PastWindow;
+            for (bool filled = false; found == RecordCheck::PastWindow;) {
+                c.Data = in.Here();
+                c.Size = in.Available();
+                c.Position = 0;
+                c.Failed = false;
+                c.Beyond = in.Rest() - in.Available();
+                found = CheckRecordInWindow(c, scratch);
+                if (found != RecordCheck::PastWindow || filled || in.Full()) break;
+                if (!in.Fill()) return std::nullopt;
+                filled = true;
+            }
+            if (found == RecordCheck::Damaged) return std::nullopt;
+            AirportEntry& head = keep ? result.Heads.emplace_back() : scratch;
+            if (found == RecordCheck::Sound) {
+                // Only the empty entry's record is as small as 64 bytes with its position 0.
+                lastEmpty = c.Position == kEmptyEntryBytes && IsEmptyRecord(in.Here(), c.Position);
+                if (keep) ReadHead(in.Here(), c.Position, head);
+                in.Advance(c.Position);
+            } else {
+                slow.Failed = false;
+                if (!CheckRecord(slow, head)) return std::nullopt;
+                lastEmpty = IsEmptyHead(head, slow.EntryListLengths);
+                head.RunwayCount = head.IlsCount = head.TaxiPointCount = head.ParkingCount = head.TaxiPathCount = 0;
+            }
             result.Image.Starts.push_back(static_cast<size_t>(start));
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
     // The last record is the spare, empty entry, and the count fits the settings' field.
-    if (!lastEmpty || result.Heads.size() - 1 > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    if (!lastEmpty || result.Image.Starts.size() - 1 > static_cast<size_t>(INT32_MAX)) return std::nullopt;
     result.Image.Length = length;
     return result;
 }

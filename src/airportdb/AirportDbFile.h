@@ -112,12 +112,17 @@ using PieceSource = std::function<std::ptrdiff_t(uint8_t* out, size_t room)>;
 // The checks of CheckAirportDb on bytes read a piece at a time through a
 // window of `window` bytes, on as many records as the file holds up to its
 // `length` as it was opened: the database's own count, the last record the
-// empty entry. The window grows only as far as one field needs: a list
-// header that cannot be (more elements than the build makes, or than the
-// rest of the file could hold) or a field past the file's end is damage at
-// once, so a damaged file never costs more memory than a sound one.
-// `expected`, the count the settings file gives, only sizes the lists up
-// front. Gives the image without its bytes, and the head of every record
+// empty entry. A record is checked in the window when it lies there whole;
+// one longer than the window is read through it field by field, so the
+// window grows only for one long field. A list header that cannot be (more
+// elements than the build makes, or than the rest of the file could hold)
+// or a field past the file's end is damage at once: a damaged file never
+// costs more memory than a sound one. `expected`, the count the settings
+// file gives, sizes the lists up front: the heads of that many records are
+// kept, and a file that holds more is checked whole but keeps no more
+// heads (Heads is then shorter than Image.Starts: check it again with its
+// own count), so the lists never grow by a move that holds them twice.
+// Gives the image without its bytes, and the head of every record kept
 // (the spare entry's last).
 struct CheckedAirportDbPieces {
     AirportDbImage Image;

@@ -141,9 +141,9 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
             const auto starts = CheckAirportDb(bytes, n);
             ASSERT_EQ(starts.has_value(), before.has_value());
             // The same bytes read a piece at a time, in pieces of every size
-            // through a small window that has to grow around longer fields,
-            // taking as many records as the file holds: exactly n + 1 when
-            // the old reader took them.
+            // through a small window that most records run past, taking as
+            // many records as the file holds: exactly n + 1 when the old
+            // reader took them (and then the heads of all).
             size_t fed = 0;
             const auto pieces = CheckAirportDbPieces(bytes.size(), [&](uint8_t* out, size_t room) {
                 const size_t take = std::min({room, bytes.size() - fed, 1 + below(40)});
@@ -151,7 +151,7 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
                 fed += take;
                 return static_cast<std::ptrdiff_t>(take);
             }, 1 + below(97), n);
-            ASSERT_EQ(pieces && pieces->Heads.size() == size_t(n) + 1, before.has_value())
+            ASSERT_EQ(pieces && pieces->Image.Starts.size() == size_t(n) + 1, before.has_value())
                 << "round " << round << ", count " << n;
             if (before) {
                 ASSERT_EQ(pieces->Image.Starts, *starts);
@@ -264,6 +264,24 @@ TEST(AirportDbCheck, ADamagedRecordNeverGrowsTheWindow) {
         if (c.AtOnce) {
             EXPECT_LE(checked.Read, window);
         }
+    }
+}
+
+// The heads are kept for the count expected and no more: a file that holds
+// more records is checked whole and counted, its lists never grown.
+TEST(AirportDbCheck, KeepsTheHeadsOfTheRecordsExpectedAndCountsTheRest) {
+    int32_t count = 0;
+    size_t firstList = 0;
+    const std::vector<uint8_t> sound = LargeDatabase(count, firstList);
+    for (const int32_t expected : {-1, 0, 5, count, count + 10}) {
+        SCOPED_TRACE(expected);
+        const CountedCheck checked = CheckCounting(sound, size_t{1} << 20, expected);
+        ASSERT_TRUE(checked.Result);
+        EXPECT_EQ(checked.Result->Image.Starts.size(), size_t(count) + 1);
+        const size_t kept = expected < 0 ? 1 : std::min<size_t>(size_t(expected) + 1, size_t(count) + 1);
+        ASSERT_EQ(checked.Result->Heads.size(), kept);
+        EXPECT_LE(checked.Result->Heads.capacity(), std::max<size_t>(kept, size_t(expected) + 1));
+        EXPECT_EQ(checked.Result->Heads[0].Ident, "K0");
     }
 }
 
