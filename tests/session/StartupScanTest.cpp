@@ -721,7 +721,7 @@ class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
         ready_ = ::chmod(folder.c_str(), 0555) == 0;
-        if (ready_ && ::geteuid() == 0) ready_ = asNobody_ = ::seteuid(65534) == 0;
+        if (ready_ && ::geteuid() == 0) ready_ = asNobody_ = ::seteuid(kNobody) == 0;
     }
     ~ReadOnlyFolder() {
         if (asNobody_ && ::seteuid(0) != 0) std::abort();
@@ -732,10 +732,11 @@ public:
     void AsOwner(const std::function<void()>& change) {
         if (asNobody_ && ::seteuid(0) != 0) std::abort();
         change();
-        if (asNobody_ && ::seteuid(65534) != 0) std::abort();
+        if (asNobody_ && ::seteuid(kNobody) != 0) std::abort();
     }
 
 private:
+    static constexpr uid_t kNobody = 65534;
     fs::path folder_;
     bool ready_ = false, asNobody_ = false;
 };
