@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -689,6 +690,44 @@ TEST_F(StartupScan, ADatabaseAheadOfItsCountIsReadByItsOwnCount) {
         EXPECT_FALSE(fs::exists(platform::StagingName(kSettingsFileName, 0x1234)));
         EXPECT_TRUE(Get_Airport(*state_, ui, "KMIA (MIAMI)").Found);
     }
+}
+
+// A build killed once the database is staged, before anything is renamed,
+// leaves the files as they were (and the staging file): the next start
+// builds again as a first run would, with no word of damage, and clears
+// the staging file away.
+TEST_F(StartupScan, ABuildKilledBeforeItsRenamesLeavesTheFilesAsTheyWere) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(sim_ / "Scenery" / "NAmerica" / "scenery" / "ap.bgl", FacilityFile({Airport("KSYR", 1, 1)}));
+    Settings(0);
+    const mk::Bytes settings = test::ReadBytes(kSettingsFileName);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        RecordingUi ui;
+        ui.OnStatus = [](const std::string& status) {
+            if (status == "Updating Configuration...") ::kill(::getpid(), SIGKILL);
+        };
+        Run_Startup_Scan(*state_, ui);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_FALSE(fs::exists(kAirportDbFileName));
+    EXPECT_EQ(test::ReadBytes(kSettingsFileName), settings);
+    size_t staged = 0;
+    for (const auto& entry : fs::directory_iterator("."))
+        staged += platform::IsStagingName(entry.path().filename().string(), kSettingsFileName) ||
+                  platform::IsStagingName(entry.path().filename().string(), kAirportDbFileName);
+    EXPECT_EQ(staged, 1u);
+
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_TRUE(ui.Said("This is the first time you run this program."));
+    EXPECT_FALSE(ui.Saw("Database File damaged, rebuilding..."));
+    EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
 
 // The count a build stores changes only the count's bytes of the settings
