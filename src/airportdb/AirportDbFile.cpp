@@ -533,10 +533,17 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
     // their heads: the lists never grow (a move would hold them twice), and
     // the caller checks it again with its own count.
     const uint64_t most = length / kEmptyEntryBytes;
-    const size_t room = static_cast<size_t>(std::min<uint64_t>(most, expected >= 0 ? uint64_t(expected) + 1 : 1));
+    size_t room = static_cast<size_t>(std::min<uint64_t>(most, expected >= 0 ? uint64_t(expected) + 1 : 1));
     try {
+        try {
+            result.Heads.reserve(room);
+        } catch (const std::bad_alloc&) {
+            // A count far above the file's own (the settings damaged) asks
+            // for more room than there is: the file is counted first.
+            room = 1;
+            result.Heads.reserve(room);
+        }
         result.Image.Starts.reserve(room);
-        result.Heads.reserve(room);
         platform::AdviseLargePages(result.Heads.data(), result.Heads.capacity() * sizeof(AirportEntry));
         bytes.resize(std::max<size_t>(window, 1));
     } catch (const std::bad_alloc&) {

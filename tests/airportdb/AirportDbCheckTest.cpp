@@ -5,7 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+#ifdef __has_feature
+#define QMR_HAS_FEATURE(x) __has_feature(x)
+#else
+#define QMR_HAS_FEATURE(x) 0
+#endif
 
 #include "airportdb/AirportDbFile.h"
 #include "common/ByteCursor.h"
@@ -284,6 +296,36 @@ TEST(AirportDbCheck, KeepsTheHeadsOfTheRecordsExpectedAndCountsTheRest) {
         EXPECT_EQ(checked.Result->Heads[0].Ident, "K0");
     }
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !QMR_HAS_FEATURE(address_sanitizer)
+// A count far above the file's own, whose room cannot be had, is no reason
+// to refuse a sound file: it is counted, and its heads kept as they come.
+TEST(AirportDbCheck, RoomThatCannotBeHadForTheExpectedCountRefusesNothing) {
+    int32_t count = 0;
+    size_t firstList = 0;
+    const std::vector<uint8_t> sound = LargeDatabase(count, firstList);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for 16 MB more than the process holds: the heads of the
+        // 65,000 records the file's length allows would take twice that.
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (16u << 20);
+        const rlimit room{limit, limit};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &room) != 0) ::_exit(2);
+        const CountedCheck checked = CheckCounting(sound, size_t{1} << 20, INT32_MAX - 1);
+        ::_exit(checked.Result && checked.Result->Image.Starts.size() == size_t(count) + 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 // The ground layout's lists hold no more than the scenery's own counts
 // allow; runways and ILS are bounded by the file alone.
