@@ -4,7 +4,8 @@
 // database released, the airspace around the airport collected from the
 // airspace folder and classified. Status and progress go through the same
 // seam as the start-up scan. The chooser window calls Get_Airport and then,
-// when it ran, closes itself and opens the chart.
+// when it ran, closes itself and opens the chart, or runs the start-up scan
+// again when the database changed.
 #include <optional>
 #include <string>
 
