@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/png/PngFile.h"
 #include "chart/qt/PainterSurface.h"
 
 namespace qmr::chart {
@@ -57,12 +58,31 @@ bool ExportChart(ExportFormat format, const ExportPicture& picture, const DrawCh
             PainterSurface surface =
                 PainterSurface::OfDeviceSize(picture.WidthPx, picture.HeightPx, picture.PixelRatio, picture.Smooth);
             draw(surface);
-            QImage image = surface.Snapshot();
-            image.setDevicePixelRatio(1);
-            if (!image.save(&buffer, "PNG")) {
-                error = "the image could not be encoded";
+            // Our own writer, as the Windows programs': Qt's (libpng) tries
+            // every row filter on every row and searches hard for matches,
+            // which made a PNG cost twice an SVG of the same chart. The rows
+            // are taken one at a time (Qt's own conversion starts threads).
+            const QImage& image = surface.Image();
+            std::vector<uint8_t> rgb(size_t(image.width()) * 3);
+            const int width = image.width();
+            const auto row = [&](uint32_t y) {
+                const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(int(y)));
+                uint8_t* out = rgb.data();
+                for (int x = 0; x < width; ++x, out += 3) {
+                    out[0] = uint8_t(qRed(pixel[x]));
+                    out[1] = uint8_t(qGreen(pixel[x]));
+                    out[2] = uint8_t(qBlue(pixel[x]));
+                }
+                return static_cast<const uint8_t*>(rgb.data());
+            };
+            std::string why;
+            const std::vector<uint8_t> file =
+                EncodePngRows(uint32_t(image.width()), uint32_t(image.height()), PngChannels::Rgb, row, why);
+            if (file.empty()) {
+                error = "the image could not be encoded: " + why;
                 return false;
             }
+            bytes = QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
             return true;
         }
         case ExportFormat::Svg: {

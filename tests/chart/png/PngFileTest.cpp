@@ -61,6 +61,25 @@ TEST(PngFile, ImagesReadBackWithTheirChunksInOrder) {
     }
 }
 
+// A chart is mostly one colour: whatever that colour is, its runs deflate
+// to almost nothing (not only greys, whose bytes repeat one by one), and
+// rows taken from a source read back as the same file.
+TEST(PngFile, PicturesOfOneColourDeflateToLittle) {
+    for (const uint32_t colour : {0xFFFFFFu, 0x1B2A49u, 0xE0C010u}) {
+        std::vector<uint32_t> pixels(800 * 600, colour);
+        for (size_t x = 100; x < 700; ++x) pixels[300 * 800 + x] = 0x000000;  // a line across
+        const PngImage image = PngFromRgb(800, 600, pixels);
+        std::string error;
+        const std::vector<uint8_t> file = EncodePng(image, error);
+        EXPECT_LT(file.size(), 8000u) << std::hex << colour;
+        const test::ReadPng png = test::ReadPngBytes(file);
+        EXPECT_TRUE(png.Pixels == image.Pixels) << std::hex << colour;
+        const std::vector<uint8_t> rows = EncodePngRows(
+            800, 600, PngChannels::Rgb, [&](uint32_t y) { return image.Pixels.data() + size_t(y) * 800 * 3; }, error);
+        EXPECT_EQ(rows, file) << std::hex << colour;
+    }
+}
+
 TEST(PngFile, RgbPixelsAreStoredRedFirst) {
     const PngImage image = PngFromRgb(2, 1, {0x123456, 0xFF0080});
     EXPECT_EQ(image.Channels, PngChannels::Rgb);
