@@ -22,8 +22,9 @@ namespace {
 // What one BGL file gave: its airports in file order, and its damage report
 // when it was decoded only up to damage.
 struct FileResult {
-    std::vector<AirportEntry> Airports;
+    std::vector<AirportEntry> Airports;  // heads only once encoded
     std::optional<DamageReport> Damage;
+    std::optional<EncodedAirports> Records;
 };
 
 // Decodes one BGL file when it holds facility data; `host` is the path it is
@@ -101,15 +102,16 @@ std::vector<WalkStep> PlanWalk(const std::vector<SceneryArea>& areas, int16_t ar
 }
 
 // The only threads in the program. Workers decode files, each into a result
-// of its own and with a buffer of its own, taking the next file in the walk's
-// order but staying at most `kLookAhead` files ahead of the caller, which
-// joins the results in that order, reports them and moves the progress. So
-// the database, the damage reports and the progress steps are those of one
-// reader, while memory holds only a few files' results at once.
+// of its own and with a buffer of its own, and encode their airports when the
+// database file is written, taking the next file in the walk's order but
+// staying at most `kLookAhead` files ahead of the caller, which joins the
+// results in that order, reports them and moves the progress. So the
+// database, its file, the damage reports and the progress steps are those of
+// one reader, while memory holds only a few files' results at once.
 class DecodePool {
 public:
-    DecodePool(const std::vector<const std::string*>& files, const AirportWalkState& walk, int workers)
-        : files_(files), walk_(walk), results_(files.size()) {
+    DecodePool(const std::vector<const std::string*>& files, const AirportWalkState& walk, int workers, bool encode)
+        : files_(files), walk_(walk), encode_(encode), results_(files.size()) {
         for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
     }
     ~DecodePool() {
@@ -142,6 +144,8 @@ private:
 
     void Work() {
         BglBuffer bgl;
+        std::optional<AirportRecordEncoder> encoder;
+        if (encode_) encoder.emplace();
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stopping_ || (next_ < files_.size() && next_ < taken_ + kLookAhead); });
@@ -151,6 +155,7 @@ private:
             Slot slot;
             try {
                 slot.Result = DecodeFile(bgl, walk_, *files_[index]);
+                if (encoder) slot.Result.Records = encoder->Encode(slot.Result.Airports);
             } catch (...) {
                 slot.Error = std::current_exception();
             }
@@ -163,6 +168,7 @@ private:
 
     const std::vector<const std::string*>& files_;
     const AirportWalkState& walk_;
+    const bool encode_;
     std::vector<Slot> results_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -200,56 +206,91 @@ int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaC
 
 void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, BglBuffer& bgl,
                       const AirportWalkState& walk, FileProgress& progress, int workers,
-                      const JoinedAirport& joined) {
+                      AirportDbFileStream* stream) {
     const std::vector<WalkStep> steps = PlanWalk(areas, areaCount);
     std::vector<const std::string*> files;
     for (const WalkStep& step : steps)
         if (step.Host) files.push_back(&*step.Host);
     std::optional<DecodePool> pool;
     if (workers > 1 && files.size() > 1)
-        pool.emplace(files, walk, static_cast<int>(std::min<size_t>(static_cast<size_t>(workers), files.size())));
+        pool.emplace(files, walk, static_cast<int>(std::min<size_t>(static_cast<size_t>(workers), files.size())),
+                     stream != nullptr);
+    std::optional<AirportRecordEncoder> encoder;
+    if (stream && !pool) encoder.emplace();
     int32_t filesRead = 0;
     for (const WalkStep& step : steps) {
         progress.SetStatus(step.Status);
         if (!step.Host) continue;
-        FileResult result = pool ? pool->Take(static_cast<size_t>(filesRead)) : DecodeFile(bgl, walk, *step.Host);
+        FileResult result;
+        if (pool) {
+            result = pool->Take(static_cast<size_t>(filesRead));
+        } else {
+            result = DecodeFile(bgl, walk, *step.Host);
+            if (encoder) result.Records = encoder->Encode(result.Airports);
+        }
         if (result.Damage) progress.ReportDamage(*result.Damage);
-        if (joined)
-            for (AirportEntry& entry : result.Airports) joined(entry);
+        if (stream && result.Records) stream->Add(*result.Records);
         JoinAirports(walk, result.Airports);
         progress.SetProgressValue(++filesRead);
     }
 }
 
-AirportDbFileStream::AirportDbFileStream()
+AirportRecordEncoder::AirportRecordEncoder()
     : encoder_([this](const std::vector<uint8_t>& piece) {
-          failed_ = failed_ || !staging_->Write(piece, failure_);
-          return !failed_;
-      }) {
-    failed_ = !staging_->Create(kAirportDbFileName, failure_);
+          target_->insert(target_->end(), piece.begin(), piece.end());
+          return true;
+      }) {}
+
+EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports) {
+    EncodedAirports records;
+    target_ = &records.Bytes;
+    const uint64_t base = encoder_.Encoded();
+    for (AirportEntry& entry : airports) {
+        if (!records.TooLarge) {
+            if (!AirportDbEncoder::Fits(entry)) {
+                records.TooLarge = true;
+            } else {
+                records.Starts.push_back(static_cast<size_t>(encoder_.Encoded() - base));
+                encoder_.Add(entry);
+            }
+        }
+        entry = AirportHeadOf(entry);
+    }
+    encoder_.Flush();
+    target_ = nullptr;
+    if (records.TooLarge) records = EncodedAirports{{}, {}, true};
+    return records;
 }
 
+AirportDbFileStream::AirportDbFileStream() { failed_ = !staging_->Create(kAirportDbFileName, failure_); }
+
 void AirportDbFileStream::Add(AirportEntry& entry) {
+    std::vector<AirportEntry> one(1);
+    std::swap(one[0], entry);
+    Add(encoder_.Encode(one));
+    entry = std::move(one[0]);
+}
+
+void AirportDbFileStream::Add(const EncodedAirports& records) {
     // After a failure only the fit is still checked: a database too large
     // to store is told so whatever else went wrong, as when it was checked
     // whole before the file was made.
-    if (!tooLarge_) {
-        if (!AirportDbEncoder::Fits(entry)) {
-            tooLarge_ = true;
-            starts_ = {};
-        } else if (!failed_) {
-            starts_.push_back(static_cast<size_t>(encoder_.Encoded()));
-            encoder_.Add(entry);
-        }
+    if (tooLarge_) return;
+    if (records.TooLarge) {
+        tooLarge_ = true;
+        starts_ = {};
+        return;
     }
-    entry = AirportHeadOf(entry);
+    if (failed_) return;
+    for (const size_t start : records.Starts) starts_.push_back(static_cast<size_t>(length_ + start));
+    if (!records.Bytes.empty()) failed_ = !staging_->Write(records.Bytes, failure_);
+    length_ += records.Bytes.size();
 }
 
 bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason, const std::function<void()>& beforeRename) {
     if (!failed_ && !tooLarge_) {
-        starts_.push_back(static_cast<size_t>(encoder_.Encoded()));
-        encoder_.Add(AirportEntry{});
-        encoder_.Flush();
+        std::vector<AirportEntry> spare(1);
+        Add(encoder_.Encode(spare));
     }
     if (!failed_ && !tooLarge_ && beforeRename) beforeRename();
     // A staging file that is not committed is removed at once.
@@ -262,7 +303,7 @@ bool AirportDbFileStream::Finish(AirportDbImage& file, std::string& reason, cons
     }
     file = {};
     file.Starts = std::move(starts_);
-    file.Length = encoder_.Encoded();
+    file.Length = length_;
     return true;
 }
 

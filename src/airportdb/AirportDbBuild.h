@@ -23,6 +23,29 @@ bool IsAirportArea(const SceneryArea& area);
 // The BGL files of the airport areas among the first `areaCount` areas.
 int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaCount);
 
+// One file's airports encoded as database records by the worker that
+// decoded them: the records back to back and where each starts in them,
+// or only the news that one of them cannot be stored.
+struct EncodedAirports {
+    std::vector<uint8_t> Bytes;
+    std::vector<size_t> Starts;
+    bool TooLarge = false;  // an airport's text or list is too long for its length field
+};
+
+// Encodes airports as records one after another, through one piece buffer
+// that lasts (one for each worker), leaving each airport its head.
+class AirportRecordEncoder {
+public:
+    AirportRecordEncoder();
+    EncodedAirports Encode(std::vector<AirportEntry>& airports);
+
+private:
+    std::vector<uint8_t>* target_ = nullptr;
+    AirportDbEncoder encoder_;
+};
+
+class AirportDbFileStream;
+
 // Decodes every BGL file of the airport areas among the first `areaCount`
 // areas into the walk's database through `bgl`: the area's title as the
 // status, one progress step per file, and a damage report for each file
@@ -34,12 +57,12 @@ int32_t Count_Airport_Files(const std::vector<SceneryArea>& areas, int16_t areaC
 // of one worker, and every call on `progress` comes from the calling thread,
 // as each file in turn is done.
 //
-// `joined`, when set, is called on each airport, in the database's order and
-// from the calling thread, just before it joins the database.
-using JoinedAirport = std::function<void(AirportEntry& entry)>;
+// With a `stream`, each file's airports are encoded by the worker that
+// decoded them and join the database as heads; the calling thread only
+// hands each file's records to the stream, in the database's order.
 void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, BglBuffer& bgl,
                       const AirportWalkState& walk, FileProgress& progress, int workers = 1,
-                      const JoinedAirport& joined = {});
+                      AirportDbFileStream* stream = nullptr);
 
 // The most files decoded at once.
 inline constexpr int kMaxDecodeWorkers = 8;
@@ -65,6 +88,8 @@ public:
     bool Open() const { return !failed_; }
     // Encodes `entry` as the next record and leaves it its head (AirportHeadOf).
     void Add(AirportEntry& entry);
+    // Appends records a worker encoded (AirportRecordEncoder) as the next ones.
+    void Add(const EncodedAirports& records);
     // Encodes the spare entry and puts the file in place. On success `file`
     // says where each record starts (GET AIRPORT reads them from the file);
     // on failure nothing is left, and `reason` says why. `beforeRename`,
@@ -79,7 +104,8 @@ private:
     bool failed_ = false;
     bool tooLarge_ = false;
     std::vector<size_t> starts_;
-    AirportDbEncoder encoder_;
+    uint64_t length_ = 0;  // the bytes appended so far
+    AirportRecordEncoder encoder_;
 };
 
 // The database file read a piece at a time and checked (CheckAirportDbPieces):

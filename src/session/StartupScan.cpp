@@ -177,9 +177,8 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
         // and decoded only once.
         AirportDbFileStream stream;
         streamed = stream.Open();
-        JoinedAirport add;
-        if (streamed) add = [&](AirportEntry& entry) { stream.Add(entry); };
-        Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, workers, add);
+        Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, workers,
+                         streamed ? &stream : nullptr);
         ui.SetStatus(kCreatingDatabaseStatus);
         // The new count is staged before the database is put in place and
         // put in place right after it, so the two are apart only between

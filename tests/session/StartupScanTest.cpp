@@ -256,7 +256,7 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
 // more files than the workers run ahead, damage at different places in
 // several of them, files without facility data, an empty folder and an area
 // whose folder is shared with an earlier one.
-TEST_F(StartupScan, BuildsTheSameWithOneWorkerAndWithFour) {
+TEST_F(StartupScan, BuildsTheSameWithAnyNumberOfWorkers) {
     std::vector<mk::Area> areas;
     for (int a = 0; a < 4; ++a) {
         mk::Area area = AreaOf("Airport and Facilities Data", "Scenery\\Area" + std::to_string(a));
@@ -298,23 +298,29 @@ TEST_F(StartupScan, BuildsTheSameWithOneWorkerAndWithFour) {
         return b;
     };
     const Build one = build(1);
-    const Build four = build(4);
     ASSERT_GE(one.Ui.Damaged.size(), 4u);
     EXPECT_GT(one.Idents.size(), 100u);
-    EXPECT_EQ(four.Database, one.Database);
-    EXPECT_EQ(four.Idents, one.Idents);
-    ASSERT_EQ(four.Ui.Damaged.size(), one.Ui.Damaged.size());
-    for (size_t i = 0; i < one.Ui.Damaged.size(); ++i) {
-        EXPECT_EQ(four.Ui.Damaged[i].File, one.Ui.Damaged[i].File);
-        EXPECT_EQ(four.Ui.Damaged[i].Position, one.Ui.Damaged[i].Position);
-        EXPECT_EQ(four.Ui.Damaged[i].Part, one.Ui.Damaged[i].Part);
+    // The workers encode the records they decode: the file's bytes are the
+    // same for any number of them.
+    for (const int workers : {2, 3, 4, 8}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        const Build four = build(workers);
+        EXPECT_EQ(four.Database, one.Database);
+        EXPECT_EQ(four.Idents, one.Idents);
+        ASSERT_EQ(four.Ui.Damaged.size(), one.Ui.Damaged.size());
+        for (size_t i = 0; i < one.Ui.Damaged.size(); ++i) {
+            EXPECT_EQ(four.Ui.Damaged[i].File, one.Ui.Damaged[i].File);
+            EXPECT_EQ(four.Ui.Damaged[i].Position, one.Ui.Damaged[i].Position);
+            EXPECT_EQ(four.Ui.Damaged[i].Part, one.Ui.Damaged[i].Part);
+        }
+        EXPECT_EQ(four.Ui.Statuses, one.Ui.Statuses);
+        EXPECT_EQ(four.Ui.Values, one.Ui.Values);
+        EXPECT_EQ(four.Ui.Maximum, one.Ui.Maximum);
+        EXPECT_EQ(four.Ui.Items, one.Ui.Items);
+        ASSERT_EQ(four.Ui.Messages.size(), one.Ui.Messages.size());
+        for (size_t i = 0; i < one.Ui.Messages.size(); ++i)
+            EXPECT_EQ(four.Ui.Messages[i].Text, one.Ui.Messages[i].Text);
     }
-    EXPECT_EQ(four.Ui.Statuses, one.Ui.Statuses);
-    EXPECT_EQ(four.Ui.Values, one.Ui.Values);
-    EXPECT_EQ(four.Ui.Maximum, one.Ui.Maximum);
-    EXPECT_EQ(four.Ui.Items, one.Ui.Items);
-    ASSERT_EQ(four.Ui.Messages.size(), one.Ui.Messages.size());
-    for (size_t i = 0; i < one.Ui.Messages.size(); ++i) EXPECT_EQ(four.Ui.Messages[i].Text, one.Ui.Messages[i].Text);
 }
 
 TEST_F(StartupScan, ListsAFolderOnceWhileNeighbouringAreasShareIt) {
