@@ -69,6 +69,13 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     completer_->setFilterMode(Qt::MatchContains);
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     completer_->setMaxVisibleItems(15);
+    // The matches' list lays out only the rows it shows: rows of one size
+    // need no measuring of every match at every keystroke (200,000 of them
+    // in a large world).
+    if (auto* popup = qobject_cast<QListView*>(completer_->popup())) {
+        popup->setUniformItemSizes(true);
+        popup->setLayoutMode(QListView::SinglePass);
+    }
     airportList_->setCompleter(completer_);
     // Enter in the field or in the list of matches takes a match and presses
     // GET AIRPORT; ours runs before the completer's own filter on its popup.

@@ -5,11 +5,37 @@
 
 namespace qmr {
 
+namespace {
+
+// Each character as UpperCase1252 has it, to compare without upper-casing
+// every item at every keystroke.
+struct UpperTable {
+    unsigned char Of[256];
+    UpperTable() {
+        for (int c = 0; c < 256; ++c) Of[c] = static_cast<unsigned char>(UpperCase1252(std::string(1, char(c)))[0]);
+    }
+};
+
+bool Contains(const std::string& item, const std::string& wanted, const UpperTable& upper) {
+    if (wanted.size() > item.size()) return false;
+    const auto* text = reinterpret_cast<const unsigned char*>(item.data());
+    const auto* want = reinterpret_cast<const unsigned char*>(wanted.data());
+    for (size_t at = 0; at + wanted.size() <= item.size(); ++at) {
+        size_t k = 0;
+        while (k < wanted.size() && upper.Of[text[at + k]] == want[k]) ++k;
+        if (k == wanted.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<size_t> FindAirportItems(const std::vector<std::string>& items, const std::string& typed) {
+    static const UpperTable upper;
     std::vector<size_t> found;
     const std::string wanted = UpperCase1252(typed);
     for (size_t i = 0; i < items.size(); ++i)
-        if (wanted.empty() || UpperCase1252(items[i]).find(wanted) != std::string::npos) found.push_back(i);
+        if (wanted.empty() || Contains(items[i], wanted, upper)) found.push_back(i);
     return found;
 }
 
