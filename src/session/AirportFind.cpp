@@ -39,4 +39,26 @@ std::vector<size_t> FindAirportItems(const std::vector<std::string>& items, cons
     return found;
 }
 
+AirportFindIndex IndexAirportItems(const std::vector<std::string>& items) {
+    AirportFindIndex index;
+    index.Upper.reserve(items.size());
+    for (const std::string& item : items) index.Upper.push_back(UpperCase1252(item));
+    return index;
+}
+
+std::vector<size_t> FindAirportItems(const AirportFindIndex& index, const std::string& typed,
+                                     const std::vector<size_t>* within) {
+    const std::string wanted = UpperCase1252(typed);
+    std::vector<size_t> found;
+    const auto holds = [&](size_t i) { return wanted.empty() || index.Upper[i].find(wanted) != std::string::npos; };
+    if (within) {
+        for (const size_t i : *within)
+            if (i < index.Upper.size() && holds(i)) found.push_back(i);
+    } else {
+        for (size_t i = 0; i < index.Upper.size(); ++i)
+            if (holds(i)) found.push_back(i);
+    }
+    return found;
+}
+
 }  // namespace qmr

@@ -14,4 +14,14 @@ namespace qmr {
 // finds every item.
 std::vector<size_t> FindAirportItems(const std::vector<std::string>& items, const std::string& typed);
 
+// The same search over items upper-cased once, for a list searched at every
+// keystroke: among the positions `within` only, when given (the matches of
+// a text the new one holds, such as the text before the letter typed last).
+struct AirportFindIndex {
+    std::vector<std::string> Upper;  // the items in upper case, in their order
+};
+AirportFindIndex IndexAirportItems(const std::vector<std::string>& items);
+std::vector<size_t> FindAirportItems(const AirportFindIndex& index, const std::string& typed,
+                                     const std::vector<size_t>* within = nullptr);
+
 }  // namespace qmr

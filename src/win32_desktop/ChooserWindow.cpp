@@ -3,9 +3,11 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "airportdb/AirportList.h"
+#include "common/Text1252.h"
 #include "platform/FileSystem.h"
 #include "session/AirportFind.h"
 #include "session/DisplayText.h"
@@ -87,6 +89,8 @@ void ChooserWindow::SetControlsEnabled(bool enabled) {
 void ChooserWindow::SetAirportList(std::vector<std::string> items) {
     SortAirportItems(items);
     items_ = std::move(items);
+    index_ = IndexAirportItems(items_);
+    searched_.clear();
     std::vector<size_t> all(items_.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = i;
     ShowItems(all);
@@ -97,13 +101,41 @@ void ChooserWindow::ShowItems(const std::vector<size_t>& positions) {
     HWND combo = Control(kCombo1);
     if (!combo) return;
     shown_ = positions;
+    filled_ = 0;
     SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    SendMessageW(combo, CB_INITSTORAGE, positions.size(), static_cast<LPARAM>(positions.size() * 48 * sizeof(wchar_t)));
-    for (const size_t i : positions)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide1252(items_[i]).c_str()));
+    const size_t rows = std::min(positions.size(), kMostRows);
+    SendMessageW(combo, CB_INITSTORAGE, rows, static_cast<LPARAM>(rows * 48 * sizeof(wchar_t)));
+    AddRows(kFirstRows);
     SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(combo, nullptr, TRUE);
+    // A timer's message comes only when no other waits: keys typed
+    // meanwhile are handled first, and start the list anew.
+    if (filled_ < std::min(shown_.size(), kMostRows)) SetTimer(Handle(), kFillRest, 0, nullptr);
+    else KillTimer(Handle(), kFillRest);
+}
+
+void ChooserWindow::AddRows(size_t count) {
+    HWND combo = Control(kCombo1);
+    const size_t end = std::min({shown_.size(), kMostRows, filled_ + count});
+    for (; filled_ < end; ++filled_)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide1252(items_[shown_[filled_]]).c_str()));
+}
+
+void ChooserWindow::FillRest() {
+    HWND combo = Control(kCombo1);
+    if (!combo || filled_ >= std::min(shown_.size(), kMostRows)) {
+        if (Handle()) KillTimer(Handle(), kFillRest);
+        return;
+    }
+    // The rows the user sees stay where they are; only the scroll bar moves.
+    SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
+    AddRows(kRowsPerStep);
+    SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo, &info) && info.hwndList) InvalidateRect(info.hwndList, nullptr, FALSE);
+    if (filled_ >= std::min(shown_.size(), kMostRows)) KillTimer(Handle(), kFillRest);
 }
 
 std::vector<std::string> ChooserWindow::ShownItems() const {
@@ -120,7 +152,17 @@ void ChooserWindow::FieldEdited() {
     SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     // A text with a character no item can hold finds nothing.
     const auto typed1252 = platform::Windows1252FromUtf8(Utf8(typed));
-    ShowItems(typed1252 ? FindAirportItems(items_, *typed1252) : std::vector<size_t>{});
+    // A letter added to the text searched last narrows its matches down.
+    std::vector<size_t> found;
+    if (typed1252) {
+        const std::string upper = UpperCase1252(*typed1252);
+        const bool narrower = !searched_.empty() && upper.find(searched_) != std::string::npos;
+        found = FindAirportItems(index_, upper, narrower ? &shown_ : nullptr);
+        searched_ = upper;
+    } else {
+        searched_.clear();
+    }
+    ShowItems(found);
     if (!typed.empty() && !shown_.empty()) SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     // Emptying the list and dropping it down both touch the field: the
     // user's text and caret go back.
@@ -175,6 +217,7 @@ LRESULT ChooserWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER:
             if (wParam == kReadSceneriesPaths) Read_Sceneries_Paths_Tick();
+            if (wParam == kFillRest) FillRest();
             return 0;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {

@@ -9,11 +9,16 @@
 // holds only the items that contain the typed text anywhere (the
 // identifier, a word of the name), without regard to case, in the list's
 // order, and drops down to show them; an empty field gives the whole list
-// back. Choosing one of them selects that item.
+// back. Choosing one of them selects that item. Only the first rows are
+// put in the list at the keystroke; the rest follow in steps while no input
+// waits (a world holds 200,000 airports, and a letter can match them all),
+// up to the first kMostRows: more are of no use to scroll through, and a
+// list that held them all would take longer to empty than a keystroke may.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "session/AirportFind.h"
 #include "session/ScanUi.h"
 #include "win32_desktop/Window.h"
 
@@ -25,6 +30,10 @@ class ChooserWindow : public Window, public ScanUi {
 public:
     enum : int { kFrame1 = 101, kLabel1, kCombo1, kCommand3, kCommand2, kLabel2, kText1, kProgressBar1, kAirptChVw };
     static constexpr UINT_PTR kReadSceneriesPaths = 1;
+    // Puts the next rows of the matches in the list, until it holds them all.
+    static constexpr UINT_PTR kFillRest = 2;
+    // The rows put in the list at once, and at each step after.
+    static constexpr size_t kFirstRows = 200, kRowsPerStep = 2000, kMostRows = 20000;
 
     ChooserWindow(Program& program, UINT scanDelayMs);
 
@@ -51,9 +60,13 @@ public:
     // text the field holds exactly; nothing otherwise.
     std::optional<std::string> SelectedItem() const;
 
-    // Every item in the list's order (Windows-1252), and those shown now.
+    // Every item in the list's order (Windows-1252), and those that match
+    // the field now (the list holds the first kMostRows of them).
     const std::vector<std::string>& Items() const { return items_; }
     std::vector<std::string> ShownItems() const;
+    // How many of those the list holds so far; one more step of filling.
+    size_t FilledRows() const { return filled_; }
+    void FillRest();
     bool ScanTimerOn() const { return scanTimerOn_; }
     const std::vector<std::string>& DamageTexts() const { return damage_; }
 
@@ -66,7 +79,12 @@ private:
 
     Program& program_;
     std::vector<std::string> items_;
+    void AddRows(size_t count);
+
+    AirportFindIndex index_;     // items_ made ready for searching
+    std::string searched_;       // the text shown_ holds the matches of (upper case, Windows-1252)
     std::vector<size_t> shown_;  // the list's rows: positions in items_
+    size_t filled_ = 0;          // the first rows of shown_ the list holds
     std::vector<std::string> damage_;
     bool scanTimerOn_ = false;
 };

@@ -29,6 +29,14 @@ TEST(FindAirportItems, AnyPartOfTheItemWithoutRegardToCaseInTheListsOrder) {
              Case{"KSYR  ", {}},
          }) {
         EXPECT_THAT(FindAirportItems(items, c.Typed), ElementsAreArray(c.Found)) << c.Typed;
+        // Upper-cased once, and narrowed from the matches of a shorter text
+        // the typed one holds: the same items.
+        const AirportFindIndex index = IndexAirportItems(items);
+        EXPECT_THAT(FindAirportItems(index, c.Typed), ElementsAreArray(c.Found)) << c.Typed;
+        for (size_t n = 0; n < c.Typed.size(); ++n) {
+            const std::vector<size_t> shorter = FindAirportItems(index, c.Typed.substr(0, n));
+            EXPECT_THAT(FindAirportItems(index, c.Typed, &shorter), ElementsAreArray(c.Found)) << c.Typed << " from " << n;
+        }
     }
 }
 
