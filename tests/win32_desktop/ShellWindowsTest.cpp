@@ -248,6 +248,43 @@ TEST_F(ShellWindows, TypingFindsItemsByAnyPartOfTheirTextAndChoosingSelects) {
     }
 }
 
+// A large world: a keystroke puts only the first rows of its matches in the
+// list, the rest follow a step at a time, up to the most the list holds;
+// what is chosen from the rows there is the item of that row. Typing on
+// narrows the matches down to those of the longer text.
+TEST_F(ShellWindows, ManyMatchesFillTheListInStepsUpToItsMost) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    HWND combo = chooser.Control(ChooserWindow::kCombo1);
+    std::vector<std::string> items;
+    for (int i = 0; i < 25000; ++i) items.push_back("K" + std::to_string(100000 + i) + " (FIELD " + std::to_string(i % 7) + ")");
+    chooser.SetAirportList(items);
+    SetWindowTextW(combo, L"field");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    EXPECT_EQ(chooser.ShownItems().size(), items.size());
+    EXPECT_EQ(chooser.FilledRows(), ChooserWindow::kFirstRows);
+    EXPECT_EQ(ComboRows(combo).size(), ChooserWindow::kFirstRows);
+    for (int step = 0; step < 100 && chooser.FilledRows() < ChooserWindow::kMostRows; ++step) chooser.FillRest();
+    EXPECT_EQ(chooser.FilledRows(), ChooserWindow::kMostRows);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), LRESULT(ChooserWindow::kMostRows));
+    chooser.FillRest();  // nothing more
+    EXPECT_EQ(chooser.FilledRows(), ChooserWindow::kMostRows);
+    ChooseRow(chooser, int(ChooserWindow::kMostRows) - 1);
+    EXPECT_EQ(chooser.SelectedItem(), chooser.ShownItems()[ChooserWindow::kMostRows - 1]);
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+
+    // A letter more: the matches of "field 3", and a list that holds them all.
+    SetWindowTextW(combo, L"field 3");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    std::vector<std::string> threes;
+    for (const std::string& item : chooser.Items())
+        if (item.find("FIELD 3") != std::string::npos) threes.push_back(item);
+    EXPECT_EQ(chooser.ShownItems(), threes);
+    while (chooser.FilledRows() < threes.size()) chooser.FillRest();
+    EXPECT_EQ(ComboRows(combo), threes);
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes) {
     WriteDemoSettings();
     ChooserWindow& chooser = ChooserAfterScan();
