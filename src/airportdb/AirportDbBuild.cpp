@@ -123,6 +123,12 @@ public:
         for (std::thread& thread : threads_) thread.join();
     }
 
+    // A buffer of records the caller is done with, for a worker to fill again.
+    void GiveBack(std::vector<uint8_t> bytes) {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < kLookAhead + threads_.size()) spare_.push_back(std::move(bytes));
+    }
+
     // The result of file `index`, waiting for it; the files are taken in order.
     FileResult Take(size_t index) {
         std::unique_lock lock(mutex_);
@@ -151,11 +157,16 @@ private:
             wake_.wait(lock, [&] { return stopping_ || (next_ < files_.size() && next_ < taken_ + kLookAhead); });
             if (stopping_) return;
             const size_t index = next_++;
+            std::vector<uint8_t> bytes;
+            if (encoder && !spare_.empty()) {
+                bytes = std::move(spare_.back());
+                spare_.pop_back();
+            }
             lock.unlock();
             Slot slot;
             try {
                 slot.Result = DecodeFile(bgl, walk_, *files_[index]);
-                if (encoder) slot.Result.Records = encoder->Encode(slot.Result.Airports);
+                if (encoder) slot.Result.Records = encoder->Encode(slot.Result.Airports, std::move(bytes));
             } catch (...) {
                 slot.Error = std::current_exception();
             }
@@ -170,6 +181,7 @@ private:
     const AirportWalkState& walk_;
     const bool encode_;
     std::vector<Slot> results_;
+    std::vector<std::vector<uint8_t>> spare_;  // buffers given back
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     size_t next_ = 0, taken_ = 0;
@@ -217,6 +229,7 @@ void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, 
                      stream != nullptr);
     std::optional<AirportRecordEncoder> encoder;
     if (stream && !pool) encoder.emplace();
+    std::vector<uint8_t> spare;  // the last file's buffer of records, filled again
     int32_t filesRead = 0;
     for (const WalkStep& step : steps) {
         progress.SetStatus(step.Status);
@@ -226,10 +239,14 @@ void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, 
             result = pool->Take(static_cast<size_t>(filesRead));
         } else {
             result = DecodeFile(bgl, walk, *step.Host);
-            if (encoder) result.Records = encoder->Encode(result.Airports);
+            if (encoder) result.Records = encoder->Encode(result.Airports, std::move(spare));
         }
         if (result.Damage) progress.ReportDamage(*result.Damage);
-        if (stream && result.Records) stream->Add(*result.Records);
+        if (stream && result.Records) {
+            stream->Add(*result.Records);
+            if (pool) pool->GiveBack(std::move(result.Records->Bytes));
+            else spare = std::move(result.Records->Bytes);
+        }
         JoinAirports(walk, result.Airports);
         progress.SetProgressValue(++filesRead);
     }
@@ -241,8 +258,10 @@ AirportRecordEncoder::AirportRecordEncoder()
           return true;
       }) {}
 
-EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports) {
+EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports, std::vector<uint8_t> bytes) {
     EncodedAirports records;
+    bytes.clear();
+    records.Bytes = std::move(bytes);
     target_ = &records.Bytes;
     const uint64_t base = encoder_.Encoded();
     for (AirportEntry& entry : airports) {

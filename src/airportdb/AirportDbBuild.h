@@ -33,11 +33,13 @@ struct EncodedAirports {
 };
 
 // Encodes airports as records one after another, through one piece buffer
-// that lasts (one for each worker), leaving each airport its head.
+// that lasts (one for each worker), leaving each airport its head. The
+// records go into `bytes`, emptied first: a buffer used before, so that its
+// memory is not got and given back for every file.
 class AirportRecordEncoder {
 public:
     AirportRecordEncoder();
-    EncodedAirports Encode(std::vector<AirportEntry>& airports);
+    EncodedAirports Encode(std::vector<AirportEntry>& airports, std::vector<uint8_t> bytes = {});
 
 private:
     std::vector<uint8_t>* target_ = nullptr;
