@@ -62,6 +62,18 @@ void JoinAirports(const AirportWalkState& walk, std::vector<AirportEntry>& airpo
     walk.AirportCount += static_cast<int32_t>(airports.size());
 }
 
+// Room in the database for `adding` more airports, the `done`th of `files`
+// files: judged by the airports so far, room for the files still to come,
+// so that the database moves to a larger place about once instead of at
+// every doubling (each move touches every airport and fresh memory). Never
+// more than four times the room it had: a large first file asks for little.
+void MakeRoom(std::vector<AirportEntry>& db, size_t adding, size_t done, size_t files) {
+    const size_t needed = db.size() + adding;
+    if (db.capacity() >= needed) return;
+    const size_t expected = needed / done * files + needed / 8;
+    db.reserve(std::max(needed, std::min(expected, 4 * std::max<size_t>(db.capacity(), 1024))));
+}
+
 // One step of the walk over the areas: the status it shows, and the file it
 // decodes (none when the area's folder has no file left).
 struct WalkStep {
@@ -247,6 +259,7 @@ void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, 
             if (pool) pool->GiveBack(std::move(result.Records->Bytes));
             else spare = std::move(result.Records->Bytes);
         }
+        MakeRoom(walk.AirportDb, result.Airports.size(), static_cast<size_t>(filesRead) + 1, files.size());
         JoinAirports(walk, result.Airports);
         progress.SetProgressValue(++filesRead);
     }
