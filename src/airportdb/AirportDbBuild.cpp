@@ -65,13 +65,17 @@ void JoinAirports(const AirportWalkState& walk, std::vector<AirportEntry>& airpo
 // Room in the database for `adding` more airports, the `done`th of `files`
 // files: judged by the airports so far, room for the files still to come,
 // so that the database moves to a larger place about once instead of at
-// every doubling (each move touches every airport and fresh memory). Never
-// more than four times the room it had: a large first file asks for little.
+// every doubling (each move touches every airport and fresh memory). The
+// room grows by half at least, so that files of few airports first cannot
+// make it move at every file, and four times at most, so that a large
+// first file asks for little.
 void MakeRoom(std::vector<AirportEntry>& db, size_t adding, size_t done, size_t files) {
     const size_t needed = db.size() + adding;
     if (db.capacity() >= needed) return;
-    const size_t expected = needed / done * files + needed / 8;
-    db.reserve(std::max(needed, std::min(expected, 4 * std::max<size_t>(db.capacity(), 1024))));
+    const uint64_t expected = uint64_t(needed) * files / std::max<size_t>(done, 1) + needed / 8;
+    const uint64_t least = std::max<uint64_t>(needed, db.capacity() + db.capacity() / 2);
+    const uint64_t most = std::max<uint64_t>(least, uint64_t(4) * std::max<size_t>(db.capacity(), 1024));
+    db.reserve(static_cast<size_t>(std::clamp(expected, least, most)));
 }
 
 // One step of the walk over the areas: the status it shows, and the file it
