@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "chart/AirportFit.h"
 #include "session/ChartController.h"
@@ -12,6 +14,34 @@ namespace qmr {
 namespace {
 
 constexpr double kDesignWidth = 800, kDesignHeight = 600;
+
+// The load's and the zoom steps' redraws, which the window shows only until
+// the next one clears them, go nowhere: a file holds the last drawing only.
+// Text is measured as the picture's surface measures it.
+class UnseenSurface : public chart::ChartSurface {
+public:
+    explicit UnseenSurface(const chart::ChartSurface& picture)
+        : chart::ChartSurface(picture.Antialiasing()), picture_(picture) {}
+    chart::TextExtent MeasureText(const std::string& text, const chart::TextStyle& style) const override {
+        return picture_.MeasureText(text, style);
+    }
+    double DevicePixelRatio() const override { return picture_.DevicePixelRatio(); }
+    chart::PictureSize Size() const override { return picture_.Size(); }
+
+protected:
+    void PaintClear(chart::Rgb) override {}
+    void PaintLine(chart::PixelPoint, chart::PixelPoint) override {}
+    void PaintEllipse(chart::PixelPoint, chart::PixelPoint) override {}
+    void PaintArc(chart::PixelPoint, chart::PixelPoint, chart::PixelPoint, chart::PixelPoint) override {}
+    void PaintText(chart::PixelPoint, const std::string&) override {}
+    void PaintPolygon(const std::vector<chart::PointF>&, chart::Rgb) override {}
+    void PaintPolyline(const std::vector<chart::PointF>&, const chart::Stroke&, bool) override {}
+    void PaintFilledEllipse(chart::PointF, double, double, chart::Rgb) override {}
+    void PaintTurnedText(chart::PointF, double, const std::string&, const chart::TextStyle&, chart::Rgb) override {}
+
+private:
+    const chart::ChartSurface& picture_;
+};
 
 }  // namespace
 
@@ -38,7 +68,8 @@ void DrawChartAsShown(AppState& state, const ChartImageOptions& options, const C
     }
     state.ChartStyle = options.Style;
     NoTimer timer;
-    ChartController chart(state, view, surface, aircraft, timer);
+    UnseenSurface unseen(surface);
+    ChartController chart(state, view, unseen, aircraft, timer);
     chart.Load(window.WidthPx, window.HeightPx);
 
     // The load has set every option on; the hides are the user's choices after it.
@@ -52,17 +83,18 @@ void DrawChartAsShown(AppState& state, const ChartImageOptions& options, const C
     for (int guard = 0; view.ZoomLevel < options.ZoomLevel && guard < chart::kMaxZoom; ++guard) chart.ZoomInPressed();
     for (int guard = 0; view.ZoomLevel > options.ZoomLevel && guard < chart::kMaxZoom; ++guard) chart.ZoomOutPressed();
 
+    // The first tick, with the aircraft already read: its view, and its
+    // drawing (a clear and the chart) the one drawing on the picture.
     if (options.FitAirport && options.Style != chart::ChartStyle::Classic) {
         // The airport's picture: follow mode does not move it off the airport.
-        if (const auto extent = chart::AirportExtent(state.CurrentAirport)) {
+        if (const auto extent = chart::AirportExtent(state.CurrentAirport))
             view = chart::FittedView(*extent, window.WidthPx, window.HeightPx, view);
-            chart.Redraw();
-            return;
-        }
+        else if (IsOn(state.FollowAircraft) && IsOn(view.LinkOpen))
+            chart::CenterView(view, aircraft.AircraftLon, aircraft.AircraftLat);
+    } else if (IsOn(state.FollowAircraft) && IsOn(view.LinkOpen)) {
+        chart::CenterView(view, aircraft.AircraftLon, aircraft.AircraftLat);
     }
-    // The first tick, with the aircraft already read.
-    if (IsOn(state.FollowAircraft) && IsOn(view.LinkOpen)) chart.Center_Airport(aircraft.AircraftLon, aircraft.AircraftLat);
-    else chart.Redraw();
+    chart.DrawOn(surface, view);
 }
 
 }  // namespace qmr

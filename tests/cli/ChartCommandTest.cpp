@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "../SvgDrawing.h"
 #include "../TempFolder.h"
 #include "RunQmr.h"
 #include "cli/ChartCommand.h"
@@ -284,6 +285,28 @@ TEST_F(ChartCommand, TheDiagramInEveryFormat) {
     const Outcome full = test::RunProgram(QMR_BINARY, chart + "--out - >/dev/full");
     EXPECT_EQ(full.Exit, 1);
     EXPECT_NE(full.Err.find("standard output could not be written"), std::string::npos) << full.Err;
+}
+
+// The file holds the one drawing the window shows after its first tick:
+// none of the load's and zoom steps' redraws, each cleared by the next in
+// the window, is written under it.
+TEST_F(ChartCommand, AnSvgHoldsOneDrawing) {
+    for (const char* style : {"classic", "diagram"})
+        for (const char* zoom : {"9", "13", "15"}) {
+            SCOPED_TRACE(std::string(style) + " zoom " + zoom);
+            const Outcome run = Qmr("chart " + std::string(kItem) + " --size 400x300 --out one.svg --style " + style +
+                                    " --zoom " + zoom);
+            ASSERT_EQ(run.Exit, 0) << run.Err;
+            const auto bytes = test::ReadBytes("one.svg");
+            const test::SvgDrawing svg = test::ReadSvgDrawing(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                                         qsizetype(bytes.size())));
+            ASSERT_TRUE(svg.Read);
+            EXPECT_EQ(svg.CanvasClears, 1);
+            ASSERT_FALSE(svg.Texts.empty());
+            for (const auto& [text, count] : svg.Texts) EXPECT_EQ(count, 1) << text;
+            EXPECT_EQ(svg.Texts.count("9"), 1u);
+            EXPECT_EQ(svg.Texts.count("27"), 1u);
+        }
 }
 
 // The names in the current folder but the runner's err.txt.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../SvgDrawing.h"
 #include "WindowTestSupport.h"
 #include "qt_desktop/ChartDialogs.h"
 #include "qt_desktop/ChartWindow.h"
@@ -96,6 +97,10 @@ TEST_F(ChartOutput, ExportWritesTheFileTypeTheNameAsksForAtTheSizeChosen) {
             EXPECT_EQ(QImage::fromData(bytes, "PNG").size(), size);
         } else if (kind == "svg") {
             EXPECT_TRUE(IsSvg(bytes));
+            // One drawing: one clear of the canvas and each text once.
+            const test::SvgDrawing svg = test::ReadSvgDrawing(bytes);
+            EXPECT_EQ(svg.CanvasClears, 1);
+            for (const auto& [text, count] : svg.Texts) EXPECT_EQ(count, 1) << text;
         } else {
             EXPECT_TRUE(bytes.startsWith("%PDF-"));
         }
