@@ -123,6 +123,58 @@ std::vector<AirspaceRing> AirspaceRings(const AirspaceRecord& airspace, GeoPoint
     return rings;
 }
 
+bool ClipSegment(PointF a, PointF b, const PictureSize& area, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    // Liang-Barsky: each edge of the picture cuts the segment's parameter range.
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.X, area.Width - a.X, a.Y, area.Height - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(p[i]) || !std::isfinite(q[i])) return false;
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+    }
+    return t0 < t1;
+}
+
+std::vector<std::vector<PointF>> VisiblePieces(const std::vector<PointF>& line, const PictureSize& area) {
+    std::vector<std::vector<PointF>> pieces;
+    std::vector<PointF> piece;
+    const auto at = [](PointF a, PointF b, double t) { return PointF{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)}; };
+    const auto close = [&] {
+        if (piece.size() >= 2) pieces.push_back(std::move(piece));
+        piece.clear();
+    };
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        double t0 = 0, t1 = 0;
+        if (!ClipSegment(line[i], line[i + 1], area, t0, t1)) {
+            close();
+            continue;
+        }
+        if (piece.empty() || t0 > 0) {
+            close();
+            piece.push_back(at(line[i], line[i + 1], t0));
+        }
+        piece.push_back(at(line[i], line[i + 1], t1));
+        if (t1 < 1) close();
+    }
+    close();
+    const auto length = [](const std::vector<PointF>& l) {
+        double sum = 0;
+        for (size_t i = 0; i + 1 < l.size(); ++i) sum += std::hypot(l[i + 1].X - l[i].X, l[i + 1].Y - l[i].Y);
+        return sum;
+    };
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [&](const auto& a, const auto& b) { return length(a) > length(b); });
+    return pieces;
+}
+
 double UprightAngle(double angleDeg) {
     double a = std::fmod(angleDeg, 360.0);
     if (a < -180) a += 360;

@@ -8,6 +8,7 @@
 
 #include "airspace/AirspaceRecords.h"
 #include "bgl/AirportRecords.h"
+#include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
 #include "chart/DiagramProjection.h"
 
@@ -46,6 +47,16 @@ struct AirspaceRing {
     bool Closed = false;
 };
 std::vector<AirspaceRing> AirspaceRings(const AirspaceRecord& airspace, GeoPoint& centre, const DiagramProjection& map);
+
+// The part of the segment from a to b inside the picture (0..width x
+// 0..height), as the fractions [t0, t1] of the way from a to b; false when
+// none of it is inside.
+bool ClipSegment(PointF a, PointF b, const PictureSize& area, double& t0, double& t1);
+
+// The pieces of a line that lie inside the picture, longest first: a line
+// that leaves the picture and comes back gives two. Labels along a line go
+// on what is seen of it, at every zoom.
+std::vector<std::vector<PointF>> VisiblePieces(const std::vector<PointF>& line, const PictureSize& area);
 
 // An angle for text along a direction, turned into [-90, 90) so that the
 // text never reads upside down.

@@ -38,6 +38,10 @@ LabelSpot SpotAlong(const std::vector<PointF>& line, double at) {
     return {line.front(), 0};
 }
 
+// A run that leaves the picture and comes back: its name is tried on this
+// many of its pieces, the longest first.
+constexpr size_t kPiecesNamed = 3;
+
 bool Named(const std::string& name) { return !name.empty() && name != " "; }
 
 }  // namespace
@@ -81,12 +85,25 @@ void DrawDiagramTaxiways(const AirportEntry& airport, bool names, DiagramFrame& 
         label.Framed = true;
         label.BoxFrame = frame.Palette.Frame;
         label.Avoid = kRunwayObstacle | kFurnitureObstacle;
-        const double length = Length(lines[i]);
-        label.Rank = -length;  // the long taxiways are named first
-        // On the run, so the run must be longer than the label.
-        if (LabelSize(frame.Surface, label).Width > length) continue;
-        for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8}) label.Spots.push_back(SpotAlong(lines[i], t * length));
-        frame.Labels.push_back(std::move(label));
+        // On what is seen of the run, so that a run longer than the picture
+        // keeps its name at every zoom; the piece must be longer than the label.
+        const std::vector<std::vector<PointF>> seen = VisiblePieces(lines[i], frame.Area);
+        const double width = LabelSize(frame.Surface, label).Width;
+        // A name of one or two letters stands upright at any angle ("C"
+        // never reads as a turned letter); a longer one runs along the
+        // run, never turned more than 90 degrees.
+        const bool upright = runs[i].Name.size() <= 2;
+        for (size_t k = 0; k < seen.size() && k < kPiecesNamed; ++k) {
+            const double length = Length(seen[k]);
+            if (width > length) break;  // longest first: the rest are shorter
+            if (k == 0) label.Rank = -length;  // the long taxiways are named first
+            for (const double t : {0.5, 0.35, 0.65, 0.2, 0.8}) {
+                LabelSpot spot = SpotAlong(seen[k], t * length);
+                if (upright) spot.AngleDeg = 0;
+                label.Spots.push_back(spot);
+            }
+        }
+        if (!label.Spots.empty()) frame.Labels.push_back(std::move(label));
     }
 }
 

@@ -231,6 +231,70 @@ TEST(DiagramTaxiways, EachRunIsNamedOnceOnItAndNeverOnARunway) {
     EXPECT_EQ(CountOf(without, "A") + CountOf(without, "B"), 0);
 }
 
+// One straight taxiway from (50, 10), `feet` long at a true course, and
+// another `apart` feet to its left; the two names as given.
+AirportEntry TwoTaxiways(double courseDeg, double feet, const char* name, const char* other, double apart = 400) {
+    AirportEntry a = WithRunways({}, 50, 10);
+    const double k = 3.14159265358979323846 / 180, lonPerFoot = 1 / (kFeetPerDegree * std::cos(50 * k));
+    const double east = std::sin(courseDeg * k), north = std::cos(courseDeg * k);
+    for (const double side : {0.0, apart}) {
+        const double lat = 50 + side * east / kFeetPerDegree, lon = 10 - side * north * lonPerFoot;
+        a.TaxiPoints.push_back({0, lat, lon});
+        a.TaxiPoints.push_back({0, lat + feet * north / kFeetPerDegree, lon + feet * east * lonPerFoot});
+    }
+    a.TaxiPointCount = 4;
+    a.TaxiPaths = {{0, 0, 1, name}, {0, 2, 3, other}};
+    a.TaxiPathCount = 2;
+    return a;
+}
+
+// "C" is never turned so far that it reads as another letter: names of one
+// or two letters stand upright at any angle, longer ones run along their
+// taxiway and are never turned beyond 90 degrees.
+TEST(DiagramTaxiways, LettersStandUprightAtEveryAngle) {
+    for (int course = 0; course < 360; course += 15) {
+        SCOPED_TRACE(course);
+        const AirportEntry a = TwoTaxiways(course, 1500, "C", "ALPHA");
+        const ChartView view = ViewOn(50, 10, 0.03, 0.0225, 800, 600, 15);
+        const RecordingSurface s = Draw(a, view);
+        const PointF from = GeoToPixelF(view, a.TaxiPoints[2].Latitude, a.TaxiPoints[2].Longitude);
+        const PointF to = GeoToPixelF(view, a.TaxiPoints[3].Latitude, a.TaxiPoints[3].Longitude);
+        const PointF drawn{to.X - from.X, to.Y - from.Y};
+        int names = 0;
+        for (const test::DrawnText& t : DrawnTexts(s)) {
+            if (t.Text == "C") {
+                EXPECT_EQ(t.AngleDeg, 0);
+                ++names;
+            } else if (t.Text == "ALPHA") {
+                EXPECT_LE(std::fabs(t.AngleDeg), 90);
+                EXPECT_NEAR(t.AngleDeg, UprightAngle(AngleOf(drawn)), 1e-6) << "along its taxiway";
+                ++names;
+            }
+        }
+        EXPECT_EQ(names, 2);
+        test::ExpectTextsApartUprightAndInside(s, 800, 600, "taxiways");
+    }
+}
+
+// A taxiway longer than the picture at the closest zooms, its middle out of
+// sight: its name is still placed, on the part that is seen.
+TEST(DiagramTaxiways, NamesStayAtEveryZoomWhereTheTaxiwayIsDrawn) {
+    // The view centred between the two, 300 feet from their start.
+    const AirportEntry a = TwoTaxiways(90, 6000, "B", "BRAVO", 50);
+    const double lat = 50 + 25 / kFeetPerDegree;
+    const double lon = 10 + 300 / (kFeetPerDegree * std::cos(50 * 3.14159265358979323846 / 180));
+    for (const int16_t zoom : {int16_t(15), int16_t(17), int16_t(18), int16_t(20)}) {
+        SCOPED_TRACE(zoom);
+        const ChartView view = ViewOn(lat, lon, 359.9998 / std::pow(2, zoom - 1),
+                                      179.9998 / std::pow(2, zoom - 1), 800, 600, zoom);
+        const RecordingSurface s = Draw(a, view);
+        const std::vector<std::string> texts = TextsOf(s);
+        EXPECT_EQ(CountOf(texts, "B"), 1);
+        EXPECT_EQ(CountOf(texts, "BRAVO"), 1);
+        test::ExpectTextsApartUprightAndInside(s, 800, 600, "close");
+    }
+}
+
 TEST(DiagramParkings, DisksOfTheirRadiusAndTheNameOnlyWhereItFits) {
     AirportEntry a = WithRunways({}, 50, 10);
     // A dense apron: 8 x 5 spots 150 feet apart, each 60 feet in radius.
