@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "chart/DiagramGeometry.h"
 #include "chart/DiagramLayers.h"
@@ -51,6 +52,45 @@ bool Apart(const DiagramFurniture::Block& a, const DiagramFurniture::Block& b) {
            b.Top + b.Height <= a.Top;
 }
 
+// Whether a block keeps a gap from every control.
+bool ClearOf(const DiagramFurniture::Block& b, std::span<const PixelRect> controls) {
+    for (const PixelRect& c : controls)
+        if (b.Left < c.Left + c.Width + kBlockGap && c.Left < b.Left + b.Width + kBlockGap &&
+            b.Top < c.Top + c.Height + kBlockGap && c.Top < b.Top + b.Height + kBlockGap)
+            return false;
+    return true;
+}
+
+// Where the blocks go: inside the picture, apart from the blocks placed
+// before, and clear of the controls.
+struct Layout {
+    const PictureSize& Area;
+    std::span<const PixelRect> Controls;
+    std::vector<DiagramFurniture::Block> Placed;
+
+    bool Fits(const DiagramFurniture::Block& b) const {
+        if (!Within(b, Area) || !ClearOf(b, Controls)) return false;
+        for (const DiagramFurniture::Block& p : Placed)
+            if (!Apart(b, p)) return false;
+        return true;
+    }
+    // The block where it stands, or moved up above each control it would
+    // lie under, until it fits or leaves the picture's top.
+    bool RaiseToFit(DiagramFurniture::Block& b) const {
+        for (size_t step = 0; step <= Controls.size(); ++step) {
+            if (Fits(b)) return true;
+            double top = b.Top;
+            for (const PixelRect& c : Controls) {
+                if (ClearOf(b, std::span<const PixelRect>(&c, 1))) continue;
+                top = std::min(top, c.Top - kBlockGap - b.Height);
+            }
+            if (top >= b.Top) return false;  // nothing to move above: something else is in the way
+            b.Top = top;
+        }
+        return Fits(b);
+    }
+};
+
 std::vector<PointF> Corners(double left, double top, double width, double height) {
     return {{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}};
 }
@@ -88,17 +128,7 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
     std::vector<Row> full = head;
     for (const auto& [service, frequency] : FrequencyRows(airport)) full.push_back({service, frequency, kLabelText});
     const double right = area.Width - kMargin;
-    for (const std::vector<Row>* rows : {&full, &head}) {
-        Block block = RowBlock(surface, *rows, right, kMargin);
-        if (Within(block, area) && block.Width <= 0.5 * area.Width && block.Height <= 0.6 * area.Height) {
-            title_ = std::move(block);
-            break;
-        }
-    }
-    if (!title_ && !airport.Ident.empty()) {
-        Block block = RowBlock(surface, {head.front()}, right, kMargin);
-        if (Within(block, area)) title_ = std::move(block);
-    }
+    Layout layout{area, frame.Controls, {}};
 
     // The north arrow and the variation at the airport's reference point, bottom right.
     {
@@ -110,7 +140,10 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
         block.Height = 2 * kPadding + north + kArrowHeight;
         block.Left = area.Width - kMargin - block.Width;
         block.Top = area.Height - kMargin - block.Height;
-        if (Within(block, area) && (!title_ || Apart(block, *title_))) north_ = std::move(block);
+        if (layout.RaiseToFit(block)) {
+            north_ = std::move(block);
+            layout.Placed.push_back(*north_);
+        }
     }
 
     // The scale bar, feet above nautical miles: the projection's one scale,
@@ -129,10 +162,31 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
         for (const ScaleBar& bar : bars_) width = std::max(width, bar.Length + kBlockGap + WidthOf(surface, bar.Caption, kLabelText));
         block.Width = width + 2 * kPadding;
         block.Height = 2 * kPadding + double(bars_.size()) * HeightOf(surface, kLabelText);
-        const double right = north_ ? north_->Left - kBlockGap : area.Width - kMargin;
-        block.Left = right - block.Width;
-        block.Top = area.Height - kMargin - block.Height;
-        if (Within(block, area) && (!title_ || Apart(block, *title_))) scale_ = std::move(block);
+        // Beside the arrow (raised as far as the controls make it), else
+        // right above it.
+        Block beside = block;
+        beside.Left = (north_ ? north_->Left - kBlockGap : area.Width - kMargin) - block.Width;
+        beside.Top = (north_ ? north_->Top + north_->Height : area.Height - kMargin) - block.Height;
+        Block above = block;
+        above.Left = area.Width - kMargin - block.Width;
+        above.Top = (north_ ? north_->Top - kBlockGap : area.Height - kMargin) - block.Height;
+        if (layout.RaiseToFit(beside)) scale_ = std::move(beside);
+        else if (layout.RaiseToFit(above)) scale_ = std::move(above);
+    }
+
+    // Placed last: where the controls leave little room, the north arrow and
+    // the scale keep theirs and the title gives up its frequencies, then all
+    // but the identifier.
+    for (const std::vector<Row>* rows : {&full, &head}) {
+        Block block = RowBlock(surface, *rows, right, kMargin);
+        if (layout.Fits(block) && block.Width <= 0.5 * area.Width && block.Height <= 0.6 * area.Height) {
+            title_ = std::move(block);
+            break;
+        }
+    }
+    if (!title_ && !airport.Ident.empty()) {
+        Block block = RowBlock(surface, {head.front()}, right, kMargin);
+        if (layout.Fits(block)) title_ = std::move(block);
     }
 
     for (const std::optional<Block>* block : {&title_, &north_, &scale_})

@@ -6,12 +6,14 @@
 // their fixed order.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "airspace/AirspaceRecords.h"
 #include "bgl/AirportRecords.h"
 #include "bgl/MagVar.h"
+#include "chart/ChartControls.h"
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
 #include "chart/DiagramProjection.h"
@@ -30,6 +32,7 @@ struct DiagramFrame {
     PictureSize Area;             // the picture the labels and furniture must stay in
     std::vector<Label>& Labels;   // handed over, placed after the last layer
     LabelPlacer& Placer;          // where the obstacles go
+    std::span<const PixelRect> Controls = {};  // over the picture: nothing goes under them
 };
 
 // The class B and C outlines as the classic chart draws them, in the
@@ -53,7 +56,9 @@ void DrawDiagramIls(const AirportEntry& airport, const MagVarGrid& grid, Diagram
 
 // The title block (top right), the scale bar and the north arrow with the
 // magnetic variation (bottom right): laid out first, so labels keep off
-// them, and drawn last, over everything.
+// them, and drawn last, over everything. A block that would lie under one
+// of the frame's controls moves up above it, or stands above the next
+// block, or is left out where there is no room.
 class DiagramFurniture {
 public:
     DiagramFurniture(const AirportEntry& airport, const MagVarGrid& grid, DiagramFrame& frame);

@@ -31,6 +31,7 @@ enum ObstacleKind : uint32_t {
     kRunwayObstacle = 1,
     kParkingObstacle = 2,
     kFurnitureObstacle = 4,
+    kControlObstacle = 8,  // a window's control over the chart: every label keeps off
 };
 
 class LabelPlacer {

@@ -3,11 +3,13 @@
 // The chart's layers in their fixed order, each inside its zoom range and
 // only when its display option is on. It does not clear: its callers do.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "airspace/AirspaceRecords.h"
 #include "bgl/AirportRecords.h"
 #include "bgl/MagVar.h"
+#include "chart/ChartControls.h"
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
 
@@ -30,6 +32,9 @@ struct ChartScene {
     int32_t AirspaceCount = 0;
     const MagVarGrid& Grid;
     LayerSwitches Layers;
+    // What lies over the picture and must be kept clear (the window's
+    // controls): none for a picture of its own (an export, a printed page).
+    std::span<const PixelRect> Controls = {};
 };
 
 // Airspace at zoom levels 1-12, parking and taxiways at 13-20, runways and

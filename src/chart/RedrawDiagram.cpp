@@ -46,7 +46,10 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
 
     std::vector<Label> labels;
     LabelPlacer placer(area.Width, area.Height);
-    DiagramFrame frame{view, DiagramProjectionOf(view), surface, PaletteOf(style), area, labels, placer};
+    DiagramFrame frame{view, DiagramProjectionOf(view), surface, PaletteOf(style), area, labels, placer, scene.Controls};
+    for (const PixelRect& c : scene.Controls)
+        placer.AddObstacle(BoxQuad({c.Left + c.Width / 2, c.Top + c.Height / 2}, c.Width, c.Height, 0),
+                           kControlObstacle);
     const DiagramFurniture furniture(airport, scene.Grid, frame);
 
     if (view.ZoomLevel <= 12 && scene.Layers.Airspace && scene.AirspaceCount > 0)
@@ -62,6 +65,7 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
     const bool withAircraft = aircraft != nullptr && IsOn(view.LinkOpen);
     if (withAircraft) labels.push_back(AircraftName(AircraftSymbolOf(*aircraft, view, ChartStyle::Diagram), frame));
 
+    for (Label& label : labels) label.Avoid |= kControlObstacle;
     PlaceAndDrawLabels(std::move(labels), placer, surface);
     furniture.Draw(frame);
     if (withAircraft) DrawAircraftSymbol(*aircraft, view, surface, ChartStyle::Diagram);

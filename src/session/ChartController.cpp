@@ -26,8 +26,9 @@ void ResetDisplayOptions(DisplayOptions& options) {
 }
 
 void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, const ChartView& view,
-               ChartSurface& surface) {
-    const ChartScene scene = SceneOf(state, state.MagVarGrid, state);
+               ChartSurface& surface, std::span<const PixelRect> controls) {
+    ChartScene scene = SceneOf(state, state.MagVarGrid, state);
+    scene.Controls = controls;
     if (state.ChartStyle == ChartStyle::Classic) {
         RedrawChart(scene, view, surface);
         DrawOwnAircraft(MarkOf(aircraft), view, surface);
@@ -42,7 +43,7 @@ void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, con
     surface.SetAntialiasing(smooth);
 }
 
-void ChartController::DrawAll() { DrawChart(state_, aircraft_, view_, surface_); }
+void ChartController::DrawAll() { DrawChart(state_, aircraft_, view_, surface_, kChartWindowControls); }
 
 void ChartController::DrawOn(ChartSurface& surface, const ChartView& view) const {
     surface.Clear(BackgroundOf(state_.ChartStyle));

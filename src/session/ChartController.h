@@ -7,8 +7,10 @@
 // (view.LinkOpen holds the outcome).
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "chart/ChartControls.h"
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
 #include "session/AppState.h"
@@ -136,8 +138,11 @@ private:
 void ResetDisplayOptions(DisplayOptions& options);
 
 // The chart in the state's style and the aircraft over it, without
-// clearing: the classic redraw, or the diagram drawn smoothed.
+// clearing: the classic redraw, or the diagram drawn smoothed. The window's
+// own picture keeps the diagram's furniture and labels from under its
+// controls (`controls`); a picture of its own (an export, a printed page,
+// qmr chart's file) has none over it.
 void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, const chart::ChartView& view,
-               chart::ChartSurface& surface);
+               chart::ChartSurface& surface, std::span<const chart::PixelRect> controls = {});
 
 }  // namespace qmr

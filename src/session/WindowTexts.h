@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/ChartControls.h"
 #include "chart/ChartStyle.h"
 #include "session/AppState.h"
 #include "session/Messages.h"
@@ -58,18 +59,15 @@ inline constexpr const char* kZoomInButton = "Zoom in";
 inline constexpr const char* kCenterButton = "Center";
 inline constexpr const char* kZoomOutButton = "Zoom out";
 
-// A control's place in the design's twips (15 to a pixel at 96 dots an inch).
-struct TwipsRect {
-    int32_t Left, Top, Width, Height;
-};
-inline constexpr int32_t kTwipsPerPixel = 15;
-// The chart's client area: 271 x 228 pixels.
-inline constexpr int32_t kChartClientWidthTwips = 4065;
-inline constexpr int32_t kChartClientHeightTwips = 3420;
-inline constexpr TwipsRect kAltimeterLabelTwips{120, 120, 1455, 255};
-inline constexpr TwipsRect kZoomInTwips{120, 2880, 1095, 375};
-inline constexpr TwipsRect kCenterTwips{1440, 2880, 1095, 375};
-inline constexpr TwipsRect kZoomOutTwips{2760, 2880, 1095, 375};
+// The controls' places, which the Diagram style keeps clear too.
+using chart::TwipsRect;
+using chart::kTwipsPerPixel;
+using chart::kChartClientWidthTwips;
+using chart::kChartClientHeightTwips;
+using chart::kAltimeterLabelTwips;
+using chart::kZoomInTwips;
+using chart::kCenterTwips;
+using chart::kZoomOutTwips;
 // The chart's colours: the background and the foreground (its label's text).
 inline constexpr uint32_t kChartBackgroundRgb = 0xFFFFFF;
 inline constexpr uint32_t kChartForegroundRgb = 0x00C000;

@@ -20,8 +20,10 @@
 
 #include "../TempFolder.h"
 #include "chart/RecordingSurface.h"
+#include "chart/ChartControls.h"
 #include "chart/DiagramStyle.h"
 #include "chart/TaxiwayRuns.h"
+#include "DemoWorld.h"
 #include "DiagramTestSupport.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/WorldJson.h"
@@ -259,6 +261,65 @@ TEST(DemoChart, DiagramLabelsNeverMeetOnTheDemoAirports) {
         }
     }
     EXPECT_GT(taxiwayLabels, 10) << "KSYR's taxiways are named at zoom 15";
+}
+
+// The window's controls lie over its chart at fixed places: in every window
+// from the design's 271 x 228 up, no text and no box of the Diagram's title
+// block, scale bar, north arrow or labels lies under one. A picture of its
+// own (an export) has no controls over it and keeps its corners.
+TEST(DemoChart, TheDiagramKeepsClearOfTheWindowsControls) {
+    const test::DemoWorld world;
+    ASSERT_EQ(world.Error(), "");
+    std::vector<Quad> controls;
+    for (const PixelRect& c : kChartWindowControls)
+        controls.push_back(BoxQuad({c.Left + c.Width / 2, c.Top + c.Height / 2}, c.Width, c.Height, 0));
+    const struct {
+        int32_t Width, Height;
+    } sizes[] = {{271, 228}, {290, 240}, {330, 260}, {400, 300}, {480, 360}, {560, 420}, {640, 480},
+                 {800, 600}, {271, 600}, {1000, 228}, {1280, 1024}};
+    for (const char* ident : {"KSYR", "EGLL"}) {
+        const std::unique_ptr<AppState> state = world.Current(ident);
+        ASSERT_TRUE(state) << ident;
+        state->ChartStyle = ChartStyle::Diagram;
+        for (const auto& size : sizes)
+            for (const int16_t zoom : {int16_t(9), int16_t(13), int16_t(15), int16_t(17)}) {
+                const std::string where = std::string(ident) + " " + std::to_string(size.Width) + "x" +
+                                          std::to_string(size.Height) + " zoom " + std::to_string(zoom);
+                ChartView view;
+                RecordingSurface surface(PictureSize{double(size.Width), double(size.Height)});
+                simlink::LiveAircraft aircraft;
+                NoTimer timer;
+                ChartController chart(*state, view, surface, aircraft, timer);
+                chart.Load(size.Width, size.Height);
+                for (int guard = 0; view.ZoomLevel < zoom && guard < kMaxZoom; ++guard) ZoomIn(view);
+                surface.Drawn.clear();
+                chart.Redraw();
+                const std::vector<test::DrawnText> texts = test::DrawnTexts(surface);
+                for (const test::DrawnText& t : texts)
+                    for (const Quad& c : controls) EXPECT_FALSE(Overlap(t.Box, c)) << where << ": " << t.Text;
+                // The boxes under the labels and the furniture: filled with the paper's colour.
+                for (const Primitive& p : surface.OfKind(PrimitiveKind::Polygon)) {
+                    if (p.Colour != PaletteOf(ChartStyle::Diagram).Paper || p.Points.size() != 4) continue;
+                    const Quad box{{p.Points[0], p.Points[1], p.Points[2], p.Points[3]}};
+                    for (const Quad& c : controls) EXPECT_FALSE(Overlap(box, c)) << where << ": a box";
+                }
+                test::ExpectTextsApartUprightAndInside(surface, size.Width, size.Height, where);
+                // The furniture is still there: the identifier, the north arrow and a scale.
+                EXPECT_EQ(test::CountOf(test::TextsOf(surface), ident), 1) << where;
+                EXPECT_EQ(test::CountOf(test::TextsIn(surface, kDesignatorText), "N"), 1) << where;
+                int scales = 0;
+                for (const test::DrawnText& t : texts) scales += t.Text.size() > 3 && t.Text.substr(t.Text.size() - 3) == " FT";
+                EXPECT_GE(scales, 1) << where;
+
+                // The same view exported: the arrow at the picture's bottom right,
+                // where the window's buttons would be at the design's size.
+                if (size.Width != 271 || size.Height != 228 || zoom != 13) continue;
+                RecordingSurface picture(PictureSize{271, 228});
+                chart.DrawOn(picture, view);
+                for (const test::DrawnText& t : test::DrawnTexts(picture))
+                    if (t.Text == "N" && t.Font == kDesignatorText) EXPECT_GT(t.Centre.Y, 180) << where;
+            }
+    }
 }
 
 }  // namespace
