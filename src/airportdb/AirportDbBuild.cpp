@@ -282,6 +282,10 @@ EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports
     target_ = &records.Bytes;
     const uint64_t base = encoder_.Encoded();
     for (AirportEntry& entry : airports) {
+        // Kept aside before the entry becomes its head.
+        if (!entry.OtherFrequencies.empty())
+            records.Others.push_back(
+                {int32_t(&entry - airports.data()), entry.Ident, std::move(entry.OtherFrequencies)});
         if (!records.TooLarge) {
             if (!AirportDbEncoder::Fits(entry)) {
                 records.TooLarge = true;
@@ -294,7 +298,7 @@ EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports
     }
     encoder_.Flush();
     target_ = nullptr;
-    if (records.TooLarge) records = EncodedAirports{{}, {}, true};
+    if (records.TooLarge) records = EncodedAirports{{}, {}, true, {}};
     return records;
 }
 
@@ -318,6 +322,8 @@ void AirportDbFileStream::Add(const EncodedAirports& records) {
         return;
     }
     if (failed_) return;
+    for (const ListedFrequencies& other : records.Others)
+        others_.push_back({int32_t(starts_.size()) + other.Index, other.Ident, other.Frequencies});
     for (const size_t start : records.Starts) starts_.push_back(static_cast<size_t>(length_ + start));
     if (!records.Bytes.empty()) failed_ = !staging_->Write(records.Bytes, failure_);
     length_ += records.Bytes.size();

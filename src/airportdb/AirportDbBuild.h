@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportFrequencies.h"
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglBuffer.h"
 #include "bgl/FileProgress.h"
@@ -30,6 +31,9 @@ struct EncodedAirports {
     std::vector<uint8_t> Bytes;
     std::vector<size_t> Starts;
     bool TooLarge = false;  // an airport's text or list is too long for its length field
+    // The airports' frequencies the records have no field for, by their
+    // index among these airports (for the frequencies file).
+    std::vector<ListedFrequencies> Others;
 };
 
 // Encodes airports as records one after another, through one piece buffer
@@ -99,6 +103,9 @@ public:
     // file is put in place (what must follow the database at once can be
     // made ready there). Called once, last.
     bool Finish(AirportDbImage& file, std::string& reason, const std::function<void()>& beforeRename = {});
+    // The frequencies the records have no field for, of every airport
+    // added, by its record's index: what the frequencies file lists.
+    std::vector<ListedFrequencies> TakeOtherFrequencies() { return std::move(others_); }
 
 private:
     std::optional<platform::StagingFile> staging_{std::in_place};
@@ -106,6 +113,7 @@ private:
     bool failed_ = false;
     bool tooLarge_ = false;
     std::vector<size_t> starts_;
+    std::vector<ListedFrequencies> others_;
     uint64_t length_ = 0;  // the bytes appended so far
     AirportRecordEncoder encoder_;
 };

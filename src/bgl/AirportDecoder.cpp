@@ -26,6 +26,9 @@ constexpr int32_t kGroundLayout = 0x00011001;
 constexpr int32_t kCom = 0x00020001;
 
 constexpr double kDegreeToRadian = Pi / 180;
+// An airport's COM records beyond its fields are kept up to this many (the
+// frequencies file counts them in 16 bits).
+constexpr size_t kMostOtherFrequencies = 1000;
 
 // A size word that does not move the position forward (next = here + size + 8).
 bool StandsStill(int32_t size) { return int64_t{size} + 8 <= 0; }
@@ -243,10 +246,13 @@ WalkEnd DecodeRecords(BglBuffer& buffer, int64_t recordsPosition, AirportEntry& 
                 break;
             case kCom: {
                 if (!RequireBytes(buffer, r, 16)) return WalkEnd::Damaged;
-                std::string* field = ComField(entry, Read_Int32(buffer, r + 12));
-                if (field && field->empty()) {
-                    if (auto text = FrequencyText(Read_Int32(buffer, r + 8))) *field = std::move(*text);
-                }
+                const int32_t type = Read_Int32(buffer, r + 12);
+                std::string* field = ComField(entry, type);
+                std::optional<std::string> text = FrequencyText(Read_Int32(buffer, r + 8));
+                if (!text) break;
+                if (field && field->empty()) *field = std::move(*text);
+                else if (entry.OtherFrequencies.size() < kMostOtherFrequencies)
+                    entry.OtherFrequencies.push_back({type, std::move(*text)});
                 break;
             }
             case kGroundLayout:

@@ -61,6 +61,17 @@ struct TaxiPathRecord {
     bool operator==(const TaxiPathRecord&) const = default;
 };
 
+// A COM frequency of the airport's scenery that the database's seven
+// frequency fields do not hold: a second one of a type (more than one
+// approach frequency), or a type without a field (UNICOM, CTAF, ...). The
+// database file has no room for these: they are kept in a file beside it
+// (airportdb/AirportFrequencies.h).
+struct ComFrequency {
+    int32_t Type = 0;   // the COM record's type
+    std::string Mhz;    // the frequency's text, as the fields hold theirs
+    bool operator==(const ComFrequency&) const = default;
+};
+
 struct AirportEntry {
     std::string Ident;
     std::string Name;
@@ -83,6 +94,9 @@ struct AirportEntry {
     int32_t ParkingCount = 0;
     std::vector<TaxiPathRecord> TaxiPaths;
     int32_t TaxiPathCount = 0;
+    // Not a field of the database record: in the scenery's order, from the
+    // decoding or from the frequencies file.
+    std::vector<ComFrequency> OtherFrequencies;
     bool operator==(const AirportEntry&) const = default;
 };
 

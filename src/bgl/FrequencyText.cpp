@@ -19,4 +19,23 @@ std::optional<std::string> FrequencyText(int32_t word) {
     return ShortestDecimal(static_cast<double>(decimal) / 10000.0);
 }
 
+std::string ComServiceName(int32_t type) {
+    switch (type) {
+        case 1: return "ATIS";
+        case 2: return "MULTICOM";
+        case 3: return "UNICOM";
+        case 4: return "CTAF";
+        case 5: return "GND CON";
+        case 6: return "TWR";
+        case 7: return "CLNC DEL";
+        case 8: return "APP CON";
+        case 9: return "DEP CON";
+        case 10: return "CTR";
+        case 11: return "FSS";
+        case 12: return "AWOS";
+        case 13: return "ASOS";
+        default: return "COM " + std::to_string(type);
+    }
+}
+
 }  // namespace qmr

@@ -12,4 +12,10 @@ namespace qmr {
 // or nothing when the word's hexadecimal digits include A to F.
 std::optional<std::string> FrequencyText(int32_t word);
 
+// The service a COM record's type is published under, as charts write it:
+// 1 "ATIS", 2 "MULTICOM", 3 "UNICOM", 4 "CTAF", 5 "GND CON", 6 "TWR",
+// 7 "CLNC DEL", 8 "APP CON", 9 "DEP CON", 10 "CTR", 11 "FSS", 12 "AWOS",
+// 13 "ASOS"; "COM n" for another type.
+std::string ComServiceName(int32_t type);
+
 }  // namespace qmr

@@ -112,7 +112,8 @@ double RoundLength(double perUnit, double smallest, double most) {
 
 }  // namespace
 
-DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid& grid, DiagramFrame& frame) {
+DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid& grid, bool allFrequencies,
+                                   DiagramFrame& frame) {
     const ChartSurface& surface = frame.Surface;
     const PictureSize area = frame.Area;
 
@@ -126,7 +127,7 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
     if (const std::string elevation = ElevationText(airport); !elevation.empty())
         head.push_back({elevation, {}, kLabelText});
     std::vector<Row> full = head;
-    for (const auto& [service, frequency] : FrequencyRows(airport)) full.push_back({service, frequency, kLabelText});
+    for (const auto& [service, frequency] : FrequencyRows(airport, allFrequencies)) full.push_back({service, frequency, kLabelText});
     const double right = area.Width - kMargin;
     Layout layout{area, frame.Controls, {}};
 

@@ -61,7 +61,8 @@ void DrawDiagramIls(const AirportEntry& airport, const MagVarGrid& grid, Diagram
 // block, or is left out where there is no room.
 class DiagramFurniture {
 public:
-    DiagramFurniture(const AirportEntry& airport, const MagVarGrid& grid, DiagramFrame& frame);
+    // `allFrequencies`: the airport's other frequencies are known (FrequencyRows).
+    DiagramFurniture(const AirportEntry& airport, const MagVarGrid& grid, bool allFrequencies, DiagramFrame& frame);
     void Draw(DiagramFrame& frame) const;
 
     struct Row {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bgl/FrequencyText.h"
 #include "common/Numbers.h"
 
 namespace qmr::chart {
@@ -38,15 +39,37 @@ std::string ElevationText(const AirportEntry& airport) {
     return "ELEV " + GroupThousands(highest) + " FT";
 }
 
-std::vector<std::pair<std::string, std::string>> FrequencyRows(const AirportEntry& airport) {
-    const std::pair<const char*, const std::string*> services[] = {
-        {"ATIS", &airport.FreqAtis},          {"CLNC DEL", &airport.FreqClearance}, {"GND CON", &airport.FreqGround},
-        {"TWR", &airport.FreqTower},          {"APP CON", &airport.FreqApproach},  {"DEP CON", &airport.FreqDeparture},
-        {"CTR", &airport.FreqCenter},
+std::vector<std::pair<std::string, std::string>> FrequencyRows(const AirportEntry& airport, bool complete) {
+    // The COM types of the database's fields, in the published order.
+    const std::pair<int32_t, const std::string*> fields[] = {
+        {1, &airport.FreqAtis},     {7, &airport.FreqClearance}, {5, &airport.FreqGround}, {6, &airport.FreqTower},
+        {8, &airport.FreqApproach}, {9, &airport.FreqDeparture}, {10, &airport.FreqCenter},
     };
+    std::vector<int32_t> order;
+    for (const auto& [type, field] : fields) order.push_back(type);
+    std::vector<int32_t> more;
+    for (const ComFrequency& other : airport.OtherFrequencies)
+        if (std::find(order.begin(), order.end(), other.Type) == order.end() &&
+            std::find(more.begin(), more.end(), other.Type) == more.end())
+            more.push_back(other.Type);
+    std::sort(more.begin(), more.end());
+    order.insert(order.end(), more.begin(), more.end());
+
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const auto& [service, frequency] : services)
-        if (!frequency->empty()) rows.emplace_back(service, *frequency);
+    for (const int32_t type : order) {
+        std::vector<std::string> list;
+        const auto add = [&](const std::string& mhz) {
+            if (!mhz.empty() && std::find(list.begin(), list.end(), mhz) == list.end()) list.push_back(mhz);
+        };
+        for (const auto& [fieldType, field] : fields)
+            if (fieldType == type) add(*field);
+        for (const ComFrequency& other : airport.OtherFrequencies)
+            if (other.Type == type) add(other.Mhz);
+        for (size_t i = 0; i < list.size(); i += 2)
+            rows.emplace_back(i == 0 ? ComServiceName(type) : std::string(),
+                              i + 1 < list.size() ? list[i] + "  " + list[i + 1] : list[i]);
+    }
+    if (!complete) rows.emplace_back(kFrequenciesNotRead, std::string());
     return rows;
 }
 

@@ -22,9 +22,16 @@ std::string RunwaySizeText(const RunwayRecord& runway);
 // an airport without runways.
 std::string ElevationText(const AirportEntry& airport);
 
-// The airport's frequencies in the published order, each with its service:
-// ATIS, CLNC DEL, GND CON, TWR, APP CON, DEP CON, CTR; the empty ones left out.
-std::vector<std::pair<std::string, std::string>> FrequencyRows(const AirportEntry& airport);
+// The airport's frequencies in the published order, each service with its
+// frequencies, two a row: ATIS, CLNC DEL, GND CON, TWR, APP CON, DEP CON,
+// CTR, each the database's field and then the scenery's others of that
+// type (OtherFrequencies), then the services without a field (MULTICOM,
+// UNICOM, CTAF, ...) by their type; a frequency listed twice for a service
+// is written once, a row continuing a service has no name. Without
+// `complete` (the scenery's other frequencies are not known) a last row
+// says so: kFrequenciesNotRead.
+std::vector<std::pair<std::string, std::string>> FrequencyRows(const AirportEntry& airport, bool complete = true);
+inline constexpr const char* kFrequenciesNotRead = "OTHER FREQS NOT READ";
 
 // "VAR 13.1\xB0 W" from a variation in degrees, east positive, to one
 // decimal (halves to even); "VAR 0.0\xB0" without a side.

@@ -35,6 +35,9 @@ struct ChartScene {
     // What lies over the picture and must be kept clear (the window's
     // controls): none for a picture of its own (an export, a printed page).
     std::span<const PixelRect> Controls = {};
+    // Whether Airport.OtherFrequencies is all the scenery has beyond the
+    // database's frequency fields.
+    bool AllFrequencies = true;
 };
 
 // Airspace at zoom levels 1-12, parking and taxiways at 13-20, runways and

@@ -50,7 +50,7 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
     for (const PixelRect& c : scene.Controls)
         placer.AddObstacle(BoxQuad({c.Left + c.Width / 2, c.Top + c.Height / 2}, c.Width, c.Height, 0),
                            kControlObstacle);
-    const DiagramFurniture furniture(airport, scene.Grid, frame);
+    const DiagramFurniture furniture(airport, scene.Grid, scene.AllFrequencies, frame);
 
     if (view.ZoomLevel <= 12 && scene.Layers.Airspace && scene.AirspaceCount > 0)
         DrawDiagramAirspaces(scene.Airspaces, scene.AirspaceCount, frame);

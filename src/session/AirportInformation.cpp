@@ -7,6 +7,7 @@
 #include <numbers>
 #include <set>
 
+#include "bgl/FrequencyText.h"
 #include "chart/ChartLayers.h"
 #include "common/Text1252.h"
 
@@ -120,6 +121,11 @@ std::vector<InformationRow> AirportInformation(const AirportEntry& airport) {
             rows.push_back({service, *mhz, false});
             anyFrequency = true;
         }
+    // Then the scenery's others the database has no field for.
+    for (const ComFrequency& other : airport.OtherFrequencies) {
+        rows.push_back({ComServiceName(other.Type), other.Mhz, false});
+        anyFrequency = true;
+    }
     if (!anyFrequency) rows.push_back({"None", "", false});
 
     heading("Runways");

@@ -64,6 +64,10 @@ struct CatalogueState {
 // The airport GET AIRPORT made current and the airspaces around it.
 struct CurrentAirportState {
     AirportEntry CurrentAirport;
+    // Whether CurrentAirport.OtherFrequencies is all the scenery has beyond
+    // the database's fields: false when GET AIRPORT found no frequencies
+    // file of this database (one written by an older program, or lost).
+    bool OtherFrequenciesKnown = true;
     std::vector<AirspaceRecord> Airspaces;
     int32_t AirspaceCount = 0;
 };

@@ -17,7 +17,8 @@ inline chart::LayerSwitches LayerSwitchesOf(const DisplayOptions& options) {
 
 inline chart::ChartScene SceneOf(const CurrentAirportState& airport, const MagVarGrid& grid,
                                  const DisplayOptions& options) {
-    return {airport.CurrentAirport, airport.Airspaces, airport.AirspaceCount, grid, LayerSwitchesOf(options)};
+    return {airport.CurrentAirport, airport.Airspaces, airport.AirspaceCount, grid, LayerSwitchesOf(options), {},
+            airport.OtherFrequenciesKnown};
 }
 
 inline chart::AircraftMark MarkOf(const simlink::LiveAircraft& aircraft) {

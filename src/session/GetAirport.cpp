@@ -2,6 +2,7 @@
 #include "session/GetAirport.h"
 
 #include "airportdb/AirportDbBuild.h"
+#include "airportdb/AirportFrequencies.h"
 #include "airportdb/AirportList.h"
 #include "airspace/AirspaceCollection.h"
 
@@ -21,13 +22,20 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
         if (index < state.AirportDbFile.Starts.size()) {
             std::optional<AirportEntry> whole = ReadAirportDbRecord(state.AirportDbFile, index, *match);
             if (whole) {
+                // The frequencies the database has no field for, from the file beside it.
+                std::optional<std::vector<ComFrequency>> others = ReadOtherFrequencies(
+                    state.AirportDbFile.Length, state.AirportCount, int32_t(index), whole->Ident);
+                state.OtherFrequenciesKnown = others.has_value();
+                if (others) whole->OtherFrequencies = std::move(*others);
                 state.CurrentAirport = std::move(*whole);
                 outcome.Found = true;
             } else {
                 outcome.DatabaseChanged = true;
             }
         } else {
+            // Decoded whole in this run: its frequencies are all there.
             state.CurrentAirport = *match;
+            state.OtherFrequenciesKnown = true;
             outcome.Found = true;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportFrequencies.h"
 #include "airportdb/AirportList.h"
 #include "common/Text1252.h"
 #include "platform/FileSystem.h"
@@ -22,6 +23,7 @@ namespace {
 void RemoveStaleTemporaryFiles() {
     platform::RemoveStaleStagingFiles(kAirportDbFileName);
     platform::RemoveStaleStagingFiles(kSettingsFileName);
+    platform::RemoveStaleStagingFiles(kFrequenciesFileName);
 }
 
 void Finish(CatalogueState& state, ScanUi& ui) {
@@ -174,7 +176,8 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
         // Each airport is written as it is joined and keeps only its head,
         // as a database read at start-up does. A folder that takes no file
         // is known before the decoding: the airports are then kept whole
-        // and decoded only once.
+        // and decoded only once. The frequencies the database has no field
+        // for go to the frequencies file beside it.
         AirportDbFileStream stream;
         streamed = stream.Open();
         Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, ui, workers,
@@ -188,6 +191,12 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
             ui.SetStatus(kUpdatingSettingsStatus);
             countWritten = settings.Stage(state.AirportCount, settingsReason);
         });
+        // Not written, the database's airports show what the database holds
+        // (GET AIRPORT finds no file of this database), and say so.
+        std::string unused;
+        if (written)
+            WriteFrequenciesFile(state.AirportDbFile.Length, state.AirportCount, stream.TakeOtherFrequencies(), unused);
+        else platform::RemoveFile(kFrequenciesFileName);
     }
     if (written) countWritten = countWritten && settings.Commit(settingsReason);
     if (!written && streamed) DecodeWholeAgain(state, workers);

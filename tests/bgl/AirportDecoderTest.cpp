@@ -87,6 +87,8 @@ TEST(AirportDecoder, DecodesAWholeAirport) {
     EXPECT_EQ(a.FreqApproach, "126.35");
     EXPECT_EQ(a.FreqDeparture, "127.05");
     EXPECT_EQ(a.FreqCenter, "132.8");
+    // The ones without a field left, in the scenery's order, for the frequencies file.
+    EXPECT_EQ(a.OtherFrequencies, (std::vector<ComFrequency>{{6, "119.1"}, {3, "122.1"}, {11, "133.1"}}));
     ASSERT_EQ(a.RunwayCount, 1);
     ASSERT_EQ(a.Runways.size(), 2u);
     EXPECT_EQ(a.Runways[1], RunwayRecord{});

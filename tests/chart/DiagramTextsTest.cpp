@@ -51,9 +51,23 @@ TEST(DiagramTexts, TheTitleBlocksLines) {
     a.FreqAtis = "118.55";
     a.FreqDeparture = "124";
     const std::vector<std::pair<std::string, std::string>> rows = FrequencyRows(a);
-    const std::vector<std::pair<std::string, std::string>> expected = {
+    std::vector<std::pair<std::string, std::string>> expected = {
         {"ATIS", "118.55"}, {"TWR", "120.3"}, {"DEP CON", "124"}, {"CTR", "134.2"}};
     EXPECT_EQ(rows, expected);
+    // The scenery's others beside their service, two a row, a repeated one
+    // once, then the services without a field; and a row saying when the
+    // others are not known.
+    a.OtherFrequencies = {{3, "122.95"}, {9, "125.1"}, {9, "124"}, {9, "126.8"}, {2, "122.9"}, {6, "119.1"}};
+    EXPECT_EQ(FrequencyRows(a), (std::vector<std::pair<std::string, std::string>>{{"ATIS", "118.55"},
+                                                                                {"TWR", "120.3  119.1"},
+                                                                                {"DEP CON", "124  125.1"},
+                                                                                {"", "126.8"},
+                                                                                {"CTR", "134.2"},
+                                                                                {"MULTICOM", "122.9"},
+                                                                                {"UNICOM", "122.95"}}));
+    a.OtherFrequencies.clear();
+    expected.push_back({kFrequenciesNotRead, ""});
+    EXPECT_EQ(FrequencyRows(a, /*complete=*/false), expected);
 
     const auto width = [](const std::string& t) { return double(t.size()); };
     EXPECT_EQ(WrapWords("SYRACUSE HANCOCK INTERNATIONAL AIRPORT", 20, width),

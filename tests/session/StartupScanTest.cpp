@@ -20,6 +20,7 @@
 #include "../UnreadableFile.h"
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportFrequencies.h"
 #include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
 #include "platform/StagingName.h"
@@ -428,6 +429,75 @@ TEST_F(StartupScan, SceneryCfgThatCannotBeReadLeavesTheDatabaseFileAsItIs) {
     }
 }
 
+// The scenery's frequencies beyond the database's fields (a second tower
+// and approach frequency, UNICOM) go to the frequencies file, and the
+// database file keeps the bytes it has without them. GET AIRPORT takes them
+// from the file of this database only; without one it says they are not
+// known.
+TEST_F(StartupScan, FrequenciesTheDatabaseHasNoFieldForComeFromTheFileBesideIt) {
+    const auto world = [&](bool extra) {
+        std::vector<mk::Airport> airports{Airport("KAAA", 10, 20), Airport("KBBB", 11, 21), Airport("KCCC", 12, 22)};
+        for (mk::Airport& a : airports) {
+            a.Records.push_back(mk::ComRecord(6, mk::FrequencyWord(118.3)));
+            a.Records.push_back(mk::ComRecord(8, mk::FrequencyWord(120.5)));
+        }
+        if (extra)
+            for (const auto& [type, mhz] : {std::pair{6, 119.1}, {3, 122.95}, {8, 124.6}})
+                airports[1].Records.push_back(mk::ComRecord(type, mk::FrequencyWord(mhz)));
+        mk::Area area = AreaOf("Airport and Facilities Data", "Scenery\\World");
+        area.Files = {{"AP.BGL", FacilityFile(std::move(airports))}};
+        mk::SimFolder folder;
+        folder.Areas = {area};
+        ASSERT_TRUE(mk::WriteSimFolder(sim_, folder));
+    };
+    const auto scan = [&] {
+        state_ = std::make_unique<AppState>();
+        state_->FsVersion = 1;
+        state_->FsPath = "C:\\Program Files\\Microsoft Games\\FS2002";
+        state_->AirportCount = 3;
+        RecordingUi ui;
+        EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_TRUE(Get_Airport(*state_, ui, "KBBB (KBBB FIELD)").Found);
+    };
+    const std::vector<ComFrequency> others{{6, "119.1"}, {3, "122.95"}, {8, "124.6"}};
+
+    world(false);
+    Settings(0);
+    scan();
+    const mk::Bytes plain = test::ReadBytes(kAirportDbFileName);
+    EXPECT_TRUE(state_->CurrentAirport.OtherFrequencies.empty());
+    EXPECT_TRUE(state_->OtherFrequenciesKnown);
+
+    fs::remove(kAirportDbFileName);
+    world(true);
+    Settings(0);
+    scan();  // builds
+    EXPECT_EQ(test::ReadBytes(kAirportDbFileName), plain) << "the database file's bytes stay";
+    EXPECT_EQ(state_->CurrentAirport.FreqTower, "118.3");
+    EXPECT_EQ(state_->CurrentAirport.OtherFrequencies, others);
+    EXPECT_TRUE(state_->OtherFrequenciesKnown);
+    const mk::Bytes listed = test::ReadBytes(kFrequenciesFileName);
+    EXPECT_LT(listed.size(), 100u) << "only the airport with others is listed";
+
+    scan();  // reads the database, then the frequencies file at GET AIRPORT
+    EXPECT_EQ(state_->CurrentAirport.OtherFrequencies, others);
+    EXPECT_TRUE(state_->OtherFrequenciesKnown);
+
+    // A file of another database, a damaged one, none: not known.
+    mk::Bytes other = listed;
+    other[8] ^= 1;  // another database length
+    for (const std::optional<mk::Bytes>& file :
+         {std::optional<mk::Bytes>(other), std::optional<mk::Bytes>(mk::Bytes(listed.begin(), listed.end() - 1)),
+          std::optional<mk::Bytes>()}) {
+        fs::remove(kFrequenciesFileName);
+        if (file) test::WriteBytes(kFrequenciesFileName, *file);
+        scan();
+        EXPECT_TRUE(state_->CurrentAirport.OtherFrequencies.empty());
+        EXPECT_FALSE(state_->OtherFrequenciesKnown);
+        EXPECT_EQ(state_->CurrentAirport.FreqApproach, "120.5") << "what the database holds";
+    }
+}
+
 // GET AIRPORT reads the chosen entry again from the file: a copy of the same
 // file serves; when the file no longer holds that entry at its place, the
 // user is told, nothing is made current (not even the airport shown last)
@@ -733,7 +803,9 @@ TEST_F(StartupScan, ABuildKilledBeforeItsRenamesLeavesTheFilesAsTheyWere) {
     EXPECT_TRUE(ui.Said("This is the first time you run this program."));
     EXPECT_FALSE(ui.Saw("Database File damaged, rebuilding..."));
     EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    // The settings, the database and its frequencies file; nothing staged.
+    EXPECT_TRUE(fs::exists(kFrequenciesFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
 }
 
 // The count a build stores changes only the count's bytes of the settings
