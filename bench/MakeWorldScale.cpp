@@ -25,6 +25,12 @@ Airport MakeAirport(int i) {
     a.Records.push_back(NameRecord("World Field " + std::to_string(i)));
     a.Records.push_back(ComRecord(6, FrequencyWord(118.1 + (i % 50) * 0.025)));
     a.Records.push_back(ComRecord(1, FrequencyWord(127.25)));
+    // Frequencies the database has no field for, as real scenery has them:
+    // UNICOM at one airport in three, a second and third approach frequency
+    // at one in ten.
+    if (i % 3 == 0) a.Records.push_back(ComRecord(3, FrequencyWord(122.8)));
+    if (i % 10 == 0)
+        for (const double mhz : {119.05, 127.15, 124.35}) a.Records.push_back(ComRecord(8, FrequencyWord(mhz)));
     const int runways = 1 + i % 3;
     for (int r = 0; r < runways; ++r) {
         RunwaySpec runway;

@@ -68,13 +68,18 @@ void DrawDiagramRunways(const AirportEntry& airport, DiagramFrame& frame) {
         size.Avoid = kRunwayObstacle | kFurnitureObstacle;
         size.Rank = -band->LengthPx;  // the longest runway's first
         const TextExtent box = LabelSize(frame.Surface, size);
-        // Beside the runway only where the runway is longer than the text.
-        if (box.Width > 0.9 * band->LengthPx) continue;
+        // Beside the part of the runway in the picture, so that the size
+        // stays at the closest zooms, and only where that part is longer
+        // than the text.
+        double t0 = 0, t1 = 0;
+        if (!ClipSegment(band->Primary, band->Secondary, frame.Area, t0, t1)) continue;
+        const double seen = (t1 - t0) * band->LengthPx;
+        if (box.Width > 0.9 * seen) continue;
         const double angle = UprightAngle(AngleOf(band->Along));
         const double off = band->HalfWidthPx + kSizeGap + kLabelGap + box.Height / 2;
         for (const double t : {0.5, 0.3, 0.7})
             for (const double side : {1.0, -1.0}) {
-                const PointF middle = Plus(band->Primary, band->Along, t * band->LengthPx);
+                const PointF middle = Plus(band->Primary, band->Along, (t0 + t * (t1 - t0)) * band->LengthPx);
                 size.Spots.push_back({Plus(middle, band->Across, side * off), angle});
             }
         frame.Labels.push_back(std::move(size));

@@ -279,8 +279,10 @@ TEST(DiagramTaxiways, LettersStandUprightAtEveryAngle) {
 // A taxiway longer than the picture at the closest zooms, its middle out of
 // sight: its name is still placed, on the part that is seen.
 TEST(DiagramTaxiways, NamesStayAtEveryZoomWhereTheTaxiwayIsDrawn) {
-    // The view centred between the two, 300 feet from their start.
+    // The view centred between the two, 300 feet from their start; a runway
+    // of 9,000 feet from the same place, its middle far away too.
     const AirportEntry a = TwoTaxiways(90, 6000, "B", "BRAVO", 50);
+    const AirportEntry runway = WithRunways({Runway("9", "27", 50, 10, 50, 10.0384, 9000, 100)}, 50, 10);
     const double lat = 50 + 25 / kFeetPerDegree;
     const double lon = 10 + 300 / (kFeetPerDegree * std::cos(50 * 3.14159265358979323846 / 180));
     for (const int16_t zoom : {int16_t(15), int16_t(17), int16_t(18), int16_t(20)}) {
@@ -292,6 +294,9 @@ TEST(DiagramTaxiways, NamesStayAtEveryZoomWhereTheTaxiwayIsDrawn) {
         EXPECT_EQ(CountOf(texts, "B"), 1);
         EXPECT_EQ(CountOf(texts, "BRAVO"), 1);
         test::ExpectTextsApartUprightAndInside(s, 800, 600, "close");
+        const ChartView along = ViewOn(50, lon, view.RightLon - view.LeftLon, view.TopLat - view.BottomLat, 800, 600,
+                                       zoom);
+        EXPECT_EQ(CountOf(TextsOf(Draw(runway, along)), RunwaySizeText(runway.Runways[0])), 1);
     }
 }
 
