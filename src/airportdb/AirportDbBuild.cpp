@@ -285,7 +285,7 @@ EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports
         // Kept aside before the entry becomes its head.
         if (!entry.OtherFrequencies.empty())
             records.Others.push_back(
-                {int32_t(&entry - airports.data()), entry.Ident, std::move(entry.OtherFrequencies)});
+                {int32_t(&entry - airports.data()), entry.Ident, entry.OtherFrequencies.Take()});
         if (!records.TooLarge) {
             if (!AirportDbEncoder::Fits(entry)) {
                 records.TooLarge = true;

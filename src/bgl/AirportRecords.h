@@ -8,6 +8,8 @@
 // count elements, and an empty list is an absent (empty) vector.
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -72,6 +74,47 @@ struct ComFrequency {
     bool operator==(const ComFrequency&) const = default;
 };
 
+// An airport's other frequencies: a list that costs one pointer while it
+// is empty, as it is for the thousands of airports' heads the chooser holds.
+class ComFrequencyList {
+public:
+    ComFrequencyList() = default;
+    ComFrequencyList(std::vector<ComFrequency> list)  // NOLINT: a list is one
+        : list_(list.empty() ? nullptr : std::make_unique<std::vector<ComFrequency>>(std::move(list))) {}
+    ComFrequencyList(std::initializer_list<ComFrequency> list) : ComFrequencyList(std::vector<ComFrequency>(list)) {}
+    ComFrequencyList(const ComFrequencyList& other) : ComFrequencyList(other.List()) {}
+    ComFrequencyList(ComFrequencyList&&) noexcept = default;
+    ComFrequencyList& operator=(const ComFrequencyList& other) {
+        if (this != &other) *this = ComFrequencyList(other);
+        return *this;
+    }
+    ComFrequencyList& operator=(ComFrequencyList&&) noexcept = default;
+
+    const std::vector<ComFrequency>& List() const {
+        static const std::vector<ComFrequency> none;
+        return list_ ? *list_ : none;
+    }
+    bool empty() const { return !list_; }
+    size_t size() const { return List().size(); }
+    auto begin() const { return List().begin(); }
+    auto end() const { return List().end(); }
+    void push_back(ComFrequency frequency) {
+        if (!list_) list_ = std::make_unique<std::vector<ComFrequency>>();
+        list_->push_back(std::move(frequency));
+    }
+    void clear() { list_.reset(); }
+    // The list, leaving this one empty.
+    std::vector<ComFrequency> Take() {
+        std::vector<ComFrequency> out = list_ ? std::move(*list_) : std::vector<ComFrequency>{};
+        list_.reset();
+        return out;
+    }
+    friend bool operator==(const ComFrequencyList& a, const ComFrequencyList& b) { return a.List() == b.List(); }
+
+private:
+    std::unique_ptr<std::vector<ComFrequency>> list_;
+};
+
 struct AirportEntry {
     std::string Ident;
     std::string Name;
@@ -96,7 +139,7 @@ struct AirportEntry {
     int32_t TaxiPathCount = 0;
     // Not a field of the database record: in the scenery's order, from the
     // decoding or from the frequencies file.
-    std::vector<ComFrequency> OtherFrequencies;
+    ComFrequencyList OtherFrequencies;
     bool operator==(const AirportEntry&) const = default;
 };
 
