@@ -25,6 +25,7 @@
 
 #include "WindowTestSupport.h"
 #include "airportdb/AirportDbFile.h"
+#include "chart/ChartControls.h"
 #include "chart/ChartView.h"
 #include "qt_desktop/AboutWindow.h"
 #include "qt_desktop/AirportChooserWindow.h"
@@ -96,6 +97,15 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
     EXPECT_EQ(chart.ZoomInButton()->geometry(), QRect(8, 192, 73, 25));
     EXPECT_EQ(chart.CenterButton()->geometry(), QRect(96, 192, 73, 25));
     EXPECT_EQ(chart.ZoomOutButton()->geometry(), QRect(184, 192, 73, 25));
+    // Where the Diagram keeps clear of them: the same places, on the canvas
+    // the chart is drawn on; the menu bar above it.
+    const QWidget* controls[] = {chart.Altimeter(), chart.ZoomInButton(), chart.CenterButton(), chart.ZoomOutButton()};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        const chart::PixelRect& r = chart::kChartWindowControls[i];
+        EXPECT_EQ(controls[i]->parentWidget(), chart.Canvas());
+        EXPECT_EQ(QRectF(controls[i]->geometry()), QRectF(r.Left, r.Top, r.Width, r.Height));
+    }
+    EXPECT_LE(chart.menuBar()->geometry().bottom(), chart.Canvas()->geometry().top());
     EXPECT_EQ(chart.ZoomInButton()->nextInFocusChain(), chart.CenterButton());
     EXPECT_EQ(chart.CenterButton()->nextInFocusChain(), chart.ZoomOutButton());
     std::vector<std::string> menus;

@@ -12,6 +12,7 @@
 
 #include "WindowTestSupport.h"
 #include "airportdb/AirportDbFile.h"
+#include "chart/ChartControls.h"
 #include "chart/ChartView.h"
 #include "session/Messages.h"
 #include "simlink/LiveAircraft.h"
@@ -120,6 +121,16 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
             EXPECT_EQ(r.top, p.Expected.top) << p.Id;
             EXPECT_EQ(r.right, p.Expected.right) << p.Id;
             EXPECT_EQ(r.bottom, p.Expected.bottom) << p.Id;
+        }
+        // Where the Diagram keeps clear of them: the same table.
+        const int ids[] = {ChartWindow::kLabel1, ChartWindow::kCommand2, ChartWindow::kCommand3, ChartWindow::kCommand4};
+        for (size_t i = 0; i < std::size(ids); ++i) {
+            const RECT r = ControlPlace(chart.Handle(), ids[i]);
+            const chart::PixelRect& c = chart::kChartWindowControls[i];
+            EXPECT_EQ(r.left, LONG(c.Left)) << ids[i];
+            EXPECT_EQ(r.top, LONG(c.Top)) << ids[i];
+            EXPECT_EQ(r.right - r.left, LONG(c.Width)) << ids[i];
+            EXPECT_EQ(r.bottom - r.top, LONG(c.Height)) << ids[i];
         }
     }
     EXPECT_EQ(chart.ControlText(ChartWindow::kCommand2), "Zoom in");
