@@ -127,9 +127,20 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
     if (const std::string elevation = ElevationText(airport); !elevation.empty())
         head.push_back({elevation, {}, kLabelText});
     std::vector<Row> full = head;
-    for (const auto& [service, frequency] : FrequencyRows(airport, allFrequencies)) full.push_back({service, frequency, kLabelText});
+    for (const auto& [service, frequency] : FrequencyRows(airport, allFrequencies))
+        full.push_back({service, frequency, kLabelText});
     const double right = area.Width - kMargin;
     Layout layout{area, frame.Controls, {}};
+    // The identifier's place is kept first; the arrow and the scale come
+    // next, and the title grows into what they leave.
+    std::optional<Block> ident;
+    if (!airport.Ident.empty()) {
+        Block block = RowBlock(surface, {head.front()}, right, kMargin);
+        if (layout.Fits(block)) {
+            ident = block;
+            layout.Placed.push_back(block);
+        }
+    }
 
     // The north arrow and the variation at the airport's reference point, bottom right.
     {
@@ -173,11 +184,13 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
         above.Top = (north_ ? north_->Top - kBlockGap : area.Height - kMargin) - block.Height;
         if (layout.RaiseToFit(beside)) scale_ = std::move(beside);
         else if (layout.RaiseToFit(above)) scale_ = std::move(above);
+        if (scale_) layout.Placed.push_back(*scale_);
     }
 
-    // Placed last: where the controls leave little room, the north arrow and
-    // the scale keep theirs and the title gives up its frequencies, then all
-    // but the identifier.
+    // Where the controls leave little room, the north arrow and the scale
+    // keep theirs and the title gives up its frequencies, then all but the
+    // identifier.
+    if (ident) layout.Placed.erase(layout.Placed.begin());
     for (const std::vector<Row>* rows : {&full, &head}) {
         Block block = RowBlock(surface, *rows, right, kMargin);
         if (layout.Fits(block) && block.Width <= 0.5 * area.Width && block.Height <= 0.6 * area.Height) {
@@ -185,10 +198,7 @@ DiagramFurniture::DiagramFurniture(const AirportEntry& airport, const MagVarGrid
             break;
         }
     }
-    if (!title_ && !airport.Ident.empty()) {
-        Block block = RowBlock(surface, {head.front()}, right, kMargin);
-        if (layout.Fits(block)) title_ = std::move(block);
-    }
+    if (!title_) title_ = std::move(ident);
 
     for (const std::optional<Block>* block : {&title_, &north_, &scale_})
         if (*block) frame.Placer.AddObstacle(QuadOf(**block), kFurnitureObstacle);
