@@ -227,14 +227,15 @@ TEST(DemoChart, DiagramLabelsNeverMeetOnTheDemoAirports) {
     ASSERT_NE(Run_Startup_Scan(*state, ui), ScanOutcome::SceneryUnreadable);
     const std::vector<std::string> items = ui.Items;
     ASSERT_EQ(items.size(), 4u);
-    int taxiwayLabels = 0;
+    int taxiwayLabels = 0, closeLabels = 0;
     for (const std::string& item : items) {
         ASSERT_NE(Run_Startup_Scan(*state, ui), ScanOutcome::SceneryUnreadable);
         ASSERT_TRUE(Get_Airport(*state, ui, item).Found) << item;
         const std::vector<TaxiwayRun> runs = FindTaxiwayRuns(state->CurrentAirport);
         for (const ChartStyle style : {ChartStyle::Diagram, ChartStyle::DiagramDark}) {
             state->ChartStyle = style;
-            for (const int16_t zoom : {int16_t(9), int16_t(11), int16_t(13), int16_t(14), int16_t(15), int16_t(16)}) {
+            for (const int16_t zoom : {int16_t(9), int16_t(11), int16_t(13), int16_t(14), int16_t(15), int16_t(16),
+                                       int16_t(17), int16_t(18)}) {
                 ChartView view;
                 RecordingSurface surface(PictureSize{800, 600});
                 simlink::LiveAircraft aircraft;
@@ -256,11 +257,13 @@ TEST(DemoChart, DiagramLabelsNeverMeetOnTheDemoAirports) {
                     for (const TaxiwayRun& other : runs) runsOfName += other.Kind == 0 && other.Name == run.Name;
                     EXPECT_LE(named, runsOfName) << where << ": " << run.Name;
                     if (style == ChartStyle::Diagram && zoom == 15) taxiwayLabels += named > 0;
+                    if (style == ChartStyle::Diagram && zoom == 17) closeLabels += named > 0;
                 }
             }
         }
     }
     EXPECT_GT(taxiwayLabels, 10) << "KSYR's taxiways are named at zoom 15";
+    EXPECT_GE(closeLabels, 6) << "and still at zoom 17, where most runs are longer than the picture";
 }
 
 // The window's controls lie over its chart at fixed places: in every window
