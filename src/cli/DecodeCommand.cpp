@@ -8,6 +8,7 @@
 
 #include "bgl/AirportDecoder.h"
 #include "bgl/BglHeader.h"
+#include "bgl/FrequencyText.h"
 #include "common/Numbers.h"
 #include "platform/FileSystem.h"
 
@@ -45,6 +46,9 @@ void PrintAirport(const AirportEntry& a, std::ostream& out) {
     PrintFrequency("Departure", a.FreqDeparture, out);
     PrintFrequency("Approach", a.FreqApproach, out);
     PrintFrequency("Center", a.FreqCenter, out);
+    // The frequencies the database has no field for (its frequencies file keeps them).
+    for (const ComFrequency& other : a.OtherFrequencies)
+        PrintFrequency(ComServiceName(other.Type).c_str(), other.Mhz, out);
     for (int32_t i = 0; i < a.RunwayCount; ++i) {
         const RunwayRecord& r = a.Runways[static_cast<size_t>(i)];
         out << "  Runway " << r.PrimaryDesignator << '/' << r.SecondaryDesignator << "  " << r.LengthFt << " x "
