@@ -320,7 +320,9 @@ TEST(DemoChart, TheDiagramKeepsClearOfTheWindowsControls) {
                 RecordingSurface picture(PictureSize{271, 228});
                 chart.DrawOn(picture, view);
                 for (const test::DrawnText& t : test::DrawnTexts(picture))
-                    if (t.Text == "N" && t.Font == kDesignatorText) EXPECT_GT(t.Centre.Y, 180) << where;
+                    if (t.Text == "N" && t.Font == kDesignatorText) {
+                        EXPECT_GT(t.Centre.Y, 180) << where;
+                    }
             }
     }
 }

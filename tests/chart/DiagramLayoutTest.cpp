@@ -257,8 +257,9 @@ TEST(DiagramTaxiways, LettersStandUprightAtEveryAngle) {
         const AirportEntry a = TwoTaxiways(course, 1500, "C", "ALPHA");
         const ChartView view = ViewOn(50, 10, 0.03, 0.0225, 800, 600, 15);
         const RecordingSurface s = Draw(a, view);
-        const PointF from = GeoToPixelF(view, a.TaxiPoints[2].Latitude, a.TaxiPoints[2].Longitude);
-        const PointF to = GeoToPixelF(view, a.TaxiPoints[3].Latitude, a.TaxiPoints[3].Longitude);
+        const DiagramProjection map = DiagramProjectionOf(view);
+        const PointF from = map.ToPixel(a.TaxiPoints[2].Latitude, a.TaxiPoints[2].Longitude);
+        const PointF to = map.ToPixel(a.TaxiPoints[3].Latitude, a.TaxiPoints[3].Longitude);
         const PointF drawn{to.X - from.X, to.Y - from.Y};
         int names = 0;
         for (const test::DrawnText& t : DrawnTexts(s)) {

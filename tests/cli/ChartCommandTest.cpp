@@ -292,7 +292,7 @@ TEST_F(ChartCommand, TheDiagramInEveryFormat) {
 // the window, is written under it.
 TEST_F(ChartCommand, AnSvgHoldsOneDrawing) {
     for (const char* style : {"classic", "diagram"})
-        for (const char* zoom : {"9", "13", "15"}) {
+        for (const char* zoom : {"9", "11", "13"}) {
             SCOPED_TRACE(std::string(style) + " zoom " + zoom);
             const Outcome run = Qmr("chart " + std::string(kItem) + " --size 400x300 --out one.svg --style " + style +
                                     " --zoom " + zoom);
