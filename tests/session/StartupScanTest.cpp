@@ -444,8 +444,9 @@ TEST_F(StartupScan, FrequenciesTheDatabaseHasNoFieldForComeFromTheFileBesideIt) 
         if (extra)
             for (const auto& [type, mhz] : {std::pair{6, 119.1}, {3, 122.95}, {8, 124.6}})
                 airports[1].Records.push_back(mk::ComRecord(type, mk::FrequencyWord(mhz)));
+        // Two files, decoded side by side: the records' indices are the database's.
         mk::Area area = AreaOf("Airport and Facilities Data", "Scenery\\World");
-        area.Files = {{"AP.BGL", FacilityFile(std::move(airports))}};
+        area.Files = {{"AP1.BGL", FacilityFile({airports[0]})}, {"AP2.BGL", FacilityFile({airports[1], airports[2]})}};
         mk::SimFolder folder;
         folder.Areas = {area};
         ASSERT_TRUE(mk::WriteSimFolder(sim_, folder));
@@ -455,6 +456,7 @@ TEST_F(StartupScan, FrequenciesTheDatabaseHasNoFieldForComeFromTheFileBesideIt) 
         state_->FsVersion = 1;
         state_->FsPath = "C:\\Program Files\\Microsoft Games\\FS2002";
         state_->AirportCount = 3;
+        state_->DecodeWorkers = 4;
         RecordingUi ui;
         EXPECT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
         EXPECT_TRUE(Get_Airport(*state_, ui, "KBBB (KBBB FIELD)").Found);
