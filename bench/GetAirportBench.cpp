@@ -113,6 +113,7 @@ void GetAirport(benchmark::State& bench, const Folder* folder) {
     for (auto _ : bench) {
         state->AirportDb = {entry, qmr::AirportEntry{}};
         state->AirportCount = 1;
+        state->AirportDbHeads = qmr::AirportHeadsOf(state->AirportDb, 1);
         const auto outcome = qmr::Get_Airport(*state, ui, std::string("KBEN (BENCH)"));
         benchmark::DoNotOptimize(outcome);
     }

@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         records.push_back(qmr::DecodeAirportRecord(*image, i));
         const qmr::AirportEntry head = qmr::DecodeAirportHead(*image, i);
         if (head.Ident != (*db)[i].Ident || head.Name != (*db)[i].Name || head.FreqAtis != (*db)[i].FreqAtis) std::abort();
-        const qmr::AirportEntry& streamed = pieces->Heads[i];
-        if (streamed.Ident != head.Ident || streamed.Name != head.Name || streamed.FreqAtis != head.FreqAtis) std::abort();
+        if (!pieces->Heads.Matches(i, (*db)[i])) std::abort();
         const size_t end = i + 1 < image->Starts.size() ? image->Starts[i + 1] : bytes.size();
         if (!qmr::DecodeOneAirportRecord(bytes.data() + image->Starts[i], end - image->Starts[i])) std::abort();
     }

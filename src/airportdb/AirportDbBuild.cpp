@@ -358,7 +358,7 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected) {
         // As long a file as any whole-file read takes, and no longer.
         if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
         auto read = CheckAirportDbPieces(
-            reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 20,
+            reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 18,
             expected);
         if (!read || read->Heads.size() == read->Image.Starts.size()) return read;
         expected = static_cast<int32_t>(read->Image.Starts.size() - 1);
@@ -366,7 +366,7 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected) {
     return std::nullopt;  // it grew again meanwhile
 }
 
-std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head) {
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportHeads& heads) {
     if (index >= image.Starts.size()) return std::nullopt;
     if (!image.Bytes.empty()) return DecodeAirportRecord(image, index);
     // The record's bytes are those up to the next record's start, in a file
@@ -384,7 +384,7 @@ std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, siz
     }
     if (!reader.ReadAt(start, bytes.data(), size)) return std::nullopt;
     auto entry = DecodeOneAirportRecord(bytes.data(), size);
-    if (!entry || !SameAirportHead(*entry, head)) return std::nullopt;
+    if (!entry || !heads.Matches(index, *entry)) return std::nullopt;
     return entry;
 }
 

@@ -124,10 +124,10 @@ private:
 // Nothing when it cannot be read or is damaged.
 std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected);
 
-// Record `index` of a checked database whole, whose head the list holds:
-// from the image's bytes when it holds them, else read again from the file.
-// Nothing when the file no longer holds a sound record with that same head
-// there (it was changed meanwhile).
-std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportEntry& head);
+// Record `index` of a checked database whole, whose head is `heads`'s
+// `index`: from the image's bytes when it holds them, else read again from
+// the file. Nothing when the file no longer holds a sound record with that
+// same head there (it was changed meanwhile: AirportHeads::Matches).
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportHeads& heads);
 
 }  // namespace qmr

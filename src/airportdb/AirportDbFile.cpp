@@ -2,6 +2,7 @@
 #include "airportdb/AirportDbFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -127,6 +128,71 @@ bool ListHeaderFits(uint16_t dimensions, int32_t count, int32_t lower, uint64_t 
            static_cast<uint64_t>(count) <= rest / minimum;
 }
 
+// The bytes every element of a list of T takes when its layout has a
+// fixed size (no text in it), else 0.
+struct FixedBytes {
+    size_t Bytes = 0;
+    bool Fixed = true;
+    void Field(const char*, const std::string&) { Fixed = false; }
+    void Field(const char*, double) { Bytes += 8; }
+    void Field(const char*, int32_t) { Bytes += 4; }
+    void Field(const char*, int16_t) { Bytes += 2; }
+    template <typename T>
+    void List(const char*, const std::vector<T>&, int32_t) {
+        Fixed = false;
+    }
+};
+
+template <typename T>
+size_t FixedBytesOf() {
+    const T empty{};
+    FixedBytes fixed;
+    VisitFields(empty, fixed);
+    return fixed.Fixed ? fixed.Bytes : 0;
+}
+
+// An element's layout as steps, in order: fixed-size fields, then a text
+// or nothing. A list of them is checked step by step, not field by field.
+struct LayoutStep {
+    size_t Fixed = 0;
+    bool Text = false;
+};
+struct Layout {
+    std::vector<LayoutStep> Steps;
+    void Fixed(size_t n) {
+        if (Steps.empty() || Steps.back().Text) Steps.push_back({});
+        Steps.back().Fixed += n;
+    }
+    void Field(const char*, const std::string&) {
+        if (Steps.empty() || Steps.back().Text) Steps.push_back({});
+        Steps.back().Text = true;
+    }
+    void Field(const char*, double) { Fixed(8); }
+    void Field(const char*, int32_t) { Fixed(4); }
+    void Field(const char*, int16_t) { Fixed(2); }
+    template <typename T>
+    void List(const char*, const std::vector<T>&, int32_t) {}
+};
+
+template <typename T>
+std::vector<LayoutStep> LayoutOf() {
+    const T empty{};
+    Layout layout;
+    VisitFields(empty, layout);
+    return layout.Steps;
+}
+
+// The 16-bit little-endian number at `p`.
+inline size_t U16At(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    } else {
+        return size_t{p[0]} | size_t{p[1]} << 8;
+    }
+}
+
 template <typename T>
 size_t MinimumBytesOf() {
     const T empty{};
@@ -195,7 +261,7 @@ struct Checker : ByteReader {
     template <typename T>
     void List(const char*, std::vector<T>&, int32_t) {
         static const size_t minimum = MinimumBytesOf<T>();
-        if (depth_ == 0) EntryListLengths.push_back(0);
+        EntryListLengths.push_back(0);
         const uint16_t dimensions = U16();
         if (dimensions == 0) return;
         const int32_t count = I32();
@@ -205,18 +271,43 @@ struct Checker : ByteReader {
             Failed = Malformed = true;
             return;
         }
-        if (depth_ == 0) EntryListLengths.back() = static_cast<size_t>(count);
-        ++depth_;
-        T scratch{};
-        for (int32_t i = 0; i < count; ++i) {
-            VisitFields(scratch, *this);
-            if (Failed) break;
+        EntryListLengths.back() = static_cast<size_t>(count);
+        // Elements of a fixed size hold nothing that can be malformed: their
+        // bytes are only counted (the header's bound above keeps the product
+        // within the file).
+        static const size_t fixed = FixedBytesOf<T>();
+        if (fixed > 0) {
+            const size_t bytes = static_cast<size_t>(count) * fixed;
+            if (Has(bytes)) Position += bytes;
+            return;
         }
-        --depth_;
+        // The elements hold only fields (no list): each is checked a step
+        // at a time, as its fields would be, failing where they would.
+        static const std::vector<LayoutStep> steps = LayoutOf<T>();
+        const uint8_t* const data = Data;
+        const size_t size = Size;
+        size_t at = Position;
+        for (int32_t i = 0; i < count; ++i) {
+            for (const LayoutStep& step : steps) {
+                if (size - at < step.Fixed + (step.Text ? 2 : 0)) return Fail(size);
+                at += step.Fixed;
+                if (step.Text) {
+                    const size_t n = U16At(data + at);
+                    at += 2;
+                    if (size - at < n) return Fail(size);
+                    at += n;
+                }
+            }
+        }
+        Position = at;
     }
 
 private:
-    int depth_ = 0;
+    // A field ran past the bytes.
+    void Fail(size_t at) {
+        Position = at;
+        Failed = true;
+    }
 };
 
 // The file read a piece at a time into a window that holds the field being
@@ -399,6 +490,24 @@ void ReadHead(const uint8_t* bytes, size_t size, AirportEntry& entry) {
         r.Field("Freq", *f);
 }
 
+// The head of a sound record, whole in `bytes`, kept compact: its texts
+// read in place, the digest of its bytes up to the first list.
+void AddHeadAt(const uint8_t* bytes, size_t size, AirportHeads& heads) {
+    ByteReader r(bytes, size);
+    const auto text = [&] {
+        const uint16_t n = r.U16();
+        const size_t at = r.Position;
+        if (r.Has(n)) r.Position += n;
+        return std::string_view(reinterpret_cast<const char*>(bytes) + at, r.Failed ? 0 : n);
+    };
+    const std::string_view ident = text();
+    const std::string_view name = text();
+    const double latitude = r.F64();
+    const double longitude = r.F64();
+    for (int f = 0; f < 7; ++f) text();
+    heads.Add(ident, name, latitude, longitude, HeadDigestOfBytes(bytes, r.Position));
+}
+
 AirportEntry HeadAt(const uint8_t* bytes, size_t size) {
     AirportEntry entry;
     ReadHead(bytes, size, entry);
@@ -531,20 +640,26 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
     // Heads for the count the settings give, never more than the file could
     // hold. A file that holds more records is counted on without keeping
     // their heads: the lists never grow (a move would hold them twice), and
-    // the caller checks it again with its own count.
+    // the caller checks it again with its own count. The room is only
+    // reserved: what the file does not fill is never touched. (It is left
+    // in small pages: advised into huge ones, each first touch had the
+    // kernel find and clear 2 MiB, which on a busy machine took some runs
+    // several times as long as others.)
     const uint64_t most = length / kEmptyEntryBytes;
     size_t room = static_cast<size_t>(std::min<uint64_t>(most, expected >= 0 ? uint64_t(expected) + 1 : 1));
+    // The texts of a head take at most what its record does beyond the
+    // fixed fields; about 48 bytes is generous for real ones.
+    const auto textRoom = [&](size_t heads) { return static_cast<size_t>(std::min<uint64_t>(length, uint64_t(heads) * 48)); };
     try {
         try {
-            result.Heads.reserve(room);
+            result.Heads.Reserve(room, textRoom(room));
         } catch (const std::bad_alloc&) {
             // A count far above the file's own (the settings damaged) asks
             // for more room than there is: the file is counted first.
             room = 1;
-            result.Heads.reserve(room);
+            result.Heads.Reserve(room, textRoom(room));
         }
         result.Image.Starts.reserve(room);
-        platform::AdviseLargePages(result.Heads.data(), result.Heads.capacity() * sizeof(AirportEntry));
         bytes.resize(std::max<size_t>(window, 1));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
@@ -577,17 +692,17 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
                 filled = true;
             }
             if (found == RecordCheck::Damaged) return std::nullopt;
-            AirportEntry& head = keep ? result.Heads.emplace_back() : scratch;
             if (found == RecordCheck::Sound) {
                 // Only the empty entry's record is as small as 64 bytes with its position 0.
                 lastEmpty = c.Position == kEmptyEntryBytes && IsEmptyRecord(in.Here(), c.Position);
-                if (keep) ReadHead(in.Here(), c.Position, head);
+                if (keep) AddHeadAt(in.Here(), c.Position, result.Heads);
                 in.Advance(c.Position);
             } else {
+                AirportEntry head;
                 slow.Failed = false;
                 if (!CheckRecord(slow, head)) return std::nullopt;
                 lastEmpty = IsEmptyHead(head, slow.EntryListLengths);
-                head.RunwayCount = head.IlsCount = head.TaxiPointCount = head.ParkingCount = head.TaxiPathCount = 0;
+                if (keep) result.Heads.Add(head);
             }
             result.Image.Starts.push_back(static_cast<size_t>(start));
         }

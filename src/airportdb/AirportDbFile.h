@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "airportdb/AirportHeads.h"
 #include "bgl/AirportRecords.h"
 #include "platform/ByteImage.h"
 
@@ -123,10 +124,11 @@ using PieceSource = std::function<std::ptrdiff_t(uint8_t* out, size_t room)>;
 // heads (Heads is then shorter than Image.Starts: check it again with its
 // own count), so the lists never grow by a move that holds them twice.
 // Gives the image without its bytes, and the head of every record kept
-// (the spare entry's last).
+// (the spare entry's last), compact. A list whose elements have a fixed
+// size (no text) is passed over by its count, its elements not visited.
 struct CheckedAirportDbPieces {
     AirportDbImage Image;
-    std::vector<AirportEntry> Heads;
+    AirportHeads Heads;
 };
 std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, const PieceSource& read,
                                                            size_t window = size_t{1} << 20, int32_t expected = 0);

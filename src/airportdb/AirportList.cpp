@@ -69,6 +69,61 @@ std::vector<std::string> ItemsWithIdent(const std::vector<AirportEntry>& db, int
     return items;
 }
 
+namespace {
+
+std::string ItemText(std::string_view ident, std::string_view name) {
+    std::string item;
+    item.reserve(ident.size() + name.size() + 3);
+    item += ident;
+    item += " (";
+    item += name;
+    item += ')';
+    return item;
+}
+
+size_t HeadsIn(const AirportHeads& heads, int32_t count) {
+    return std::min(heads.size(), static_cast<size_t>(std::max(count, 0)));
+}
+
+}  // namespace
+
+std::string AirportItemText(const AirportHeads& heads, size_t index) {
+    return ItemText(heads.Ident(index), heads.Name(index));
+}
+
+std::vector<std::string> Fill_Airport_List(const AirportHeads& heads, int32_t count) {
+    std::vector<std::string> items;
+    const size_t n = HeadsIn(heads, count);
+    items.reserve(n);
+    for (size_t i = 0; i < n; ++i) items.push_back(AirportItemText(heads, i));
+    return items;
+}
+
+std::optional<size_t> Find_Airport(const AirportHeads& heads, int32_t count, const std::string& itemText) {
+    std::optional<size_t> match;
+    const std::string_view item = itemText;
+    for (size_t i = 0, n = HeadsIn(heads, count); i < n; ++i) {
+        // Ident + " (" + Name + ")", compared in place.
+        const std::string_view ident = heads.Ident(i), name = heads.Name(i);
+        if (item.size() == ident.size() + name.size() + 3 && item.substr(0, ident.size()) == ident &&
+            item.substr(ident.size(), 2) == " (" && item.substr(ident.size() + 2, name.size()) == name &&
+            item.back() == ')')
+            match = i;
+    }
+    return match;
+}
+
+std::vector<std::string> ItemsWithIdent(const AirportHeads& heads, int32_t count, const std::string& ident) {
+    std::vector<std::string> items;
+    const std::string wanted = UpperCase1252(ident);
+    for (size_t i = 0, n = HeadsIn(heads, count); i < n; ++i)
+        if (!wanted.empty() && UpperCase1252(std::string(heads.Ident(i))) == wanted)
+            items.push_back(AirportItemText(heads, i));
+    SortAirportItems(items);
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return items;
+}
+
 void Release_Airport_Db(std::vector<AirportEntry>& db) { std::vector<AirportEntry>(1).swap(db); }
 
 }  // namespace qmr

@@ -144,8 +144,8 @@ int ChooseScannedAirport(const std::string& itemUtf8, const std::string& item125
     // A list item names its airport; failing that, an identifier that only
     // one airport's item carries names that one.
     std::string chosen = item1252;
-    if (!Find_Airport(state.AirportDb, state.AirportCount, chosen)) {
-        const std::vector<std::string> items = ItemsWithIdent(state.AirportDb, state.AirportCount, chosen);
+    if (!Find_Airport(state.AirportDbHeads, state.AirportCount, chosen)) {
+        const std::vector<std::string> items = ItemsWithIdent(state.AirportDbHeads, state.AirportCount, chosen);
         if (items.size() == 1) chosen = items.front();
         if (items.size() > 1) {
             err << "qmr: \"" << itemUtf8 << "\" is the identifier of " << items.size()

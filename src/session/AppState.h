@@ -41,13 +41,17 @@ struct CatalogueState {
     qmr::MagVarGrid MagVarGrid{};
 
     // The airport database: AirportCount valid entries and one spare, empty one.
-    // Read from its file, or built and written to it, the entries hold only
-    // what the list and the lookup need (their heads) and AirportDbFile where
-    // each record starts in the file, from which GET AIRPORT reads the chosen
-    // entry whole; built but not written, they are whole and AirportDbFile is
-    // empty.
+    // After a scan AirportDbHeads holds every entry's head, compact (what the
+    // list and the lookup need), in database order, the spare's last. Read
+    // from its file, or built and written to it, the database is only those
+    // heads and AirportDbFile where each record starts in the file, from
+    // which GET AIRPORT reads the chosen entry whole (AirportDb is then the
+    // spare entry alone); built but not written, AirportDb holds the entries
+    // whole and AirportDbFile is empty. While a build runs, AirportDb
+    // collects the entries.
     std::vector<AirportEntry> AirportDb = std::vector<AirportEntry>(1);
     int32_t AirportCount = 0;
+    AirportHeads AirportDbHeads;
     AirportDbImage AirportDbFile;
 
     // The scenery reader's file buffer, reused for every file, and whether

@@ -14,17 +14,16 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
     outcome.Ran = true;
     ui.SetControlsEnabled(false);
     ui.SetStatus(kGettingAirportStatus);
-    if (const AirportEntry* match = Find_Airport(state.AirportDb, state.AirportCount, *selectedItem)) {
-        // An entry read from the file holds only its head: the whole record
-        // is read from the file again, and taken only while the file still
+    if (const auto index = Find_Airport(state.AirportDbHeads, state.AirportCount, *selectedItem)) {
+        // A database in its file is held only as heads: the whole record is
+        // read from the file again, and taken only while the file still
         // holds that same entry there.
-        const size_t index = static_cast<size_t>(match - state.AirportDb.data());
-        if (index < state.AirportDbFile.Starts.size()) {
-            std::optional<AirportEntry> whole = ReadAirportDbRecord(state.AirportDbFile, index, *match);
+        if (*index < state.AirportDbFile.Starts.size()) {
+            std::optional<AirportEntry> whole = ReadAirportDbRecord(state.AirportDbFile, *index, state.AirportDbHeads);
             if (whole) {
                 // The frequencies the database has no field for, from the file beside it.
                 std::optional<std::vector<ComFrequency>> others = ReadOtherFrequencies(
-                    state.AirportDbFile.Length, state.AirportCount, int32_t(index), whole->Ident);
+                    state.AirportDbFile.Length, state.AirportCount, int32_t(*index), whole->Ident);
                 state.OtherFrequenciesKnown = others.has_value();
                 if (others) whole->OtherFrequencies = std::move(*others);
                 state.CurrentAirport = std::move(*whole);
@@ -32,14 +31,15 @@ GetAirportOutcome Get_Airport(AppState& state, ScanUi& ui, const std::optional<s
             } else {
                 outcome.DatabaseChanged = true;
             }
-        } else {
+        } else if (*index < state.AirportDb.size()) {
             // Decoded whole in this run: its frequencies are all there.
-            state.CurrentAirport = *match;
+            state.CurrentAirport = state.AirportDb[*index];
             state.OtherFrequenciesKnown = true;
             outcome.Found = true;
         }
     }
     Release_Airport_Db(state.AirportDb);
+    state.AirportDbHeads.release();
     state.AirportDbFile = {};
     if (outcome.DatabaseChanged) {
         // Never another airport's chart, nor the last one's under this name.

@@ -28,7 +28,7 @@ void RemoveStaleTemporaryFiles() {
 
 void Finish(CatalogueState& state, ScanUi& ui) {
     ui.SetStatus(kAddingAirportsStatus);
-    ui.SetAirportList(Fill_Airport_List(state.AirportDb, state.AirportCount));
+    ui.SetAirportList(Fill_Airport_List(state.AirportDbHeads, state.AirportCount));
     ui.SetStatus(kDoneStatus);
     ui.SetControlsEnabled(true);
 }
@@ -41,10 +41,26 @@ void Finish(CatalogueState& state, ScanUi& ui) {
 bool ReadDatabaseFile(CatalogueState& state) {
     auto read = ReadAirportDbHeads(state.AirportCount);
     if (!read) return false;
-    state.AirportDb = std::move(read->Heads);
+    state.AirportDb.assign(1, AirportEntry{});
+    state.AirportDbHeads = std::move(read->Heads);
     state.AirportDbFile = std::move(read->Image);
-    state.AirportCount = static_cast<int32_t>(state.AirportDb.size() - 1);
+    state.AirportCount = static_cast<int32_t>(state.AirportDbHeads.size() - 1);
     return true;
+}
+
+// A database emptied to its spare entry, and its heads.
+void ClearDatabase(CatalogueState& state) {
+    state.AirportDb.assign(1, AirportEntry{});
+    state.AirportDbHeads.release();
+    state.AirportDbFile = {};
+}
+
+// The heads of a build's entries (0 .. count, the spare's last); once the
+// file holds the records, the entries themselves go.
+void KeepHeadsOfBuild(CatalogueState& state) {
+    state.AirportDbHeads.release();
+    state.AirportDbHeads = AirportHeadsOf(state.AirportDb, state.AirportCount);
+    if (!state.AirportDbFile.Starts.empty()) std::vector<AirportEntry>(1).swap(state.AirportDb);
 }
 
 // Nothing of a build shown twice.
@@ -60,8 +76,7 @@ public:
 // written, are decoded again, quietly.
 void DecodeWholeAgain(CatalogueState& state, int workers) {
     state.AirportCount = 0;
-    state.AirportDb.assign(1, AirportEntry{});
-    state.AirportDbFile = {};
+    ClearDatabase(state);
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
     QuietProgress quiet;
     Build_Airport_Db(state.SceneryAreas, state.SceneryAreaCount, state.Bgl, walk, quiet, workers);
@@ -142,8 +157,7 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
             state.AtcFolder = area.Local;
     }
 
-    state.AirportDb.assign(1, AirportEntry{});
-    state.AirportDbFile = {};
+    ClearDatabase(state);
     if (!sceneryRead) {
         // Without scenery.cfg a build (or a rebuild of a database that does
         // not match the settings) would only write an empty database that
@@ -163,8 +177,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
     ui.SetProgressValue(0);
     ui.SetProgressRange(0, fileCount + 1);
     state.AirportCount = 0;
-    state.AirportDb.assign(1, AirportEntry{});
-    state.AirportDbFile = {};
+    ClearDatabase(state);
     ui.ShowMessage(damaged ? DamagedDatabaseRebuild() : FirstRunBuild());
 
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
@@ -200,6 +213,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
     }
     if (written) countWritten = countWritten && settings.Commit(settingsReason);
     if (!written && streamed) DecodeWholeAgain(state, workers);
+    KeepHeadsOfBuild(state);
     Release_Bgl_Buffer(state.Bgl);
     state.DatabaseLoaded = true;
     if (written) {

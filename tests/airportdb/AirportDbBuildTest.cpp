@@ -182,14 +182,14 @@ TEST(AirportDbFileStream, WritesTheBytesOfTheWholeWriteAndKeepsTheHeads) {
     ASSERT_GT(expected.size(), 2 * kEncodePieceBytes);
 
     AirportDbFileStream stream;
-    std::vector<AirportEntry> heads;
+    AirportHeads heads;
     for (int32_t i = 0; i < count; ++i) {
         AirportEntry entry = db[static_cast<size_t>(i)];
         stream.Add(entry);
         EXPECT_EQ(entry, AirportHeadOf(db[static_cast<size_t>(i)]));
-        heads.push_back(std::move(entry));
+        heads.Add(entry);
     }
-    heads.emplace_back();
+    heads.Add(AirportEntry{});
     AirportDbImage file;
     std::string reason;
     ASSERT_TRUE(stream.Finish(file, reason)) << reason;
@@ -199,7 +199,7 @@ TEST(AirportDbFileStream, WritesTheBytesOfTheWholeWriteAndKeepsTheHeads) {
     EXPECT_EQ(file.Length, expected.size());
     EXPECT_TRUE(file.Bytes.empty());
     for (const size_t i : {size_t{0}, size_t{1500}, db.size() - 2, db.size() - 1})
-        EXPECT_EQ(ReadAirportDbRecord(file, i, heads[i]), db[i]) << i;
+        EXPECT_EQ(ReadAirportDbRecord(file, i, heads), db[i]) << i;
 }
 
 // A database that cannot be stored is refused as a whole write refuses it:

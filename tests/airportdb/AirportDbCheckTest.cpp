@@ -169,13 +169,13 @@ TEST(AirportDbCheck, AcceptsExactlyWhatTheOldReaderAccepted) {
                 ASSERT_EQ(pieces->Image.Starts, *starts);
                 ASSERT_EQ(pieces->Image.Length, bytes.size());
                 // Compared through their bytes: a mutated position may be a NaN.
-                std::vector<uint8_t> a, b, heads, expected;
+                std::vector<uint8_t> a, b;
                 ASSERT_TRUE(EncodeAirportDb(*now, n, a) && EncodeAirportDb(*before, n, b));
                 ASSERT_EQ(a, b);
-                std::vector<AirportEntry> wanted;
-                for (const AirportEntry& e : *now) wanted.push_back(AirportHeadOf(e));
-                ASSERT_TRUE(EncodeAirportDb(pieces->Heads, n, heads) && EncodeAirportDb(wanted, n, expected));
-                ASSERT_EQ(heads, expected);
+                // The heads kept from the bytes are those of the records
+                // decoded from them, their digests too.
+                ASSERT_EQ(pieces->Heads.size(), now->size());
+                for (size_t i = 0; i < now->size(); ++i) ASSERT_TRUE(pieces->Heads.Matches(i, (*now)[i])) << i;
                 ++accepted;
             } else {
                 ++refused;
@@ -293,7 +293,7 @@ TEST(AirportDbCheck, KeepsTheHeadsOfTheRecordsExpectedAndCountsTheRest) {
         const size_t kept = expected < 0 ? 1 : std::min<size_t>(size_t(expected) + 1, size_t(count) + 1);
         ASSERT_EQ(checked.Result->Heads.size(), kept);
         EXPECT_LE(checked.Result->Heads.capacity(), std::max<size_t>(kept, size_t(expected) + 1));
-        EXPECT_EQ(checked.Result->Heads[0].Ident, "K0");
+        EXPECT_EQ(checked.Result->Heads.Ident(0), "K0");
     }
 }
 

@@ -254,7 +254,7 @@ TEST_F(ShellWindows, GetAirportWithoutASelectionDoesNothing) {
     }
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(State.CurrentAirport.Ident, "");
-    EXPECT_EQ(State.AirportDb.size(), static_cast<size_t>(State.AirportCount) + 1);  // not released
+    EXPECT_EQ(State.AirportDbHeads.size(), static_cast<size_t>(State.AirportCount) + 1);  // not released
     EXPECT_EQ(Messages.Shown.size(), messages);
 }
 
@@ -265,7 +265,7 @@ TEST_F(ShellWindows, GetAirportWithASelectionOpensTheChartAndKeepsTheProgram) {
     QTest::mouseClick(chooser.GetAirportButton(), Qt::LeftButton);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
     EXPECT_GT(State.AirspaceCount, 0);
-    EXPECT_EQ(State.AirportDb.size(), 1u);  // released
+    EXPECT_TRUE(State.AirportDbHeads.empty());  // released
     EXPECT_EQ(chooser.StatusBox()->text().toStdString(), "Done");
     EXPECT_FALSE(chooser.isVisible());
     ASSERT_NE(Shell->Chart(), nullptr);

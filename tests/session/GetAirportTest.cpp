@@ -48,6 +48,7 @@ std::unique_ptr<AppState> StateWith(std::vector<AirportEntry> entries) {
     state->AirportCount = static_cast<int32_t>(entries.size());
     entries.emplace_back();
     state->AirportDb = std::move(entries);
+    state->AirportDbHeads = AirportHeadsOf(state->AirportDb, state->AirportCount);
     return state;
 }
 
@@ -101,6 +102,7 @@ TEST_F(GetAirportFolder, CollectsAroundTheChosenAirportAndShowsItsProgress) {
     // The database is released; its count is kept.
     EXPECT_EQ(state_->AirportDb.size(), 1u);
     EXPECT_EQ(state_->AirportDb[0], AirportEntry{});
+    EXPECT_TRUE(state_->AirportDbHeads.empty());
     EXPECT_EQ(state_->AirportCount, 2);
     ASSERT_EQ(state_->AirspaceCount, 3);
     EXPECT_EQ(state_->Airspaces[0].ClassName, "Airspace Class D");
@@ -111,6 +113,7 @@ TEST_F(GetAirportFolder, CollectsAroundTheChosenAirportAndShowsItsProgress) {
     // A second run starts from an empty list.
     state_->AirportDb = {Entry("KBBB", "TWO", 40, 50), AirportEntry{}};
     state_->AirportCount = 1;
+    state_->AirportDbHeads = AirportHeadsOf(state_->AirportDb, 1);
     ASSERT_TRUE(Get_Airport(*state_, ui, std::string("KBBB (TWO)")).Found);
     ASSERT_EQ(state_->AirspaceCount, 1);
     EXPECT_EQ(state_->Airspaces[0].UpperLimit, 9000);

@@ -133,7 +133,8 @@ protected:
     }
     std::vector<std::string> Idents() const {
         std::vector<std::string> idents;
-        for (int32_t i = 0; i < state_->AirportCount; ++i) idents.push_back(state_->AirportDb[static_cast<size_t>(i)].Ident);
+        for (int32_t i = 0; i < state_->AirportCount; ++i)
+            idents.emplace_back(state_->AirportDbHeads.Ident(static_cast<size_t>(i)));
         return idents;
     }
 
@@ -176,14 +177,15 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     // Files in NTFS order: AP_NA, Damaged, terrain. The damaged file keeps
     // its airports up to the damage; KLST's runway is cut off.
     EXPECT_EQ(Idents(), (std::vector<std::string>{"KSYR", "KMIA", "KCUT", "KLST", "EGLL", "LFPG"}));
-    // Built and written, the entries hold their heads and the file the rest,
+    // Built and written, the database is its heads and the file the rest,
     // as when the file is read at start-up.
-    ASSERT_EQ(state_->AirportDbFile.Starts.size(), state_->AirportDb.size());
+    EXPECT_EQ(state_->AirportDb.size(), 1u);
+    ASSERT_EQ(state_->AirportDbFile.Starts.size(), state_->AirportDbHeads.size());
     std::vector<AirportEntry> whole;
-    for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
-        auto entry = ReadAirportDbRecord(state_->AirportDbFile, i, state_->AirportDb[i]);
+    for (size_t i = 0; i < state_->AirportDbHeads.size(); ++i) {
+        auto entry = ReadAirportDbRecord(state_->AirportDbFile, i, state_->AirportDbHeads);
         ASSERT_TRUE(entry);
-        EXPECT_EQ(AirportHeadOf(*entry), state_->AirportDb[i]);
+        EXPECT_TRUE(state_->AirportDbHeads.Matches(i, *entry));
         whole.push_back(std::move(*entry));
     }
     EXPECT_EQ(whole[3].Name, "KLST FIELD");
@@ -236,11 +238,13 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(second.Messages.size(), 1u);  // only the CD prompt
     // Read back, the entries hold what the list needs and the file the rest:
     // GET AIRPORT reads the chosen entry whole from the file.
-    ASSERT_EQ(again->AirportDbFile.Starts.size(), state_->AirportDb.size());
-    for (size_t i = 0; i < state_->AirportDb.size(); ++i) {
-        EXPECT_EQ(again->AirportDb[i].Ident, state_->AirportDb[i].Ident);
-        EXPECT_EQ(again->AirportDb[i].Name, state_->AirportDb[i].Name);
-        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i, again->AirportDb[i]), whole[i]);
+    ASSERT_EQ(again->AirportDbFile.Starts.size(), state_->AirportDbHeads.size());
+    ASSERT_EQ(again->AirportDbHeads.size(), state_->AirportDbHeads.size());
+    for (size_t i = 0; i < state_->AirportDbHeads.size(); ++i) {
+        EXPECT_EQ(again->AirportDbHeads.Ident(i), state_->AirportDbHeads.Ident(i));
+        EXPECT_EQ(again->AirportDbHeads.Name(i), state_->AirportDbHeads.Name(i));
+        EXPECT_EQ(again->AirportDbHeads.Digest(i), state_->AirportDbHeads.Digest(i));
+        EXPECT_EQ(ReadAirportDbRecord(again->AirportDbFile, i, again->AirportDbHeads), whole[i]);
     }
     ASSERT_TRUE(Get_Airport(*again, second, "KSYR (KSYR FIELD)").Found);
     EXPECT_EQ(again->CurrentAirport, whole[0]);

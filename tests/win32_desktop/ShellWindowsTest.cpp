@@ -183,14 +183,14 @@ TEST_F(ShellWindows, GetAirportActsOnlyOnASelectedItem) {
     }
     EXPECT_TRUE(chooser.IsShown());
     EXPECT_EQ(State.CurrentAirport.Ident, "");
-    EXPECT_EQ(State.AirportDb.size(), static_cast<size_t>(State.AirportCount) + 1);  // not released
+    EXPECT_EQ(State.AirportDbHeads.size(), static_cast<size_t>(State.AirportCount) + 1);  // not released
     EXPECT_EQ(Messages.Shown.size(), messages);
 
     ChooseRow(chooser, 1);  // KMIA, inside the class B rings
     Click(chooser.Handle(), ChooserWindow::kCommand3);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
     EXPECT_GT(State.AirspaceCount, 0);
-    EXPECT_EQ(State.AirportDb.size(), 1u);  // released
+    EXPECT_TRUE(State.AirportDbHeads.empty());  // released
     EXPECT_EQ(Shell->Chooser(), nullptr);
     ASSERT_NE(Shell->Chart(), nullptr);
     EXPECT_TRUE(Shell->Chart()->IsShown());
