@@ -357,6 +357,8 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected) {
         if (!platform::OpenPieceReader(kAirportDbFileName, reader)) return std::nullopt;
         // As long a file as any whole-file read takes, and no longer.
         if (reader.Length() > platform::kMaxWholeFileLength) return std::nullopt;
+        // A window of 256 KiB holds the record of a large airport whole and
+        // checks as fast as a larger one, while it counts in the peak.
         auto read = CheckAirportDbPieces(
             reader.Length(), [&](uint8_t* out, size_t room) { return reader.Read(out, room); }, size_t{1} << 18,
             expected);

@@ -3,6 +3,7 @@
 // Little-endian reading and writing of the program's own files (the settings
 // record and the airport database): packed numbers, and texts stored as a
 // 16-bit length followed by their bytes.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -49,7 +50,11 @@ private:
     uint64_t Unsigned(int bytes) {
         if (!Has(static_cast<size_t>(bytes))) return 0;
         uint64_t v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | Data[Position + static_cast<size_t>(i)];
+        // Little-endian bytes: on a little-endian machine, one load.
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&v, Data + Position, static_cast<size_t>(bytes));
+        else
+            for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | Data[Position + static_cast<size_t>(i)];
         Position += static_cast<size_t>(bytes);
         return v;
     }
