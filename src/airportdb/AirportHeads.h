@@ -36,9 +36,9 @@ public:
     // The memory given back.
     void release();
 
-    std::string_view Ident(size_t i) const { return {texts_.data() + heads_[i].Text, heads_[i].IdentLength}; }
+    std::string_view Ident(size_t i) const { return TextAt(heads_[i].Text, heads_[i].IdentLength); }
     std::string_view Name(size_t i) const {
-        return {texts_.data() + heads_[i].Text + heads_[i].IdentLength, heads_[i].NameLength};
+        return TextAt(size_t{heads_[i].Text} + heads_[i].IdentLength, heads_[i].NameLength);
     }
     double Latitude(size_t i) const { return heads_[i].Latitude; }
     double Longitude(size_t i) const { return heads_[i].Longitude; }
@@ -61,6 +61,10 @@ private:
         double Latitude = 0;
         double Longitude = 0;
     };
+    // An empty text is never a pointer into texts_ (which may be no memory at all).
+    std::string_view TextAt(size_t at, size_t n) const {
+        return n == 0 ? std::string_view() : std::string_view(texts_.data() + at, n);
+    }
     std::vector<Head> heads_;
     std::vector<char> texts_;
 };
