@@ -245,6 +245,8 @@ struct Checker : ByteReader {
     // was a list header that cannot be, not a field that ran past the bytes.
     uint64_t Beyond = 0;
     bool Malformed = false;
+    // Where the entry's head ends: its first list's header.
+    size_t HeadEnd = 0;
 
     void Field(const char*, std::string&) {
         const uint16_t n = U16();
@@ -261,6 +263,7 @@ struct Checker : ByteReader {
     template <typename T>
     void List(const char*, std::vector<T>&, int32_t) {
         static const size_t minimum = MinimumBytesOf<T>();
+        if (EntryListLengths.empty()) HeadEnd = Position;
         EntryListLengths.push_back(0);
         const uint16_t dimensions = U16();
         if (dimensions == 0) return;
@@ -490,10 +493,10 @@ void ReadHead(const uint8_t* bytes, size_t size, AirportEntry& entry) {
         r.Field("Freq", *f);
 }
 
-// The head of a sound record, whole in `bytes`, kept compact: its texts
-// read in place, the digest of its bytes up to the first list.
-void AddHeadAt(const uint8_t* bytes, size_t size, AirportHeads& heads) {
-    ByteReader r(bytes, size);
+// The head of a sound record, its `headBytes` (up to its first list) in
+// `bytes`, kept compact: its texts read in place, the digest of those bytes.
+void AddHeadAt(const uint8_t* bytes, size_t headBytes, AirportHeads& heads) {
+    ByteReader r(bytes, headBytes);
     const auto text = [&] {
         const uint16_t n = r.U16();
         const size_t at = r.Position;
@@ -504,8 +507,7 @@ void AddHeadAt(const uint8_t* bytes, size_t size, AirportHeads& heads) {
     const std::string_view name = text();
     const double latitude = r.F64();
     const double longitude = r.F64();
-    for (int f = 0; f < 7; ++f) text();
-    heads.Add(ident, name, latitude, longitude, HeadDigestOfBytes(bytes, r.Position));
+    heads.Add(ident, name, latitude, longitude, HeadDigestOfBytes(bytes, headBytes));
 }
 
 AirportEntry HeadAt(const uint8_t* bytes, size_t size) {
@@ -695,7 +697,7 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
             if (found == RecordCheck::Sound) {
                 // Only the empty entry's record is as small as 64 bytes with its position 0.
                 lastEmpty = c.Position == kEmptyEntryBytes && IsEmptyRecord(in.Here(), c.Position);
-                if (keep) AddHeadAt(in.Here(), c.Position, result.Heads);
+                if (keep) AddHeadAt(in.Here(), c.HeadEnd, result.Heads);
                 in.Advance(c.Position);
             } else {
                 AirportEntry head;
