@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "qt_desktop/Program.h"
@@ -56,6 +57,9 @@ AboutWindow::AboutWindow(Program& program) : QWidget(nullptr), program_(program)
     layout->addWidget(okButton_);
     resize(420, 360);
     connect(okButton_, &QPushButton::clicked, this, [this] { close(); });
+    // Esc closes it as "Ok" does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
 
     PlaceTopmostTopLeft(this);
 }
@@ -65,5 +69,7 @@ void AboutWindow::closeEvent(QCloseEvent* event) {
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;
     program_.UserClosed(this);
 }
+
+AboutWindow* Program::About() const { return about_; }
 
 }  // namespace qmr::qt_desktop

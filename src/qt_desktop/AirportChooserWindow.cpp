@@ -19,10 +19,9 @@
 
 #include "airportdb/AirportList.h"
 #include "qt_desktop/Program.h"
-#include "session/GetAirport.h"
+#include "platform/FileSystem.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
-#include "session/StartupScan.h"
 
 namespace qmr::qt_desktop {
 
@@ -39,7 +38,8 @@ std::vector<std::string> FillAirportCombo(QComboBox& combo, QStringListModel& mo
     return items;
 }
 
-AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : QMainWindow(nullptr), program_(program) {
+AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs)
+    : QMainWindow(nullptr), program_(program), controller_(program.State(), *this, program.Flow()) {
     setObjectName("AirportChooserWindow");
     setWindowTitle(kChooserCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -122,7 +122,7 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
     abot1->setObjectName("abot1");
     airptChVw_ = abot1->addAction(kAboutMenuItem);
     airptChVw_->setObjectName("airpt_ch_vw");
-    connect(airptChVw_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
+    connect(airptChVw_, &QAction::triggered, this, [this] { program_.Flow().ShowAbout(); });
     connect(getAirportButton_, &QPushButton::clicked, this, [this] { Command3Click(); });
     connect(closeProgramButton_, &QPushButton::clicked, this, [this] { Command2Click(); });
     resize(520, 200);
@@ -137,13 +137,15 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs) : 
 
 void AirportChooserWindow::Read_Sceneries_Paths_Tick() {
     scanTimer_.stop();
-    Run_Startup_Scan(program_.State(), *this);
-    // The scan leaves the list enabled: the typing cursor goes there, with
-    // the field's text selected so that typing replaces the prompt.
-    if (airportList_->isEnabled()) {
-        airportList_->setFocus();
-        airportList_->lineEdit()->selectAll();
-    }
+    controller_.ScanTick();
+}
+
+void AirportChooserWindow::FocusField() {
+    // The window itself is made active: a chooser shown as the chart
+    // closes would otherwise wait for a click.
+    activateWindow();
+    airportList_->setFocus();
+    airportList_->lineEdit()->selectAll();
 }
 
 void AirportChooserWindow::SetStatus(const std::string& text) {
@@ -192,19 +194,21 @@ std::optional<std::string> AirportChooserWindow::SelectedItem() const {
 
 std::optional<int> AirportChooserWindow::EnterChoice() const {
     const QAbstractItemView* popup = completer_->popup();
-    QString chosen;
+    std::optional<size_t> highlighted;
     if (popup->isVisible() && popup->currentIndex().isValid()) {
-        chosen = popup->currentIndex().data().toString();
+        const int row = airportList_->findText(popup->currentIndex().data().toString(),
+                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (row >= 0) highlighted = static_cast<size_t>(row);
     } else if (const auto item = SelectedItem()) {
-        return airportList_->findText(QString::fromUtf8(Display1252(*item)), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    } else if (completer_->completionPrefix() == airportList_->currentText() && completer_->completionCount() == 1 &&
-               !airportList_->currentText().isEmpty()) {
-        chosen = completer_->completionModel()->index(0, 0).data().toString();
-    } else {
-        return std::nullopt;
+        const int row = airportList_->findText(QString::fromUtf8(Display1252(*item)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (row >= 0) highlighted = static_cast<size_t>(row);
     }
-    const int row = airportList_->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    return row < 0 ? std::nullopt : std::optional<int>(row);
+    // A text with a character no item can hold finds nothing.
+    const std::string typed = airportList_->currentText().toStdString();
+    const auto typed1252 = platform::Windows1252FromUtf8(typed);
+    const std::optional<size_t> row =
+        controller_.EnterPressed(items_, typed1252.value_or(std::string()), highlighted);
+    return row ? std::optional<int>(static_cast<int>(*row)) : std::nullopt;
 }
 
 bool AirportChooserWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -216,34 +220,23 @@ bool AirportChooserWindow::eventFilter(QObject* watched, QEvent* event) {
             if (!row) return true;
             completer_->popup()->hide();
             airportList_->setCurrentIndex(*row);
-            Command3Click();
+            controller_.TakeEnterChoice(items_, static_cast<size_t>(*row));
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void AirportChooserWindow::Command3Click() {
-    const GetAirportOutcome outcome = Get_Airport(program_.State(), *this, SelectedItem());
-    // A database that changed since the scan read it is read again; the
-    // chart never opens on it.
-    if (outcome.DatabaseChanged) {
-        Read_Sceneries_Paths_Tick();
-        return;
-    }
-    if (outcome.Ran) program_.ChooserToChart();
-}
+void AirportChooserWindow::Command3Click() { controller_.GetAirport(SelectedItem()); }
 
-void AirportChooserWindow::Command2Click() {
-    SetStatus(kPleaseWait);
-    std::vector<AirportEntry>(1).swap(program_.State().AirportDb);
-    program_.End();
-}
+void AirportChooserWindow::Command2Click() { controller_.CloseProgram(); }
 
 void AirportChooserWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;
     Command2Click();
 }
+
+AirportChooserWindow* Program::Chooser() const { return chooser_; }
 
 }  // namespace qmr::qt_desktop

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "session/ScanUi.h"
+#include "session/ChooserController.h"
 
 class QAction;
 class QComboBox;
@@ -24,7 +24,7 @@ namespace qmr::qt_desktop {
 
 class Program;
 
-class AirportChooserWindow : public QMainWindow, public ScanUi {
+class AirportChooserWindow : public QMainWindow, public ChooserView {
 public:
     AirportChooserWindow(Program& program, int scanDelayMs);
 
@@ -36,6 +36,9 @@ public:
     void SetControlsEnabled(bool enabled) override;
     void SetAirportList(std::vector<std::string> items) override;
     void ReportDamage(const DamageReport& report) override;
+    // ChooserView
+    void FocusField() override;
+    ChooserController& Controller() { return controller_; }
 
     // The scan timer's tick: the timer off, then the start-up scan.
     void Read_Sceneries_Paths_Tick();
@@ -60,9 +63,8 @@ public:
     // The list's items in its order, as Windows-1252 bytes.
     const std::vector<std::string>& Items() const { return items_; }
 
-    // The row Enter takes: the highlighted match, else the item the field
-    // names, else the only match of what was typed; nothing while several
-    // matches wait for a choice.
+    // The row Enter takes (the controller's rule) with the match
+    // highlighted in the completer's popup.
     std::optional<int> EnterChoice() const;
 
 protected:
@@ -71,6 +73,7 @@ protected:
 
 private:
     Program& program_;
+    ChooserController controller_;
     std::vector<std::string> items_;
     QStringListModel* model_;
     QComboBox* airportList_;

@@ -226,12 +226,12 @@ ChartWindow::ChartWindow(Program& program)
         controller_.ZoomOutPressed();
         Shown();
     });
-    connect(airportItem_, &QAction::triggered, this, [this] { program_.ChartToChooser(); });
+    connect(airportItem_, &QAction::triggered, this, [this] { program_.Flow().ChangeAirport(); });
     connect(informationItem_, &QAction::triggered, this, [this] { ShowInformation(); });
     connect(exportItem_, &QAction::triggered, this, [this] { ExportChart(); });
     connect(printItem_, &QAction::triggered, this, [this] { PrintChart(); });
-    connect(preferencesItem_, &QAction::triggered, this, [this] { program_.ShowOptions(); });
-    connect(aboutItem_, &QAction::triggered, this, [this] { program_.ShowAbout(); });
+    connect(preferencesItem_, &QAction::triggered, this, [this] { program_.Flow().ShowOptions(); });
+    connect(aboutItem_, &QAction::triggered, this, [this] { program_.Flow().ShowAbout(); });
 
     tickTimer_.setParent(this);  // found and stopped when the program ends
     tickTimer_.setObjectName("Timer1");
@@ -450,5 +450,7 @@ void ChartWindow::changeEvent(QEvent* event) {
     const QSize outer = OuterSize();
     controller_.Resized(state, outer.width(), outer.height());
 }
+
+ChartWindow* Program::Chart() const { return chart_; }
 
 }  // namespace qmr::qt_desktop

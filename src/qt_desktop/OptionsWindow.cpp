@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <iterator>
@@ -97,6 +98,9 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
         });
     }
     connect(okButton_, &QPushButton::clicked, this, [this] { close(); });
+    // Esc closes it as "Ok" does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { close(); });
 }
 
 void OptionsWindow::Reload() {
@@ -123,5 +127,12 @@ void OptionsWindow::closeEvent(QCloseEvent* event) {
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;
     program_.UserClosed(this);
 }
+
+// The program's part: an open options window shows options set elsewhere.
+void Program::DisplayOptionsChanged() {
+    if (options_) options_->Reload();
+}
+
+OptionsWindow* Program::Options() const { return options_; }
 
 }  // namespace qmr::qt_desktop

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The desktop program's windows and the hand-overs between them: splash,
-// setup, chooser, chart, options and about. The program ends only where its
-// windows end it (the setup closed early, CLOSE_PROGRAM, the chooser closed,
-// the chart's load failing) and when the user closes the last open window;
-// a window closed to hand over to the next one never ends it.
+// The desktop program's windows on Qt: the host of the session's window
+// flow (which window follows which, and when the program ends), making,
+// closing and raising the splash, setup, chooser, chart, options and about
+// windows it asks for.
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,11 +13,10 @@
 #include "qt_desktop/ChartDialogs.h"
 #include "qt_desktop/MessageSink.h"
 #include "session/AppState.h"
+#include "session/ProgramFlow.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/IpcSystem.h"
 #include "simlink/LiveAircraft.h"
-
-class QWidget;
 
 namespace qmr::qt_desktop {
 
@@ -28,58 +27,39 @@ class ChartWindow;
 class OptionsWindow;
 class AboutWindow;
 
-// The windows' timer intervals (tests shorten them; they are not waited on).
-struct ProgramTimings {
-    int SplashMs = 3000;
-    int ScanDelayMs = 1000;
-    int ChartTickMs = 1000;
-};
+using qmr::ProgramTimings;
 
 // Makes the simulator link's system calls for each chart window.
 using IpcFactory = std::function<std::unique_ptr<simlink::IpcSystem>()>;
 
-class Program {
+class Program final : public ProgramHost {
 public:
     Program(AppState& state, MessageSink& messages, IpcFactory ipc, ProgramTimings timings = {});
-    ~Program();
+    ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the splash window, whose timer runs Choose_Start_Window.
-    void Start();
-    // The splash's timer: settings missing or damaged -> setup; unreadable ->
-    // the program ends after its message; else the chooser.
-    void Choose_Start_Window();
-
-    void ShowSetup();
-    void ShowChooser();
-    // GET AIRPORT's end: the chooser closes (the program goes on) and the chart opens.
-    void ChooserToChart();
-    // The chart's "Change" / "Airport": the chart closes and a new chooser loads.
-    void ChartToChooser();
-    void ShowOptions();
-    void ShowAbout();
-    // The display options were set outside the options window (a chart's
-    // load): an open options window shows them again.
-    void DisplayOptionsChanged();
-
-    // Ends the program at once: every window hidden, its timers stopped, the
-    // chart's link closed; then OnEnd (the real program leaves its event loop).
-    void End();
-    bool Ended() const { return ended_; }
+    ProgramFlow& Flow() { return flow_; }
+    void Start() { flow_.Start(); }
+    void End() { flow_.End(); }
+    bool Ended() const { return flow_.Ended(); }
+    // Called once the program has ended (the real program leaves its event loop).
     std::function<void()> OnEnd;
+    // The display options were set outside the options window (a chart's
+    // load, a key): an open options window shows them again.
+    void DisplayOptionsChanged();
 
     // A window's close rule asks whether it is being closed for a hand-over.
     bool ClosingForHandOver(const QWidget* window) const { return handingOver_.count(window) != 0; }
-    // A window the user closed (its own rule done): the program ends when no other window is open.
+    // A window the user closed (its own rule done).
     void UserClosed(const QWidget* window);
 
     AppState& State() { return state_; }
     // Nothing is shown once the program has ended (a signal can end it
     // while a box is up): a box would wait for a user who has gone.
-    MessageSink& Messages() { return ended_ ? silent_ : messages_; }
+    MessageSink& Messages() { return Ended() ? silent_ : messages_; }
     simlink::LiveAircraft& Aircraft() { return state_.Aircraft; }
-    const ProgramTimings& Timings() const { return timings_; }
+    const ProgramTimings& Timings() const { return flow_.Timings(); }
     std::unique_ptr<simlink::IpcSystem> MakeIpc() { return ipc_(); }
     // The link's waits, for each chart window's link.
     simlink::LinkTimings LinkTimings;
@@ -87,7 +67,8 @@ public:
     // test sets its own answers here.
     ChartDialogs* Dialogs = &qtDialogs_;
 
-    // The windows that exist (null when closed), for tests.
+    // The windows that exist (null when closed), for tests; each defined
+    // beside its window.
     SplashWindow* Splash() const;
     SetupWindow* Setup() const;
     AirportChooserWindow* Chooser() const;
@@ -95,9 +76,16 @@ public:
     OptionsWindow* Options() const;
     AboutWindow* About() const;
 
+    // ProgramHost
+    void Open(ProgramWindow window) override;
+    void CloseForHandOver(ProgramWindow window) override;
+    void Raise(ProgramWindow window) override;
+    bool IsShown(ProgramWindow window) const override;
+    void ShowMessage(const UserMessage& message) override { Messages().Show(nullptr, message); }
+    void Quit() override;
+
 private:
-    void HandOver(QWidget* window);  // closes it without its close rule
-    std::vector<QWidget*> Windows() const;
+    QWidget* WindowOf(ProgramWindow window) const;
 
     struct SilentSink final : MessageSink {
         void Show(QWidget*, const std::string&, MessageIcon, const std::string&) override {}
@@ -108,9 +96,7 @@ private:
     SilentSink silent_;
     QtChartDialogs qtDialogs_;
     IpcFactory ipc_;
-    ProgramTimings timings_;
-    // The aircraft's last values outlive each chart window.
-    bool ended_ = false;
+    ProgramFlow flow_;
     std::set<const QWidget*> handingOver_;
 
     QPointer<SplashWindow> splash_;
@@ -122,6 +108,9 @@ private:
 };
 
 // Makes a window topmost and puts it at the screen's top-left corner, keeping its size.
-void PlaceTopmostTopLeft(QWidget* window);
+inline void PlaceTopmostTopLeft(QWidget* window) {
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->move(0, 0);
+}
 
 }  // namespace qmr::qt_desktop

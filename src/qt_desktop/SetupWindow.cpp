@@ -12,6 +12,10 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/FileSystem.h"
 
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
@@ -89,6 +93,19 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     connect(driveList_, &QComboBox::currentIndexChanged, this, [this](int index) { DriveChanged(index); });
 }
 
+namespace {
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error).string();
+    return IsUtf8(current) ? current : std::string();
+}
+
+}  // namespace
+
+SetupWindow::SetupWindow(Program& program)
+    : SetupWindow(program, DriveEntries(platform::ListDrives(), true), CurrentFolder()) {}
+
 void SetupWindow::DriveChanged(int index) {
     if (index < 0 || static_cast<size_t>(index) >= drives_.size()) return;
     // A newly chosen drive opens at its root.
@@ -129,7 +146,7 @@ void SetupWindow::Write_Settings() {
         program_.Messages().Show(this, InformationMessage(DisplaySystemText(result.Message)));
     if (!result.Written) return;
     setupFinished_ = true;
-    program_.ShowChooser();
+    program_.Flow().SetupWritten();
 }
 
 void SetupWindow::closeEvent(QCloseEvent* event) {
@@ -139,5 +156,7 @@ void SetupWindow::closeEvent(QCloseEvent* event) {
     program_.Messages().Show(nullptr, SetupNotFinished());
     program_.End();
 }
+
+SetupWindow* Program::Setup() const { return setup_; }
 
 }  // namespace qmr::qt_desktop

@@ -25,6 +25,9 @@ public:
     // `drives` are the drive list's entries; `startFolder` the folder the
     // list opens on when it lies on one of them (the current folder).
     SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder);
+    // The machine's drives and the root folder (Linux folders outside the
+    // Wine drives), opening on the current folder.
+    explicit SetupWindow(Program& program);
 
     QComboBox* DriveList() const { return driveList_; }
     QTreeWidget* FolderList() const { return folderList_; }

@@ -47,7 +47,7 @@ SplashWindow::SplashWindow(Program& program, int intervalMs)
 
 void SplashWindow::Tick() {
     splashTimer_.stop();
-    program_.Choose_Start_Window();
+    program_.Flow().SplashTimeUp();
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event) {
@@ -56,5 +56,7 @@ void SplashWindow::closeEvent(QCloseEvent* event) {
     splashTimer_.stop();
     program_.UserClosed(this);
 }
+
+SplashWindow* Program::Splash() const { return splash_; }
 
 }  // namespace qmr::qt_desktop

@@ -15,7 +15,8 @@ namespace qmr::win32_desktop {
 
 namespace {
 
-constexpr int kWidth = 420, kHeight = 148;
+// The client size (the class's own kWidth and kHeight are control numbers).
+constexpr int kClientWidth = 420, kClientHeight = 148;
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
@@ -124,8 +125,8 @@ ExportWindow::ExportWindow(HWND parent, SIZE viewSize, bool offerFit) : view_(vi
     InitCommonControlsEx(&classes);
     // The fit box takes a row above the buttons.
     const int fitRow = offerFit ? 28 : 0;
-    if (!Create(kExportDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, kWidth, kHeight + fitRow,
-                nullptr, parent))
+    if (!Create(kExportDialogTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, kClientWidth,
+                kClientHeight + fitRow, nullptr, parent))
         return;
     const auto side = [](LONG pixels) {
         return std::to_string(std::clamp<LONG>(pixels * 2, kExportSmallestSide, kExportLargestSide));

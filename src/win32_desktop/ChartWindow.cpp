@@ -514,7 +514,7 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     Shown();
                     return 0;
                 case kAirptPlace:
-                    program_.ChartToChooser();
+                    program_.Flow().ChangeAirport();
                     return 0;
                 case kAirportInformation:
                     ShowInformation();
@@ -526,10 +526,10 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     PrintChart();
                     return 0;
                 case kPref1:
-                    program_.ShowOptions();
+                    program_.Flow().ShowOptions();
                     return 0;
                 case kQmrAbot2:
-                    program_.ShowAbout();
+                    program_.Flow().ShowAbout();
                     return 0;
             }
             break;

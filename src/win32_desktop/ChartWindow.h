@@ -66,7 +66,7 @@ public:
     // The chart's keys wherever the focus is in the window (a focused
     // button would take the arrows): the message loop offers each key
     // message here first. False for a message that is not the chart's.
-    bool TakeKey(const MSG& message);
+    bool TakeKey(const MSG& message) override;
     // The tooltip of the feature under the pointer as the control shows it
     // (UTF-8), empty while none is shown. It shows once the pointer has
     // rested for the control's delay, then follows it from feature to feature.

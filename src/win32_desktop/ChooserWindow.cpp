@@ -11,16 +11,15 @@
 #include "platform/FileSystem.h"
 #include "session/AirportFind.h"
 #include "session/DisplayText.h"
-#include "session/GetAirport.h"
 #include "session/Messages.h"
-#include "session/StartupScan.h"
 #include "session/WindowTexts.h"
 #include "win32_desktop/Program.h"
 #include "win32_desktop/WideText.h"
 
 namespace qmr::win32_desktop {
 
-ChooserWindow::ChooserWindow(Program& program, UINT scanDelayMs) : program_(program) {
+ChooserWindow::ChooserWindow(Program& program, UINT scanDelayMs)
+    : program_(program), controller_(program.State(), *this, program.Flow()) {
     HMENU bar = CreateMenu();
     AddMenu(bar, kAboutMenu, kAirptChVw, kAboutMenuItem);
     if (!Create(kChooserCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 520, 166, bar)) return;
@@ -46,14 +45,44 @@ ChooserWindow::ChooserWindow(Program& program, UINT scanDelayMs) : program_(prog
 void ChooserWindow::Read_Sceneries_Paths_Tick() {
     if (Handle()) KillTimer(Handle(), kReadSceneriesPaths);
     scanTimerOn_ = false;
-    Run_Startup_Scan(program_.State(), *this);
-    // The scan leaves the list enabled: the typing cursor goes there, with
-    // the field's text selected so that typing replaces the prompt.
+    controller_.ScanTick();
+}
+
+void ChooserWindow::FocusField() {
     HWND combo = Control(kCombo1);
-    if (combo && IsWindowEnabled(combo)) {
-        SetFocus(combo);
-        SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-    }
+    if (!combo || !IsWindowEnabled(combo)) return;
+    SetForegroundWindow(Handle());
+    SetFocus(combo);
+    SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+}
+
+std::optional<size_t> ChooserWindow::EnterChoice() const {
+    HWND combo = Control(kCombo1);
+    if (!combo) return std::nullopt;
+    std::optional<size_t> highlighted;
+    const LRESULT row = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) && row >= 0 && static_cast<size_t>(row) < shown_.size())
+        highlighted = shown_[static_cast<size_t>(row)];
+    else if (const auto item = SelectedItem())
+        for (size_t i = 0; i < items_.size() && !highlighted; ++i)
+            if (items_[i] == *item) highlighted = i;
+    // A text with a character no item can hold finds nothing.
+    const auto typed1252 = platform::Windows1252FromUtf8(ControlText(kCombo1));
+    return controller_.EnterPressed(items_, typed1252.value_or(std::string()), highlighted);
+}
+
+bool ChooserWindow::TakeKey(const MSG& message) {
+    HWND combo = Control(kCombo1);
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !combo ||
+        (message.hwnd != combo && !IsChild(combo, message.hwnd)) || !IsWindowEnabled(combo))
+        return false;
+    // Several matches and none highlighted: Enter waits for a choice, the text and the drop-down kept.
+    const std::optional<size_t> row = EnterChoice();
+    if (!row) return true;
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    SetWindowTextW(combo, Wide1252(items_[*row]).c_str());
+    controller_.TakeEnterChoice(items_, *row);
+    return true;
 }
 
 void ChooserWindow::SetStatus(const std::string& text) {
@@ -196,22 +225,9 @@ std::optional<std::string> ChooserWindow::SelectedItem() const {
     return std::nullopt;
 }
 
-void ChooserWindow::Command3Click() {
-    const GetAirportOutcome outcome = Get_Airport(program_.State(), *this, SelectedItem());
-    // A database that changed since the scan read it is read again; the
-    // chart never opens on it.
-    if (outcome.DatabaseChanged) {
-        Read_Sceneries_Paths_Tick();
-        return;
-    }
-    if (outcome.Ran) program_.ChooserToChart();
-}
+void ChooserWindow::Command3Click() { controller_.GetAirport(SelectedItem()); }
 
-void ChooserWindow::Command2Click() {
-    SetStatus(kPleaseWait);
-    std::vector<AirportEntry>(1).swap(program_.State().AirportDb);
-    program_.End();
-}
+void ChooserWindow::Command2Click() { controller_.CloseProgram(); }
 
 LRESULT ChooserWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -231,7 +247,7 @@ LRESULT ChooserWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     if (HIWORD(wParam) == CBN_EDITCHANGE) FieldEdited();
                     return 0;
                 case kAirptChVw:
-                    program_.ShowAbout();
+                    program_.Flow().ShowAbout();
                     return 0;
             }
             break;

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "session/AirportFind.h"
-#include "session/ScanUi.h"
+#include "session/ChooserController.h"
 #include "win32_desktop/Window.h"
 
 namespace qmr::win32_desktop {
 
 class Program;
 
-class ChooserWindow : public Window, public ScanUi {
+class ChooserWindow : public Window, public ChooserView {
 public:
     enum : int { kFrame1 = 101, kLabel1, kCombo1, kCommand3, kCommand2, kLabel2, kText1, kProgressBar1, kAirptChVw };
     static constexpr UINT_PTR kReadSceneriesPaths = 1;
@@ -45,6 +45,15 @@ public:
     void SetControlsEnabled(bool enabled) override;
     void SetAirportList(std::vector<std::string> items) override;
     void ReportDamage(const DamageReport& report) override;
+    // ChooserView
+    void FocusField() override;
+    ChooserController& Controller() { return controller_; }
+    // Enter in the field or its drop-down takes the controller's choice
+    // (the drop-down's highlighted row, the item named, the only match)
+    // before the drop-down or the default button see it.
+    bool TakeKey(const MSG& message) override;
+    // What Enter takes now: a position in Items().
+    std::optional<size_t> EnterChoice() const;
 
     // The scan timer's tick: the timer off, then the start-up scan.
     void Read_Sceneries_Paths_Tick();
@@ -78,6 +87,7 @@ private:
     void ShowItems(const std::vector<size_t>& positions);
 
     Program& program_;
+    ChooserController controller_;
     std::vector<std::string> items_;
     void AddRows(size_t count);
 

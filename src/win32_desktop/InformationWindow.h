@@ -32,6 +32,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool ClosesOnEscape() const override { return true; }
     void ControlsPlaced() override;
     int DefaultButton() const override { return kClose; }
 

@@ -96,4 +96,9 @@ LRESULT OptionsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Window::OnMessage(message, wParam, lParam);
 }
 
+// The program's part: an open options window shows options set elsewhere.
+void Program::DisplayOptionsChanged() {
+    if (OptionsWindow* options = Options()) options->Reload();
+}
+
 }  // namespace qmr::win32_desktop

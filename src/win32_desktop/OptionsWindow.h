@@ -27,6 +27,7 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool ClosesOnEscape() const override { return true; }
     int DefaultButton() const override { return kCommand1; }
 
 private:

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Windows program's windows and the hand-overs between them: splash,
-// setup, chooser, chart, options and about. The program ends only where its
-// windows end it (the setup closed early, CLOSE_PROGRAM, the chooser closed,
-// the chart's load failing, the session ending) and when the user closes
-// the last open window; a window closed to hand over to the next one never
-// ends it.
+// The Windows program's windows: the host of the session's window flow
+// (which window follows which, and when the program ends), making,
+// closing and raising the splash, setup, chooser, chart, options and about
+// windows it asks for.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "session/AppState.h"
+#include "session/ProgramFlow.h"
 #include "simlink/FsuipcLink.h"
 #include "simlink/IpcSystem.h"
 #include "win32_desktop/ChartDialogs.h"
@@ -26,56 +25,40 @@ class ChartWindow;
 class OptionsWindow;
 class AboutWindow;
 
-// The windows' timer intervals (tests make them an hour and send the ticks).
-struct ProgramTimings {
-    UINT SplashMs = 3000;
-    UINT ScanDelayMs = 1000;
-    UINT ChartTickMs = 1000;
-};
+using qmr::ProgramTimings;
 
 // Makes the simulator link's system calls for each chart window.
 using IpcFactory = std::function<std::unique_ptr<simlink::IpcSystem>()>;
 
-class Program {
+class Program final : public ProgramHost {
 public:
     Program(AppState& state, MessageSink& messages, IpcFactory ipc, ProgramTimings timings = {});
-    ~Program();
+    ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Shows the splash window, whose timer runs Choose_Start_Window.
-    void Start();
-    void Choose_Start_Window();
-    void ShowSetup();
-    void ShowChooser();
-    // GET AIRPORT's end: the chooser closes (the program goes on) and the chart opens.
-    void ChooserToChart();
-    // The chart's "Change" / "Airport": the chart closes and a new chooser loads.
-    void ChartToChooser();
-    void ShowOptions();
-    void ShowAbout();
+    ProgramFlow& Flow() { return flow_; }
+    void Start() { flow_.Start(); }
+    void End() { flow_.End(); }
+    bool Ended() const { return flow_.Ended(); }
+    // Called once the program has ended (the real program leaves its message loop).
+    std::function<void()> OnEnd;
     // A chart's load set the display options: an open options window shows them again.
     void DisplayOptionsChanged();
 
-    // Ends the program at once: the chart's link closed, every window
-    // destroyed; then OnEnd (the real program leaves its message loop).
-    void End();
-    bool Ended() const { return ended_; }
-    std::function<void()> OnEnd;
-
-    // A window the user closed (its own rule done, the window destroyed):
-    // the program ends when no other window is shown.
+    // A window the user closed (its own rule done): destroyed, and the
+    // program ends when no other window is shown.
     void UserClosed(Window* window);
     // Deletes the objects of the windows destroyed since the last call (a
     // window may be destroyed inside its own message): the message loop
     // calls it between messages.
-    void CollectClosed();
+    void CollectClosed() { closed_.clear(); }
 
     AppState& State() { return state_; }
     // Nothing is shown once the program has ended (the session's end can
     // come while a box is up): a box would wait for a user who has gone.
-    MessageSink& Messages() { return ended_ ? silent_ : messages_; }
-    const ProgramTimings& Timings() const { return timings_; }
+    MessageSink& Messages() { return Ended() ? silent_ : messages_; }
+    const ProgramTimings& Timings() const { return flow_.Timings(); }
     std::unique_ptr<simlink::IpcSystem> MakeIpc() { return ipc_(); }
     simlink::LinkTimings LinkTimings;
     // The chart's Export and Print dialogs (tests answer them).
@@ -89,12 +72,17 @@ public:
     OptionsWindow* Options() const;
     AboutWindow* About() const;
 
+    // ProgramHost
+    void Open(ProgramWindow window) override;
+    void CloseForHandOver(ProgramWindow window) override;
+    void Raise(ProgramWindow window) override;
+    bool IsShown(ProgramWindow window) const override;
+    void ShowMessage(const UserMessage& message) override { Messages().Show(nullptr, message); }
+    void Quit() override;
+
 private:
-    template <typename T>
-    void Retire(std::unique_ptr<T>& slot);
-    template <typename T>
-    void HandOver(std::unique_ptr<T>& slot);
-    std::vector<Window*> OpenWindows() const;
+    Window* OpenOrNull(ProgramWindow window) const;
+    void Retire(ProgramWindow window);  // destroyed without its close rule
 
     struct SilentSink final : MessageSink {
         void Show(HWND, const std::string&, MessageIcon, const std::string&) override {}
@@ -105,15 +93,8 @@ private:
     SilentSink silent_;
     Win32ChartDialogs win32Dialogs_;
     IpcFactory ipc_;
-    ProgramTimings timings_;
-    bool ended_ = false;
-
-    std::unique_ptr<SplashWindow> splash_;
-    std::unique_ptr<SetupWindow> setup_;
-    std::unique_ptr<ChooserWindow> chooser_;
-    std::unique_ptr<ChartWindow> chart_;
-    std::unique_ptr<OptionsWindow> options_;
-    std::unique_ptr<AboutWindow> about_;
+    ProgramFlow flow_;
+    std::unique_ptr<Window> windows_[std::size(kProgramWindows)];
     std::vector<std::unique_ptr<Window>> closed_;
 };
 

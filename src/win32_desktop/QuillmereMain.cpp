@@ -8,7 +8,7 @@
 
 #include "session/AppState.h"
 #include "simlink/ipc/SystemIpc.h"
-#include "win32_desktop/ChartWindow.h"
+#include "win32_desktop/Window.h"
 #include "win32_desktop/MessageSink.h"
 #include "win32_desktop/Program.h"
 
@@ -27,11 +27,12 @@ int main() {
 
     MSG message;
     while (!program.Ended() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The chart's keys are the chart's wherever its focus is; elsewhere
-        // Tab, the arrow keys and Enter move between a window's controls.
-        qmr::win32_desktop::ChartWindow* chart = program.Chart();
+        // A window's own keys first (the chart's wherever its focus is,
+        // Enter in the chooser's field and the setup's folder list); then
+        // Tab, the arrow keys, Enter and Esc act as in a dialog.
+        qmr::win32_desktop::Window* window = qmr::win32_desktop::Window::OfRoot(message.hwnd);
         HWND root = GetAncestor(message.hwnd, GA_ROOT);
-        if (chart && chart->TakeKey(message)) {
+        if (window && window->TakeKey(message)) {
         } else if (!root || !IsDialogMessageW(root, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);

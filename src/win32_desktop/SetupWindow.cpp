@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "win32_desktop/SetupWindow.h"
 
+#include "platform/FileSystem.h"
 #include "session/DisplayText.h"
 #include "session/Messages.h"
 #include "session/SetupSettings.h"
@@ -39,6 +40,20 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     ShowWindow(Handle(), SW_SHOW);
 }
 
+namespace {
+
+std::string CurrentFolder() {
+    std::wstring current(MAX_PATH + 1, L'\0');
+    const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+    current.resize(n < current.size() ? n : 0);
+    return Utf8(current);
+}
+
+}  // namespace
+
+SetupWindow::SetupWindow(Program& program)
+    : SetupWindow(program, DriveEntries(platform::ListDrives(), false), CurrentFolder()) {}
+
 void SetupWindow::DriveChanged() {
     const LRESULT index = SendMessageW(Control(kDrive1), CB_GETCURSEL, 0, 0);
     if (index < 0 || static_cast<size_t>(index) >= drives_.size()) return;
@@ -50,6 +65,12 @@ void SetupWindow::FolderOpened() {
     const LRESULT index = SendMessageW(Control(kDir1), LB_GETCURSEL, 0, 0);
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
     SetFolder(entries_[static_cast<size_t>(index)].Path);
+}
+
+bool SetupWindow::TakeKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || message.hwnd != Control(kDir1)) return false;
+    FolderOpened();
+    return true;
 }
 
 void SetupWindow::SetFolder(const std::string& path) {
@@ -79,7 +100,7 @@ void SetupWindow::Write_Settings() {
     if (!result.Message.empty()) program_.Messages().Show(Handle(), InformationMessage(DisplaySystemText(result.Message)));
     if (!result.Written) return;
     setupFinished_ = true;
-    program_.ShowChooser();
+    program_.Flow().SetupWritten();
 }
 
 LRESULT SetupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -20,6 +20,8 @@ public:
     // `drives` are the drive list's entries; `startFolder` the folder the
     // lists open on when it lies on one of them (the current folder).
     SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder);
+    // The machine's drives (no root folder as on Linux), opening on the current folder.
+    explicit SetupWindow(Program& program);
 
     // The folder list's path, shown in Text1.
     void SetFolder(const std::string& path);
@@ -28,6 +30,9 @@ public:
     bool SetupFinished() const { return setupFinished_; }
     // "NEXT STEP --->".
     void Write_Settings();
+    // Enter in the folder list opens the folder chosen there, as a double
+    // click does, before the default button could take it.
+    bool TakeKey(const MSG& message) override;
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -34,7 +34,7 @@ SplashWindow::~SplashWindow() {
 void SplashWindow::Tick() {
     if (Handle()) KillTimer(Handle(), kTimer1);
     timerOn_ = false;
-    program_.Choose_Start_Window();
+    program_.Flow().SplashTimeUp();
 }
 
 void SplashWindow::ControlsPlaced() {

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <string_view>
+
 #include "win32_desktop/WideText.h"
 
 namespace qmr::win32_desktop {
@@ -158,6 +160,13 @@ void Window::Destroy() {
     hwnd_ = nullptr;
 }
 
+Window* Window::OfRoot(HWND handle) {
+    HWND root = handle ? GetAncestor(handle, GA_ROOT) : nullptr;
+    wchar_t name[32] = L"";
+    if (!root || !GetClassNameW(root, name, 32) || std::wstring_view(name) != kWindowClass) return nullptr;
+    return reinterpret_cast<Window*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+}
+
 void Window::PlaceTopmostTopLeft() {
     if (hwnd_) SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -194,6 +203,11 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         window->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED &&
+        window->ClosesOnEscape()) {
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        return 0;
     }
     return window->OnMessage(message, wParam, lParam);
 }

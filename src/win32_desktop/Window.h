@@ -46,6 +46,13 @@ public:
     void Destroy();
     // Topmost, at the screen's top-left corner, keeping its size.
     void PlaceTopmostTopLeft();
+    // The program's window a handle is or belongs to (its top-level
+    // window's object); null for other windows (a message box).
+    static Window* OfRoot(HWND handle);
+    // A key message for this window or one of its controls, offered before
+    // the dialog keys (Tab, Enter for the default button, Esc) act on it:
+    // true when the window took it.
+    virtual bool TakeKey(const MSG&) { return false; }
     UINT Dpi() const { return dpi_; }
     // A length at 96 dpi in this window's pixels.
     int Scaled(int pixels96) const { return MulDiv(pixels96, static_cast<int>(dpi_), 96); }
@@ -68,6 +75,8 @@ protected:
     HFONT BoldFont(int halves) const;
     // The button Enter presses (the message loop's IsDialogMessage asks); 0 for none.
     virtual int DefaultButton() const { return 0; }
+    // Esc (IsDialogMessage's IDCANCEL) closes the window as its close box does.
+    virtual bool ClosesOnEscape() const { return false; }
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     HFONT Font() const { return font_; }
 

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/ChooserController.h"
+
+#include "session/AirportFind.h"
+#include "session/GetAirport.h"
+#include "session/StartupScan.h"
+
+namespace qmr {
+
+std::optional<size_t> EnterChoice(const std::vector<std::string>& items, const std::string& typed1252,
+                                  std::optional<size_t> highlighted) {
+    if (highlighted && *highlighted < items.size()) return highlighted;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == typed1252) return i;
+    if (typed1252.empty()) return std::nullopt;
+    const std::vector<size_t> matches = FindAirportItems(items, typed1252);
+    if (matches.size() == 1) return matches.front();
+    return std::nullopt;
+}
+
+void ChooserController::ScanTick() {
+    Run_Startup_Scan(state_, view_);
+    // Every scan ends with the list filled and enabled.
+    ready_ = true;
+    view_.FocusField();
+}
+
+void ChooserController::Shown() {
+    if (ready_) view_.FocusField();
+}
+
+void ChooserController::GetAirport(const std::optional<std::string>& item) {
+    if (flow_.Ended()) return;
+    const GetAirportOutcome outcome = Get_Airport(state_, view_, item);
+    // A database that changed since the scan read it is read again; the
+    // chart never opens on it.
+    if (outcome.DatabaseChanged) {
+        ScanTick();
+        return;
+    }
+    if (outcome.Ran) flow_.AirportChosen();
+}
+
+std::optional<size_t> ChooserController::EnterPressed(const std::vector<std::string>& items,
+                                                      const std::string& typed1252,
+                                                      std::optional<size_t> highlighted) const {
+    if (!ready_) return std::nullopt;
+    return EnterChoice(items, typed1252, highlighted);
+}
+
+void ChooserController::TakeEnterChoice(const std::vector<std::string>& items, size_t row) {
+    if (row < items.size()) GetAirport(items[row]);
+}
+
+void ChooserController::CloseProgram() {
+    if (flow_.Ended()) return;
+    view_.SetStatus(kPleaseWait);
+    std::vector<AirportEntry>(1).swap(state_.AirportDb);
+    flow_.End();
+}
+
+}  // namespace qmr
