@@ -20,6 +20,7 @@
 #include "airportdb/AirportList.h"
 #include "qt_desktop/Program.h"
 #include "platform/FileSystem.h"
+#include "session/MenuCaptions.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
 
@@ -118,9 +119,9 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs)
     setTabOrder(airportList_, getAirportButton_);
     setTabOrder(getAirportButton_, closeProgramButton_);
 
-    QMenu* abot1 = menuBar()->addMenu(kAboutMenu);
+    QMenu* abot1 = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kAboutMenu)));
     abot1->setObjectName("abot1");
-    airptChVw_ = abot1->addAction(kAboutMenuItem);
+    airptChVw_ = abot1->addAction(QString::fromUtf8(WithAccessKey(kAboutMenuItem)));
     airptChVw_->setObjectName("airpt_ch_vw");
     connect(airptChVw_, &QAction::triggered, this, [this] { program_.Flow().ShowAbout(); });
     connect(getAirportButton_, &QPushButton::clicked, this, [this] { Command3Click(); });

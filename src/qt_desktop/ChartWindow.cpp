@@ -22,6 +22,7 @@
 #include "qt_desktop/AirportInformationWindow.h"
 #include "qt_desktop/Program.h"
 #include "session/ChartSnapshot.h"
+#include "session/MenuCaptions.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
 
@@ -192,26 +193,26 @@ ChartWindow::ChartWindow(Program& program)
     setTabOrder(zoomInButton_, centerButton_);
     setTabOrder(centerButton_, zoomOutButton_);
 
-    QMenu* goTo1 = menuBar()->addMenu(kChangeMenu);
+    QMenu* goTo1 = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kChangeMenu)));
     goTo1->setObjectName("go_to1");
-    airportItem_ = goTo1->addAction(kAirportMenuItem);
+    airportItem_ = goTo1->addAction(QString::fromUtf8(WithAccessKey(kAirportMenuItem)));
     airportItem_->setObjectName("airpt_place");
-    QMenu* chartMenu = menuBar()->addMenu(kChartMenu);
+    QMenu* chartMenu = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kChartMenu)));
     chartMenu->setObjectName("chart_menu");
-    informationItem_ = chartMenu->addAction(kAirportInformationTitle);
+    informationItem_ = chartMenu->addAction(QString::fromUtf8(WithAccessKey(kAirportInformationTitle)));
     informationItem_->setObjectName("airport_information");
     chartMenu->addSeparator();
-    exportItem_ = chartMenu->addAction(QString::fromUtf8(kExportMenuItem));
+    exportItem_ = chartMenu->addAction(QString::fromUtf8(WithAccessKey(kExportMenuItem)));
     exportItem_->setObjectName("chart_export");
-    printItem_ = chartMenu->addAction(QString::fromUtf8(kPrintMenuItem));
+    printItem_ = chartMenu->addAction(QString::fromUtf8(WithAccessKey(kPrintMenuItem)));
     printItem_->setObjectName("chart_print");
-    QMenu* op1 = menuBar()->addMenu(kOptionsMenu);
+    QMenu* op1 = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kOptionsMenu)));
     op1->setObjectName("op1");
-    preferencesItem_ = op1->addAction(kPreferencesMenuItem);
+    preferencesItem_ = op1->addAction(QString::fromUtf8(WithAccessKey(kPreferencesMenuItem)));
     preferencesItem_->setObjectName("pref1");
-    QMenu* abot2 = menuBar()->addMenu(kAboutMenu);
+    QMenu* abot2 = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kAboutMenu)));
     abot2->setObjectName("abot2");
-    aboutItem_ = abot2->addAction(kAboutMenuItem);
+    aboutItem_ = abot2->addAction(QString::fromUtf8(WithAccessKey(kAboutMenuItem)));
     aboutItem_->setObjectName("qmr_abot2");
 
     connect(zoomInButton_, &QPushButton::clicked, this, [this] {

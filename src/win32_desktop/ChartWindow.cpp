@@ -16,6 +16,7 @@
 #include "session/AirportInformation.h"
 #include "session/ChartSnapshot.h"
 #include "session/DisplayText.h"
+#include "session/MenuCaptions.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
 #include "win32_desktop/ChartPrint.h"
@@ -80,11 +81,11 @@ HMENU ChartMenu() {
     HMENU bar = CreateMenu();
     AddMenu(bar, kChangeMenu, ChartWindow::kAirptPlace, kAirportMenuItem);
     HMENU chart = CreatePopupMenu();
-    AppendMenuW(chart, MF_STRING, ChartWindow::kAirportInformation, Wide(kAirportInformationTitle).c_str());
+    AppendMenuW(chart, MF_STRING, ChartWindow::kAirportInformation, Wide(WithAccessKey(kAirportInformationTitle)).c_str());
     AppendMenuW(chart, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(chart, MF_STRING, ChartWindow::kChartExport, Wide(kExportMenuItem).c_str());
-    AppendMenuW(chart, MF_STRING, ChartWindow::kChartPrint, Wide(kPrintMenuItem).c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(chart), Wide(kChartMenu).c_str());
+    AppendMenuW(chart, MF_STRING, ChartWindow::kChartExport, Wide(WithAccessKey(kExportMenuItem)).c_str());
+    AppendMenuW(chart, MF_STRING, ChartWindow::kChartPrint, Wide(WithAccessKey(kPrintMenuItem)).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(chart), Wide(WithAccessKey(kChartMenu)).c_str());
     AddMenu(bar, kOptionsMenu, ChartWindow::kPref1, kPreferencesMenuItem);
     AddMenu(bar, kAboutMenu, ChartWindow::kQmrAbot2, kAboutMenuItem);
     return bar;

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "session/MenuCaptions.h"
 #include "win32_desktop/WideText.h"
 
 namespace qmr::win32_desktop {
@@ -58,8 +59,8 @@ UINT DpiOf(HWND window) {
 
 void AddMenu(HMENU bar, const std::string& caption, int itemId, const std::string& itemCaption) {
     HMENU popup = CreatePopupMenu();
-    AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(itemId), Wide(itemCaption).c_str());
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(caption).c_str());
+    AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(itemId), Wide(WithAccessKey(itemCaption)).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(WithAccessKey(caption)).c_str());
 }
 
 Window::~Window() {

@@ -149,7 +149,7 @@ TEST_F(ChartInteraction, KeysZoomPanCentreAndSwitchFollowMode) {
 // one panel however often it is asked for, closed with the chart.
 TEST_F(ChartInteraction, TheInformationPanelShowsTheAirportsRows) {
     ChartWindow& chart = OpenChart("KSYR");
-    EXPECT_EQ(chart.InformationItem()->text().toStdString(), "Airport information");
+    EXPECT_EQ(chart.InformationItem()->text().toStdString(), "Airport &information");
     chart.InformationItem()->trigger();
     AirportInformationWindow* panel = chart.Information();
     ASSERT_NE(panel, nullptr);

@@ -110,10 +110,10 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
     EXPECT_EQ(chart.CenterButton()->nextInFocusChain(), chart.ZoomOutButton());
     std::vector<std::string> menus;
     for (const QAction* menu : chart.menuBar()->actions()) menus.push_back(menu->text().toStdString());
-    EXPECT_THAT(menus, ElementsAre("Change", "Chart", "Options", "About"));
-    EXPECT_EQ(chart.AirportItem()->text().toStdString(), "Airport");
-    EXPECT_EQ(chart.PreferencesItem()->text().toStdString(), "Preferences");
-    EXPECT_EQ(chart.AboutItem()->text().toStdString(), "Quillmere v1.1");
+    EXPECT_THAT(menus, ElementsAre("&Change", "C&hart", "&Options", "&About"));
+    EXPECT_EQ(chart.AirportItem()->text().toStdString(), "&Airport");
+    EXPECT_EQ(chart.PreferencesItem()->text().toStdString(), "&Preferences");
+    EXPECT_EQ(chart.AboutItem()->text().toStdString(), "&Quillmere v1.1");
 }
 
 TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {

@@ -384,7 +384,7 @@ TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes
 TEST_F(ShellWindows, AboutOpensModelessTopmostAtTheTopLeftFromTheChooser) {
     WriteDemoSettings();
     AirportChooserWindow& chooser = ChooserAfterScan();
-    EXPECT_EQ(chooser.AboutItem()->text().toStdString(), "Quillmere v1.1");
+    EXPECT_EQ(chooser.AboutItem()->text().toStdString(), "&Quillmere v1.1");  // Alt+A, Q
     chooser.AboutItem()->trigger();
     AboutWindow* about = Shell->About();
     ASSERT_NE(about, nullptr);

@@ -77,11 +77,11 @@ protected:
 TEST_F(ChartInteraction, TheInformationPanelShowsTheAirportsRows) {
     ChartWindow& chart = OpenChart("KSYR");
     HMENU bar = GetMenu(chart.Handle());
-    ASSERT_EQ(MenuText(bar, 1), "Chart");
+    ASSERT_EQ(MenuText(bar, 1), "C&hart");
     HMENU menu = GetSubMenu(bar, 1);
-    EXPECT_EQ(MenuText(menu, 0), "Airport information");
-    EXPECT_EQ(MenuText(menu, 2), "Export\u2026");
-    EXPECT_EQ(MenuText(menu, 3), "Print\u2026");
+    EXPECT_EQ(MenuText(menu, 0), "Airport &information");
+    EXPECT_EQ(MenuText(menu, 2), "&Export\u2026");
+    EXPECT_EQ(MenuText(menu, 3), "&Print\u2026");
     EXPECT_EQ(GetMenuItemID(menu, 0), UINT(ChartWindow::kAirportInformation));
 
     MenuCommand(chart.Handle(), ChartWindow::kAirportInformation);

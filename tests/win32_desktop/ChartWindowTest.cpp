@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "WindowTestSupport.h"
 #include "airportdb/AirportDbFile.h"
@@ -17,6 +18,7 @@
 #include "session/Messages.h"
 #include "simlink/LiveAircraft.h"
 #include "win32_desktop/AboutWindow.h"
+#include "win32_desktop/ChartDialogs.h"
 #include "win32_desktop/ChartWindow.h"
 #include "win32_desktop/ChooserWindow.h"
 #include "win32_desktop/OptionsWindow.h"
@@ -143,10 +145,10 @@ TEST_F(ChartWindowTest, LoadCentresZoomNineOnTheAirportWithEveryOptionOn) {
               chart.Control(ChartWindow::kCommand4));
     HMENU bar = GetMenu(chart.Handle());
     EXPECT_THAT((std::vector<std::string>{MenuText(bar, 0), MenuText(bar, 1), MenuText(bar, 2), MenuText(bar, 3)}),
-                ElementsAre("Change", "Chart", "Options", "About"));
+                ElementsAre("&Change", "C&hart", "&Options", "&About"));
     EXPECT_THAT((std::vector<std::string>{MenuText(GetSubMenu(bar, 0), 0), MenuText(GetSubMenu(bar, 2), 0),
                                           MenuText(GetSubMenu(bar, 3), 0)}),
-                ElementsAre("Airport", "Preferences", "Quillmere v1.1"));
+                ElementsAre("&Airport", "&Preferences", "&Quillmere v1.1"));
 }
 
 TEST_F(ChartWindowTest, ButtonsClicksAndTheWheelZoomAndCentre) {
@@ -474,6 +476,81 @@ TEST_F(ChartWindowTest, TheSessionsEndClosesTheLink) {
     SendMessageW(chart.Handle(), WM_ENDSESSION, TRUE, 0);
     EXPECT_TRUE(Shell->Ended());
     EXPECT_TRUE(Ipc->HoldsNothing());
+}
+
+// Each window's client area holds its controls: every control inside it,
+// none over another (a frame holds the controls drawn in it; a drop-down
+// counts at its closed height).
+void ExpectControlsFit(HWND window, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    struct Placed {
+        RECT Place;
+        bool Frame;
+        int Id;
+    };
+    std::vector<Placed> controls;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT place{};
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        wchar_t kind[32] = L"";
+        GetClassNameW(child, kind, 32);
+        COMBOBOXINFO combo{sizeof combo};
+        if (std::wstring_view(kind) == L"ComboBox" && GetComboBoxInfo(child, &combo))
+            place.bottom = place.top + (combo.rcItem.bottom - combo.rcItem.top) + 2 * combo.rcItem.top;
+        const bool frame = std::wstring_view(kind) == L"Button" &&
+                           (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        const int id = GetDlgCtrlID(child);
+        EXPECT_TRUE(place.left >= client.left && place.top >= client.top && place.right <= client.right &&
+                    place.bottom <= client.bottom)
+            << "control " << id << " at " << place.left << "," << place.top << "-" << place.right << ","
+            << place.bottom << " outside the client area " << client.right << " x " << client.bottom;
+        controls.push_back({place, frame, id});
+    }
+    EXPECT_FALSE(controls.empty());
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            if (controls[i].Frame || controls[j].Frame) continue;
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &controls[i].Place, &controls[j].Place))
+                << "controls " << controls[i].Id << " and " << controls[j].Id << " overlap";
+        }
+}
+
+TEST_F(ChartWindowTest, EveryWindowsClientAreaHoldsItsControlsApart) {
+    ChartWindow& chart = OpenChart("KSYR");
+    ExpectControlsFit(chart.Handle(), "chart");
+    MenuCommand(chart.Handle(), ChartWindow::kPref1);
+    ASSERT_NE(Shell->Options(), nullptr);
+    ExpectControlsFit(Shell->Options()->Handle(), "options");
+    MenuCommand(chart.Handle(), ChartWindow::kQmrAbot2);
+    ASSERT_NE(Shell->About(), nullptr);
+    ExpectControlsFit(Shell->About()->Handle(), "about");
+    MenuCommand(chart.Handle(), ChartWindow::kAirportInformation);
+    ASSERT_NE(chart.Information(), nullptr);
+    ExpectControlsFit(chart.Information()->Handle(), "airport information");
+    ExportWindow exportWindow(chart.Handle(), SIZE{271, 228});
+    ExpectControlsFit(exportWindow.Handle(), "export");
+    RECT client{};
+    GetClientRect(exportWindow.Handle(), &client);
+    EXPECT_GE(client.right, exportWindow.Scaled(420));  // its size, not its control numbers
+    EXPECT_GE(client.bottom, exportWindow.Scaled(148));
+}
+
+// Esc closes the options window, as its close box does; the chart stays.
+TEST_F(ChartWindowTest, EscClosesTheOptionsWindow) {
+    ChartWindow& chart = OpenChart("KSYR");
+    MenuCommand(chart.Handle(), ChartWindow::kPref1);
+    OptionsWindow* options = Shell->Options();
+    ASSERT_NE(options, nullptr);
+    MSG escape{options->Control(OptionsWindow::kCommand1), WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(options->Handle(), &escape));
+    EXPECT_EQ(Shell->Options(), nullptr);
+    EXPECT_NE(Shell->Chart(), nullptr);
 }
 
 }  // namespace

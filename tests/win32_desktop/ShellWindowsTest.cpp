@@ -211,6 +211,73 @@ TEST_F(ShellWindows, EnterInTheListPressesGetAirport) {
     EXPECT_EQ(State.CurrentAirport.Ident, "KSYR");
 }
 
+// The message loop's order for a key: the window's own keys, then the dialog keys.
+bool Deliver(const MSG& message) {
+    Window* window = Window::OfRoot(message.hwnd);
+    if (window && window->TakeKey(message)) return true;
+    return IsDialogMessageW(GetAncestor(message.hwnd, GA_ROOT), const_cast<MSG*>(&message)) != FALSE;
+}
+
+// Enter takes the only match of the typed text, with its drop-down open,
+// at once: not one Enter for the drop-down and one for GET AIRPORT.
+TEST_F(ShellWindows, EnterAfterTypingTakesTheOnlyMatchAndWaitsAmongSeveral) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    HWND combo = chooser.Control(ChooserWindow::kCombo1);
+    HWND field = GetWindow(combo, GW_CHILD);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(GetFocus(), field);  // the scan's end gave the field the focus
+    const MSG enter{field, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+    SetWindowTextW(combo, L"international");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    const size_t shown = Messages.Shown.size();
+    EXPECT_TRUE(Deliver(enter));
+    EXPECT_EQ(Shell->Chart(), nullptr);
+    EXPECT_EQ(chooser.ControlText(ChooserWindow::kCombo1), "international");  // kept, nothing said
+    EXPECT_EQ(Messages.Shown.size(), shown);
+    SetWindowTextW(combo, L"syr");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    EXPECT_TRUE(Deliver(enter));
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KSYR");
+}
+
+// Enter in the setup's folder list opens the folder, as a double click
+// does; the default button "NEXT STEP --->" does not take it.
+TEST_F(ShellWindows, EnterInTheFolderListOpensTheFolder) {
+    std::filesystem::create_directory(Folder.Path() / "FS2002");
+    Shell->Start();
+    SendMessageW(Shell->Splash()->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    SetupWindow* setup = Shell->Setup();
+    ASSERT_NE(setup, nullptr);
+    setup->SetFolder(Folder.Path().string());
+    int row = -1;
+    for (size_t i = 0; i < setup->FolderEntries().size(); ++i)
+        if (setup->FolderEntries()[i].Name == "FS2002") row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    HWND list = setup->Control(SetupWindow::kDir1);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SetFocus(list);
+    EXPECT_TRUE(Deliver(MSG{list, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}}));
+    EXPECT_EQ(setup->ControlText(SetupWindow::kText1), (Folder.Path() / "FS2002").string());
+    EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(Shell->Setup(), setup);
+}
+
+// Esc closes the about window (the options window: the chart's tests).
+TEST_F(ShellWindows, EscClosesTheAboutWindow) {
+    WriteDemoSettings();
+    ChooserAfterScan();
+    Shell->Flow().ShowAbout();
+    AboutWindow* about = Shell->About();
+    ASSERT_NE(about, nullptr);
+    SetFocus(about->Control(AboutWindow::kCommand1));
+    EXPECT_TRUE(Deliver(MSG{about->Control(AboutWindow::kCommand1), WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}}));
+    EXPECT_EQ(Shell->About(), nullptr);
+    EXPECT_FALSE(Shell->Ended());  // the chooser is still open
+}
+
 // Typing leaves in the list the items that hold the text anywhere, and
 // choosing one of them selects it.
 TEST_F(ShellWindows, TypingFindsItemsByAnyPartOfTheirTextAndChoosingSelects) {
@@ -325,8 +392,8 @@ TEST_F(ShellWindows, AboutOpensModelessTopmostAtTheTopLeftFromTheChooser) {
     WriteDemoSettings();
     ChooserWindow& chooser = ChooserAfterScan();
     HMENU bar = GetMenu(chooser.Handle());
-    EXPECT_EQ(MenuText(bar, 0), "About");
-    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), "Quillmere v1.1");
+    EXPECT_EQ(MenuText(bar, 0), "&About");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), "&Quillmere v1.1");
     MenuCommand(chooser.Handle(), ChooserWindow::kAirptChVw);
     AboutWindow* about = Shell->About();
     ASSERT_NE(about, nullptr);
