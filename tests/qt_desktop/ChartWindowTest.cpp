@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -431,6 +435,10 @@ TEST_F(ChartWindowTest, ChangeAirportClosesTheLinkAndLoadsTheChooserAgain) {
     chooser->Read_Sceneries_Paths_Tick();
     EXPECT_EQ(chooser->StatusBox()->text().toStdString(), "Done");
     EXPECT_EQ(chooser->Items().size(), 4u);  // the database read again
+    // The new chooser is made the active window and its field has the
+    // keyboard focus, with no click.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(chooser, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), chooser->AirportList());
     // Another airport's chart turns the options on again.
     chooser->AirportList()->setCurrentIndex(1);
     chooser->Command3Click();
