@@ -126,18 +126,8 @@ protected:
         }
         return true;
     }
-    // One notch of the wheel is one press of "Zoom in" (away from the
-    // user) or "Zoom out"; finer wheels add up to whole notches.
     void wheelEvent(QWheelEvent* event) override {
-        wheel_ += event->angleDelta().y();
-        while (wheel_ >= 120) {
-            wheel_ -= 120;
-            window_.controller_.ZoomInPressed();
-        }
-        while (wheel_ <= -120) {
-            wheel_ += 120;
-            window_.controller_.ZoomOutPressed();
-        }
+        window_.controller_.WheelTurned(event->angleDelta().y());
         window_.Shown();
         event->accept();
     }
@@ -151,7 +141,6 @@ private:
     }
 
     ChartWindow& window_;
-    int wheel_ = 0;
     double ratio_ = 1.0;  // the density the image was made for
 };
 
@@ -285,12 +274,11 @@ void ChartWindow::Unload() {
 }
 
 void ChartWindow::ShowAltimeter(const std::string& caption) {
-    // The number in the system's decimal separator.
-    QString text = QString::fromStdString(caption);
-    text.replace('.', QLocale::system().decimalPoint());
-    altimeter_->setText(text);
+    altimeter_->setText(QString::fromStdString(caption));
     altimeter_->repaint();
 }
+
+std::string ChartWindow::DecimalSeparator() const { return QLocale::system().decimalPoint().toStdString(); }
 
 void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
 
@@ -304,29 +292,13 @@ void ChartWindow::ExportChart() {
         program_.Messages().Show(this, ChartExportFailure(file, kExportTypesReason));
         return;
     }
-    // A chosen size shows what the window shows, drawn finer (or coarser):
-    // the picture is scaled from the window's view to fit the size, and
-    // what the shape adds shows more of the chart around it.
-    const int w = std::max(request->Size.width(), 1), h = std::max(request->Size.height(), 1);
-    double ratio = std::min(double(w) / std::max(client.width(), 1), double(h) / std::max(client.height(), 1));
-    int32_t logicalW = int32_t(std::lround(w / ratio)), logicalH = int32_t(std::lround(h / ratio));
-    // Fitted to the airport, the window's view has no part: the picture is
-    // the chart of its own size, as qmr chart --fit draws it.
-    const ChartWindowSize own = WindowForPicture(program_.State().ChartStyle, w, h);
-    const std::optional<chart::ChartView> fitted =
-        request->FitAirport ? controller_.FittedView(own.WidthPx, own.HeightPx) : std::nullopt;
-    if (fitted) {
-        ratio = own.PixelRatio;
-        logicalW = own.WidthPx;
-        logicalH = own.HeightPx;
-    }
-    const chart::ChartView picture =
-        fitted ? *fitted
-               : chart::PictureView(view_, program_.State().ChartStyle, client.width(), client.height(), logicalW, logicalH);
-    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture); };
+    const ChartPicture picture = controller_.ExportPicture(client.width(), client.height(), request->Size.width(),
+                                                           request->Size.height(), request->FitAirport);
+    const chart::DrawChartOn draw = [&](chart::ChartSurface& surface) { controller_.DrawOn(surface, picture.View); };
     QByteArray bytes;
     std::string reason;
-    if (chart::ExportChart(*format, {w, h, ratio, false}, draw, windowTitle().toStdString(), bytes, reason)) {
+    if (chart::ExportChart(*format, {picture.Width, picture.Height, picture.Ratio, false}, draw,
+                           windowTitle().toStdString(), bytes, reason)) {
         // Written whole or not at all: a chart already there stays until the new one is complete.
         QSaveFile out(request->FileName);
         if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit()) return;
@@ -339,7 +311,8 @@ void ChartWindow::PrintChart() {
     const QSize client = canvas_->size();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
-    printer.setPageOrientation(client.width() > client.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(PrintsLandscape(client.width(), client.height()) ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
     bool fit = false;
     if (!program_.Dialogs->AskPrint(this, printer, controller_.CanFit(), fit)) return;
     // The painter's origin is the paint rectangle's corner.

@@ -52,6 +52,7 @@ public:
     void CenterOn(double longitude, double latitude) override;
     void Redraw() override;
     void ShowMessage(const UserMessage& message) override;
+    std::string DecimalSeparator() const override;
     // ChartTimer
     void SetTimerEnabled(bool enabled) override;
 

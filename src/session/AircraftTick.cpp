@@ -42,7 +42,7 @@ void Tick_Aircraft(LinkState& live, IpcSystem& system, const DisplayOptions& opt
             linkOpen = kOff;
             return;
         }
-        chart.ShowAltimeter(AltimeterCaption(live.Aircraft.AltimeterSetting));
+        chart.ShowAltimeter(AltimeterCaption(live.Aircraft.AltimeterSetting, chart.DecimalSeparator()));
     }
 
     if (options.FollowAircraft == kOn && linkOpen == kOn)

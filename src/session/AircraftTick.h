@@ -23,6 +23,8 @@ public:
     virtual void CenterOn(double longitude, double latitude) = 0;  // recentre, redraw, draw the aircraft
     virtual void Redraw() = 0;                                     // clear, redraw, draw the aircraft
     virtual void ShowMessage(const UserMessage& message) = 0;      // modal, one OK button
+    // The user's locale's decimal separator (UTF-8), for the altimeter's number.
+    virtual std::string DecimalSeparator() const { return "."; }
 };
 
 // The chart load's part: reset and open the link for the simulator version 6;

@@ -7,9 +7,11 @@
 #include "chart/DiagramProjection.h"
 #include "chart/DiagramStyle.h"
 #include "chart/HitTest.h"
+#include "chart/PictureView.h"
 #include "chart/RedrawDiagram.h"
 #include "session/ChartDetails.h"
 #include "session/ChartScene.h"
+#include "session/ChartSnapshot.h"
 
 namespace qmr {
 
@@ -200,6 +202,43 @@ void ChartController::PanBy(double dxPx, double dyPx) {
     view_.BottomLat += dLat;
     DrawAll();
     timer_.SetTimerEnabled(true);
+}
+
+void ChartController::WheelTurned(int delta) {
+    wheel_ += delta;
+    while (wheel_ >= kWheelNotch) {
+        wheel_ -= kWheelNotch;
+        ZoomInPressed();
+    }
+    while (wheel_ <= -kWheelNotch) {
+        wheel_ += kWheelNotch;
+        ZoomOutPressed();
+    }
+}
+
+ChartPicture PictureOfView(const ChartView& view, ChartStyle style, int32_t clientWidth, int32_t clientHeight,
+                           int32_t width, int32_t height) {
+    const int32_t cw = std::max<int32_t>(clientWidth, 1), ch = std::max<int32_t>(clientHeight, 1);
+    ChartPicture picture;
+    picture.Width = std::max<int32_t>(width, 1);
+    picture.Height = std::max<int32_t>(height, 1);
+    picture.Ratio = std::min(double(picture.Width) / cw, double(picture.Height) / ch);
+    picture.View = PictureView(view, style, cw, ch, int32_t(std::lround(picture.Width / picture.Ratio)),
+                               int32_t(std::lround(picture.Height / picture.Ratio)));
+    return picture;
+}
+
+ChartPicture ChartController::ExportPicture(int32_t clientWidth, int32_t clientHeight, int32_t width, int32_t height,
+                                            bool fitAirport) const {
+    ChartPicture picture = PictureOfView(view_, state_.ChartStyle, clientWidth, clientHeight, width, height);
+    if (!fitAirport) return picture;
+    // Fitted to the airport, the window's view has no part.
+    const ChartWindowSize own = WindowForPicture(state_.ChartStyle, picture.Width, picture.Height);
+    if (const std::optional<ChartView> fitted = FittedView(own.WidthPx, own.HeightPx)) {
+        picture.View = *fitted;
+        picture.Ratio = own.PixelRatio;
+    }
+    return picture;
 }
 
 bool ChartController::KeyPressed(ChartKey key) {

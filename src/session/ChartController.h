@@ -5,6 +5,7 @@
 // redraw. The window owns the ChartView, the surface and the timer and only
 // forwards its events here; the link itself is opened by the window
 // (view.LinkOpen holds the outcome).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,6 +42,15 @@ enum class ChartKey : uint8_t { ZoomIn, ZoomOut, PanLeft, PanRight, PanUp, PanDo
 // A press that moves no further than this (in pixels, either way) is a
 // click; beyond it the press becomes a drag.
 inline constexpr double kDragStartPx = 3;
+
+// A picture of the window's view at a chosen size (an export): what the
+// window shows, drawn finer (or coarser), scaled to fit the size; what the
+// shape adds shows more of the chart around it. Sizes below one count as one.
+struct ChartPicture {
+    chart::ChartView View;  // in the window's pixels, over the picture's size divided by Ratio
+    double Ratio = 1;       // the picture's pixels to one of the window's
+    int32_t Width = 1, Height = 1;
+};
 
 class ChartController {
 public:
@@ -84,6 +94,11 @@ public:
     // with nothing to fit.
     bool CanFit() const;
     std::optional<chart::ChartView> FittedView(int32_t widthPx, int32_t heightPx) const;
+    // Export...'s picture of a chosen size: the window's view (PictureOfView
+    // in the state's style), or, fitted to the airport where the style fits,
+    // the chart of the picture's own size as qmr chart --fit draws it.
+    ChartPicture ExportPicture(int32_t clientWidth, int32_t clientHeight, int32_t width, int32_t height,
+                               bool fitAirport) const;
 
     // ---- Beyond the designed events: hover, drag and keys.
 
@@ -115,6 +130,11 @@ public:
     // stored option, which the face's options window may show.
     bool KeyPressed(ChartKey key);
 
+    // The wheel, in its units of 120 a notch (finer wheels add up to whole
+    // notches): a notch away from the user is one press of "Zoom in", one
+    // toward the user one of "Zoom out".
+    void WheelTurned(int delta);
+
 private:
     void DrawAll();
 
@@ -126,6 +146,7 @@ private:
         int32_t ClientWidth = 0, ClientHeight = 0;
     };
     Gesture gesture_;
+    int wheel_ = 0;  // the part of a notch turned so far
 
     AppState& state_;
     chart::ChartView& view_;
@@ -133,6 +154,15 @@ private:
     const simlink::LiveAircraft& aircraft_;
     ChartTimer& timer_;
 };
+
+// One notch of the wheel.
+inline constexpr int kWheelNotch = 120;
+
+ChartPicture PictureOfView(const chart::ChartView& view, chart::ChartStyle style, int32_t clientWidth,
+                           int32_t clientHeight, int32_t width, int32_t height);
+
+// A printed chart's page is turned to landscape for a window wider than it is high.
+inline bool PrintsLandscape(int32_t clientWidth, int32_t clientHeight) { return clientWidth > clientHeight; }
 
 // Sets the six display options on and the altimeter units to inches, as every chart load does.
 void ResetDisplayOptions(DisplayOptions& options);

@@ -22,10 +22,13 @@ std::optional<double> AltimeterFromWord(uint16_t raw, uint8_t units) {
     }
 }
 
-std::string AltimeterCaption(double setting, char decimalSeparator) {
-    std::string number = ShortestDecimal(setting);
-    std::replace(number.begin(), number.end(), '.', decimalSeparator);
-    return "Altimeter: " + number;
+std::string AltimeterCaption(double setting, std::string_view decimalSeparator) {
+    std::string caption = "Altimeter: ";
+    for (const char c : ShortestDecimal(setting)) {
+        if (c == '.') caption += decimalSeparator;
+        else caption += c;
+    }
+    return caption;
 }
 
 bool Read_Aircraft_Value(FsuipcLink& link, IpcSystem& system, AircraftValue value, uint32_t& raw, LinkResult& code) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "simlink/FsuipcLink.h"
 
@@ -38,8 +39,10 @@ double LongitudeFromWord(int32_t word);  // x 360 / 2^32
 int16_t HeadingFromWord(int32_t word);   // x 360 / 2^32, rounded
 // Millibars x 16 in the chosen units; nothing for units other than 0 and 1.
 std::optional<double> AltimeterFromWord(uint16_t raw, uint8_t units);
-// "Altimeter: 29.92": the shortest decimal form, no unit.
-std::string AltimeterCaption(double setting, char decimalSeparator = '.');
+// "Altimeter: 29.92": the shortest decimal form, no unit, with the
+// decimal separator given (UTF-8: the user's locale's, which may be more
+// than one byte).
+std::string AltimeterCaption(double setting, std::string_view decimalSeparator = ".");
 
 // One of the values: one Queue_Read into a zeroed word and one
 // Process_Requests; the raw bytes little-endian in `raw`.

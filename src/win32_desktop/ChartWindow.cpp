@@ -245,27 +245,13 @@ void ChartWindow::ExportChart() {
         program_.Messages().Show(Handle(), ChartExportFailure(file, kExportPngOnlyReason));
         return;
     }
-    // A chosen size shows what the window shows, drawn finer (or coarser):
-    // the picture is scaled from the window's view to fit the size, and
-    // what the shape adds shows more of the chart around it.
-    const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
-    const int w = std::max<int>(request->Size.cx, 1), h = std::max<int>(request->Size.cy, 1);
-    double ratio = std::min(double(w) / cw, double(h) / ch);
-    // Fitted to the airport, the window's view has no part: the picture is
-    // the chart of its own size, as qmr chart --fit draws it.
-    const ChartWindowSize own = WindowForPicture(program_.State().ChartStyle, w, h);
-    const std::optional<chart::ChartView> fitted =
-        request->FitAirport ? controller_.FittedView(own.WidthPx, own.HeightPx) : std::nullopt;
-    if (fitted) ratio = own.PixelRatio;
-    const chart::ChartView picture =
-        fitted ? *fitted
-               : chart::PictureView(view_, program_.State().ChartStyle, cw, ch, int32_t(std::lround(w / ratio)),
-                                    int32_t(std::lround(h / ratio)));
+    const ChartPicture picture =
+        controller_.ExportPicture(client.cx, client.cy, request->Size.cx, request->Size.cy, request->FitAirport);
     chart::GdiSurface surface(1, 1);
-    surface.ResizeDevice(w, h, ratio);
+    surface.ResizeDevice(picture.Width, picture.Height, picture.Ratio);
     std::string reason = "the system could not make a bitmap of that size";
     if (surface.Ready()) {
-        controller_.DrawOn(surface, picture);
+        controller_.DrawOn(surface, picture.View);
         const std::vector<uint8_t> png = chart::EncodePng(
             chart::PngFromRgb(uint32_t(surface.Width()), uint32_t(surface.Height()), surface.Pixels()), reason);
         // Written whole or not at all: a chart already there stays until the new one is complete.
@@ -278,7 +264,7 @@ void ChartWindow::PrintChart() {
     const SIZE client = LogicalSize(ClientSize());
     const int cw = std::max<int>(client.cx, 1), ch = std::max<int>(client.cy, 1);
     bool fit = false;
-    HDC printer = program_.Dialogs->AskPrint(Handle(), cw > ch, controller_.CanFit(), fit);
+    HDC printer = program_.Dialogs->AskPrint(Handle(), PrintsLandscape(cw, ch), controller_.CanFit(), fit);
     if (!printer) return;
     bool printed = false;
     if (Handle() && !program_.Ended()) {
@@ -332,18 +318,16 @@ void ChartWindow::Unload() {
 }
 
 void ChartWindow::ShowAltimeter(const std::string& caption) {
-    // The number in the user's decimal separator.
-    std::wstring text = Wide(caption);
-    wchar_t separator[8] = L".";
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] != L'\0') {
-        const std::wstring with(separator);
-        for (size_t at = text.find(L'.'); at != std::wstring::npos; at = text.find(L'.', at + with.size()))
-            text.replace(at, 1, with);
-    }
     if (HWND label = Control(kLabel1)) {
-        SetWindowTextW(label, text.c_str());
+        SetWindowTextW(label, Wide(caption).c_str());
         UpdateWindow(label);
     }
+}
+
+std::string ChartWindow::DecimalSeparator() const {
+    wchar_t separator[8] = L".";
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0 || separator[0] == L'\0') return ".";
+    return Utf8(separator);
 }
 
 void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
@@ -479,17 +463,7 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const std::optional<ChartKey> key = KeyOfCharacter(wParam); key && ChartKeyPressed(*key)) return 0;
             break;
         case WM_MOUSEWHEEL:
-            // One notch (120) is one press of "Zoom in" (away from the user)
-            // or "Zoom out"; finer wheels add up to whole notches.
-            wheel_ += GET_WHEEL_DELTA_WPARAM(wParam);
-            while (wheel_ >= WHEEL_DELTA) {
-                wheel_ -= WHEEL_DELTA;
-                controller_.ZoomInPressed();
-            }
-            while (wheel_ <= -WHEEL_DELTA) {
-                wheel_ += WHEEL_DELTA;
-                controller_.ZoomOutPressed();
-            }
+            controller_.WheelTurned(GET_WHEEL_DELTA_WPARAM(wParam));
             Shown();
             return 0;
         case WM_CTLCOLORSTATIC:

@@ -47,6 +47,7 @@ public:
     void CenterOn(double longitude, double latitude) override;
     void Redraw() override;
     void ShowMessage(const UserMessage& message) override;
+    std::string DecimalSeparator() const override;
     // ChartTimer
     void SetTimerEnabled(bool enabled) override;
     bool TimerOn() const { return timerOn_; }
@@ -106,7 +107,6 @@ private:
     HBRUSH labelBrush_ = nullptr;
     bool loaded_ = false;
     bool timerOn_ = false;
-    int wheel_ = 0;
     HWND tooltip_ = nullptr;
     std::string tipText_;  // UTF-8, what the tooltip shows; empty when hidden
     bool leaveTracked_ = false;

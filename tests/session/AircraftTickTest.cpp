@@ -31,7 +31,9 @@ struct RecordingChart : AircraftChart {
     std::vector<std::string> Calls;
     std::string Caption = "Altimeter: 0";
     std::function<void()> DuringMessage;
+    std::string Separator = ".";
 
+    std::string DecimalSeparator() const override { return Separator; }
     void ShowAltimeter(const std::string& caption) override {
         Caption = caption;
         Calls.push_back("label");
@@ -74,6 +76,14 @@ struct TickTest : ::testing::Test {
     }
     void Tick() { Tick_Aircraft(live, ipc, options, linkOpen, chart); }
 };
+
+// The face's locale gives the separator of the altimeter's number.
+TEST_F(TickTest, TheAltimeterShowsTheChartsDecimalSeparator) {
+    chart.Separator = ",";
+    Tick();
+    EXPECT_EQ(chart.Caption, AltimeterCaption(aircraft.AltimeterSetting, ","));
+    EXPECT_NE(chart.Caption.find(','), std::string::npos);
+}
 
 TEST_F(TickTest, ReadsFourValuesOneRoundTripEachThenRedraws) {
     std::vector<uint32_t> offsets;

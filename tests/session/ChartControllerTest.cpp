@@ -262,6 +262,45 @@ struct LoadedChart {
     double LatPerPx() const { return (View.TopLat - View.BottomLat) / View.WindowHeightPx; }
 };
 
+// The wheel: 120 a notch, away from the user zooms in; finer wheels add up.
+TEST(ChartController, TheWheelZoomsANotchAtATime) {
+    LoadedChart c;
+    c.Chart.WheelTurned(120);
+    EXPECT_EQ(c.View.ZoomLevel, 14);
+    c.Chart.WheelTurned(-240);
+    EXPECT_EQ(c.View.ZoomLevel, 12);
+    for (int i = 0; i < 3; ++i) c.Chart.WheelTurned(40);  // a fine wheel: three steps of a third
+    EXPECT_EQ(c.View.ZoomLevel, 13);
+    c.Chart.WheelTurned(-119);
+    EXPECT_EQ(c.View.ZoomLevel, 13);
+    c.Chart.WheelTurned(-1);
+    EXPECT_EQ(c.View.ZoomLevel, 12);
+}
+
+// An export at a chosen size: the window's view scaled to fit, the page
+// turned landscape for a wide window.
+TEST(ChartController, TheExportScalesTheWindowsViewAndAWideWindowPrintsLandscape) {
+    LoadedChart c;
+    const ChartPicture same = PictureOfView(c.View, ChartStyle::Classic, 400, 300, 400, 300);
+    EXPECT_EQ(same.Ratio, 1.0);
+    EXPECT_EQ(same.View.WindowWidthPx, c.View.WindowWidthPx);
+    const ChartPicture twice = PictureOfView(c.View, ChartStyle::Classic, 400, 300, 800, 600);
+    EXPECT_EQ(twice.Ratio, 2.0);
+    EXPECT_EQ(twice.Width, 800);
+    EXPECT_EQ(twice.Height, 600);
+    // Wider than the window's shape: the height sets the scale, more chart shows at the sides.
+    const ChartPicture wide = PictureOfView(c.View, ChartStyle::Classic, 400, 300, 1200, 600);
+    EXPECT_EQ(wide.Ratio, 2.0);
+    const double clientSpan = (c.View.RightLon - c.View.LeftLon) * 400 / c.View.WindowWidthPx;
+    EXPECT_NEAR(wide.View.RightLon - wide.View.LeftLon, clientSpan * 1.5, 1e-9);
+    const ChartPicture none = PictureOfView(c.View, ChartStyle::Classic, 0, 0, 0, 0);
+    EXPECT_EQ(none.Width, 1);
+    EXPECT_EQ(none.Height, 1);
+    EXPECT_TRUE(PrintsLandscape(400, 300));
+    EXPECT_FALSE(PrintsLandscape(300, 400));
+    EXPECT_FALSE(PrintsLandscape(300, 300));
+}
+
 // Press, move, release: a drag pans the chart with the pointer, redrawing
 // at each move, and holds off follow mode until it ends; a press that
 // stays within the slack is the designed click, which centres on release.

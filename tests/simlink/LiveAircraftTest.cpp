@@ -31,7 +31,9 @@ TEST(AircraftValues, PressureConvertsByUnits) {
             EXPECT_EQ(AltimeterCaption(*setting), c.Caption);
         }
     }
-    EXPECT_EQ(AltimeterCaption(29.92, ','), "Altimeter: 29,92");
+    EXPECT_EQ(AltimeterCaption(29.92, ","), "Altimeter: 29,92");
+    EXPECT_EQ(AltimeterCaption(29.92, "\u066B"), "Altimeter: 29\u066B92");  // Arabic, two bytes
+    EXPECT_EQ(AltimeterCaption(1013, ","), "Altimeter: 1013");
 }
 
 TEST(AircraftValues, HeadingIsReadSignedAndRoundedToEven) {
