@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringListModel>
-#include <iostream>
 
 #include "airportdb/AirportList.h"
 #include "qt_desktop/Program.h"
@@ -176,13 +175,6 @@ void AirportChooserWindow::SetControlsEnabled(bool enabled) {
 
 void AirportChooserWindow::SetAirportList(std::vector<std::string> items) {
     items_ = FillAirportCombo(*airportList_, *model_, std::move(items), QString::fromUtf8(kChooserPlaceholder));
-}
-
-void AirportChooserWindow::ReportDamage(const DamageReport& report) {
-    // No message box: what came before the damage is kept, as the scan and
-    // GET AIRPORT intend; the file is named for whoever looks at the
-    // program's output.
-    std::cerr << "quillmere: " << DamageText(report) << '\n';
 }
 
 std::optional<std::string> AirportChooserWindow::SelectedItem() const {

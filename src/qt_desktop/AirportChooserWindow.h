@@ -35,7 +35,6 @@ public:
     void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override;
     void SetControlsEnabled(bool enabled) override;
     void SetAirportList(std::vector<std::string> items) override;
-    void ReportDamage(const DamageReport& report) override;
     // ChooserView
     void FocusField() override;
     ChooserController& Controller() { return controller_; }

@@ -88,7 +88,7 @@ protected:
         // screen's scale changed) the chart is drawn anew at that density.
         if (devicePixelRatioF() != ratio_) {
             NewImage();
-            if (window_.loaded_) window_.Redraw();
+            if (window_.controller_.Loaded()) window_.Redraw();
         }
         QPainter painter(this);
         painter.drawImage(0, 0, window_.surface_.Image());
@@ -147,9 +147,9 @@ private:
 ChartWindow::ChartWindow(Program& program)
     : QMainWindow(nullptr),
       program_(program),
-      link_(program.State().Link),
       surface_(kChartClientWidth, kChartClientHeight),
       controller_(program.State(), view_, surface_, program.Aircraft(), *this) {
+    controller_.OptionsChanged = [&program] { program.DisplayOptionsChanged(); };
     setObjectName("ChartWindow");
     setWindowTitle(kChartDesignCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -240,38 +240,27 @@ QSize ChartWindow::OuterSize() const { return frameGeometry().size(); }
 bool ChartWindow::Load() {
     try {
         PlaceTopmostTopLeft(this);
-        ipc_ = program_.MakeIpc();
-        if (!ipc_) throw std::runtime_error("no simulator link calls");
-        link_.Timings = program_.LinkTimings;
-        Open_Chart_Link(link_, *ipc_, view_.LinkOpen, *this);
+        if (!controller_.OpenLink(program_.MakeIpc(), program_.LinkTimings, *this))
+            throw std::runtime_error("no simulator link calls");
         setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Name)) + kChartCaptionSuffix);
         show();
         const QSize outer = OuterSize();
         controller_.Load(outer.width(), outer.height());
-        program_.DisplayOptionsChanged();  // the load set them all on
-        loaded_ = true;
         Shown();
         return true;
-    } catch (const std::exception&) {
     } catch (...) {
     }
     tickTimer_.stop();
-    program_.Messages().Show(nullptr, ChartLoadFailure());
-    program_.End();
+    program_.Flow().ChartLoadFailed();
     return false;
 }
 
 void ChartWindow::Tick() {
-    if (!ipc_) return;
-    AppState& state = program_.State();
-    Tick_Aircraft(state, *ipc_, state, view_.LinkOpen, *this);
+    controller_.Tick(*this);
     Shown();
 }
 
-void ChartWindow::Unload() {
-    if (ipc_) simlink::Close_Link(link_, *ipc_);
-    view_.LinkOpen = kOff;
-}
+void ChartWindow::Unload() { controller_.CloseLink(); }
 
 void ChartWindow::ShowAltimeter(const std::string& caption) {
     altimeter_->setText(QString::fromStdString(caption));
@@ -279,8 +268,6 @@ void ChartWindow::ShowAltimeter(const std::string& caption) {
 }
 
 std::string ChartWindow::DecimalSeparator() const { return QLocale::system().decimalPoint().toStdString(); }
-
-void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
 
 void ChartWindow::ExportChart() {
     const QSize client = canvas_->size();
@@ -357,9 +344,8 @@ QString ChartWindow::DetailsAt(QPoint canvasPixel) const {
 
 bool ChartWindow::ChartKeyPressed(const QKeyEvent& event) {
     const std::optional<ChartKey> key = ChartKeyOf(event);
-    if (!key || !loaded_) return false;
+    if (!key || !controller_.Loaded()) return false;
     controller_.KeyPressed(*key);
-    if (*key == ChartKey::ToggleFollow) program_.DisplayOptionsChanged();
     Shown();
     return true;
 }
@@ -374,8 +360,6 @@ bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && ChartKeyPressed(*static_cast<QKeyEvent*>(event))) return true;
     return QMainWindow::eventFilter(watched, event);
 }
-
-void ChartWindow::Redraw() { controller_.Redraw(); }
 
 void ChartWindow::ShowMessage(const UserMessage& message) { program_.Messages().Show(this, message); }
 
@@ -399,7 +383,7 @@ void ChartWindow::closeEvent(QCloseEvent* event) {
 
 void ChartWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (!loaded_) return;
+    if (!controller_.Loaded()) return;
     // A window manager may maximise the window although it has no maximise
     // box: its size is taken as a normal one, so the chart keeps ticking.
     const WindowShowState state = isMinimized() ? WindowShowState::Minimised : WindowShowState::Normal;
@@ -411,7 +395,7 @@ void ChartWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     // A window manager frames the window after it is shown, which moves the
     // client area: the outer size the load took had no frame yet.
-    if (!loaded_ || isMinimized()) return;
+    if (!controller_.Loaded() || isMinimized()) return;
     const QSize outer = OuterSize();
     if (outer.width() != view_.WindowWidthPx || outer.height() != view_.WindowHeightPx)
         controller_.Resized(WindowShowState::Normal, outer.width(), outer.height());
@@ -419,7 +403,7 @@ void ChartWindow::moveEvent(QMoveEvent* event) {
 
 void ChartWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !loaded_) return;
+    if (event->type() != QEvent::WindowStateChange || !controller_.Loaded()) return;
     const WindowShowState state = isMinimized() ? WindowShowState::Minimised : WindowShowState::Normal;
     const QSize outer = OuterSize();
     controller_.Resized(state, outer.width(), outer.height());

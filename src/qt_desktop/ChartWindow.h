@@ -32,7 +32,7 @@ class AirportInformationWindow;
 inline constexpr int kChartClientWidth = kChartClientWidthTwips / kTwipsPerPixel;
 inline constexpr int kChartClientHeight = kChartClientHeightTwips / kTwipsPerPixel;
 
-class ChartWindow : public QMainWindow, public AircraftChart, public ChartTimer {
+class ChartWindow : public QMainWindow, public ChartWindowLabels, public ChartTimer {
 public:
     explicit ChartWindow(Program& program);
     ~ChartWindow() override;
@@ -47,10 +47,9 @@ public:
     // Unload: the link closed (also on the program's end).
     void Unload();
 
-    // AircraftChart
+    void Redraw() { controller_.Redraw(); }
+    // ChartWindowLabels
     void ShowAltimeter(const std::string& caption) override;
-    void CenterOn(double longitude, double latitude) override;
-    void Redraw() override;
     void ShowMessage(const UserMessage& message) override;
     std::string DecimalSeparator() const override;
     // ChartTimer
@@ -98,13 +97,9 @@ private:
     bool ChartKeyPressed(const QKeyEvent& event);  // false for a key that is not the chart's
 
     Program& program_;
-    // The link lives in the state, which outlives the program's windows.
-    simlink::FsuipcLink& link_;
     chart::ChartView view_;
     chart::PainterSurface surface_;
     ChartController controller_;
-    std::unique_ptr<simlink::IpcSystem> ipc_;
-    bool loaded_ = false;
     ChartCanvas* canvas_;
     QLabel* altimeter_;
     QPushButton* zoomInButton_;

@@ -9,6 +9,7 @@
 #include "chart/HitTest.h"
 #include "chart/PictureView.h"
 #include "chart/RedrawDiagram.h"
+#include "session/AircraftTick.h"
 #include "session/ChartDetails.h"
 #include "session/ChartScene.h"
 #include "session/ChartSnapshot.h"
@@ -45,6 +46,46 @@ void DrawChart(const AppState& state, const simlink::LiveAircraft& aircraft, con
     surface.SetAntialiasing(smooth);
 }
 
+namespace {
+
+// The tick's chart: the drawing is the controller's, the labels the window's.
+class TickChart final : public AircraftChart {
+public:
+    TickChart(ChartController& chart, ChartWindowLabels& labels) : chart_(chart), labels_(labels) {}
+    void ShowAltimeter(const std::string& caption) override { labels_.ShowAltimeter(caption); }
+    void CenterOn(double longitude, double latitude) override { chart_.FollowTo(longitude, latitude); }
+    void Redraw() override { chart_.Redraw(); }
+    void ShowMessage(const UserMessage& message) override { labels_.ShowMessage(message); }
+    std::string DecimalSeparator() const override { return labels_.DecimalSeparator(); }
+
+private:
+    ChartController& chart_;
+    ChartWindowLabels& labels_;
+};
+
+}  // namespace
+
+bool ChartController::OpenLink(std::unique_ptr<simlink::IpcSystem> system, const simlink::LinkTimings& timings,
+                               ChartWindowLabels& labels) {
+    ipc_ = std::move(system);
+    if (!ipc_) return false;
+    state_.Link.Timings = timings;
+    TickChart chart(*this, labels);
+    Open_Chart_Link(state_.Link, *ipc_, view_.LinkOpen, chart);
+    return true;
+}
+
+void ChartController::Tick(ChartWindowLabels& labels) {
+    if (!ipc_) return;
+    TickChart chart(*this, labels);
+    Tick_Aircraft(state_, *ipc_, state_, view_.LinkOpen, chart);
+}
+
+void ChartController::CloseLink() {
+    if (ipc_) simlink::Close_Link(state_.Link, *ipc_);
+    view_.LinkOpen = kOff;
+}
+
 void ChartController::DrawAll() { DrawChart(state_, aircraft_, view_, surface_, kChartWindowControls); }
 
 void ChartController::DrawOn(ChartSurface& surface, const ChartView& view) const {
@@ -73,6 +114,8 @@ void ChartController::Load(int32_t outerWidthPx, int32_t outerHeightPx) {
     // not shown; none of it may show before the first tick draws the chart.
     surface_.Clear(BackgroundOf(state_.ChartStyle));
     timer_.SetTimerEnabled(true);
+    loaded_ = true;
+    if (OptionsChanged) OptionsChanged();
 }
 
 void ChartController::Center_Airport(double x, double y) {
@@ -252,7 +295,10 @@ bool ChartController::KeyPressed(ChartKey key) {
         case ChartKey::PanUp: PanBy(0, -stepY); return true;
         case ChartKey::PanDown: PanBy(0, stepY); return true;
         case ChartKey::Home: CenterPressed(); return true;
-        case ChartKey::ToggleFollow: state_.FollowAircraft = IsOn(state_.FollowAircraft) ? kOff : kOn; return true;
+        case ChartKey::ToggleFollow:
+            state_.FollowAircraft = IsOn(state_.FollowAircraft) ? kOff : kOn;
+            if (OptionsChanged) OptionsChanged();
+            return true;
     }
     return false;
 }

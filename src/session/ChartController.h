@@ -7,6 +7,8 @@
 // (view.LinkOpen holds the outcome).
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +17,8 @@
 #include "chart/ChartSurface.h"
 #include "chart/ChartView.h"
 #include "session/AppState.h"
+#include "session/Messages.h"
+#include "simlink/IpcSystem.h"
 #include "simlink/LiveAircraft.h"
 
 namespace qmr {
@@ -24,6 +28,17 @@ class ChartTimer {
 public:
     virtual ~ChartTimer() = default;
     virtual void SetTimerEnabled(bool enabled) = 0;
+};
+
+// What the chart's link shows in its window beside the drawing: the
+// altimeter label, the link's messages, in the user's locale.
+class ChartWindowLabels {
+public:
+    virtual ~ChartWindowLabels() = default;
+    virtual void ShowAltimeter(const std::string& caption) = 0;  // repainted at once
+    virtual void ShowMessage(const UserMessage& message) = 0;    // modal, one OK button
+    // The user's decimal separator (UTF-8) for the altimeter's number.
+    virtual std::string DecimalSeparator() const { return "."; }
 };
 
 // For callers without a timer (the command-line tool, tests).
@@ -57,6 +72,24 @@ public:
     ChartController(AppState& state, chart::ChartView& view, chart::ChartSurface& surface,
                     const simlink::LiveAircraft& aircraft, ChartTimer& timer)
         : state_(state), view_(view), surface_(surface), aircraft_(aircraft), timer_(timer) {}
+
+    // The simulator link for the window's life (the state's link): the
+    // load's link step (reset, opened for the simulator version 6, its
+    // message when that fails and the chart goes on without the aircraft);
+    // false only without the system's calls.
+    bool OpenLink(std::unique_ptr<simlink::IpcSystem> system, const simlink::LinkTimings& timings,
+                  ChartWindowLabels& labels);
+    // The timer's tick: the aircraft read, the altimeter shown, the chart
+    // redrawn or recentred in follow mode.
+    void Tick(ChartWindowLabels& labels);
+    // The unload: the link closed (twice is once).
+    void CloseLink();
+
+    // Called when the chart set the display options itself (its load, the
+    // follow key): an open options window shows them again.
+    std::function<void()> OptionsChanged;
+    // Load has run: the window's events act on the chart.
+    bool Loaded() const { return loaded_; }
 
     // The load after the link step: clear, the outer size, the whole-world
     // view, centred on the airport, eight zoom steps to level 9, the six
@@ -147,7 +180,9 @@ private:
     };
     Gesture gesture_;
     int wheel_ = 0;  // the part of a notch turned so far
+    bool loaded_ = false;
 
+    std::unique_ptr<simlink::IpcSystem> ipc_;
     AppState& state_;
     chart::ChartView& view_;
     chart::ChartSurface& surface_;

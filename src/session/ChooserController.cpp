@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ChooserController.h"
 
+#include <iostream>
+
 #include "session/AirportFind.h"
 #include "session/GetAirport.h"
 #include "session/StartupScan.h"
@@ -16,6 +18,10 @@ std::optional<size_t> EnterChoice(const std::vector<std::string>& items, const s
     const std::vector<size_t> matches = FindAirportItems(items, typed1252);
     if (matches.size() == 1) return matches.front();
     return std::nullopt;
+}
+
+void ChooserView::ReportDamage(const DamageReport& report) {
+    std::cerr << "quillmere: " << DamageText(report) << '\n';
 }
 
 void ChooserController::ScanTick() {

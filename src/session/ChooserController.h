@@ -19,6 +19,10 @@ public:
     // The list's field takes the keyboard focus (the window activated with
     // it), its text selected so that typing replaces it.
     virtual void FocusField() = 0;
+    // No message box for a damaged file: what came before the damage is
+    // kept, as the scan and GET AIRPORT intend; the file is named on the
+    // standard error for whoever looks at the program's output.
+    void ReportDamage(const DamageReport& report) override;
 };
 
 // The item Enter takes, a position in `items` (Windows-1252, the list's

@@ -47,6 +47,12 @@ void ProgramFlow::ChangeAirport() {
     ShowChooser();
 }
 
+void ProgramFlow::ChartLoadFailed() {
+    if (ended_) return;
+    host_.ShowMessage(ChartLoadFailure());
+    End();
+}
+
 void ProgramFlow::OpenOrRaise(ProgramWindow window) {
     if (ended_) return;
     if (host_.IsShown(window)) host_.Raise(window);

@@ -63,6 +63,9 @@ public:
     void AirportChosen();
     // The chart's "Change" / "Airport": the chart closes, a new chooser loads.
     void ChangeAirport();
+    // The chart's load failed (a window-system call, the link's calls): the
+    // critical message, then the end.
+    void ChartLoadFailed();
     // Modeless, one of each: an open one is raised as it is.
     void ShowOptions();
     void ShowAbout();

@@ -95,9 +95,9 @@ HMENU ChartMenu() {
 
 ChartWindow::ChartWindow(Program& program)
     : program_(program),
-      link_(program.State().Link),
       surface_(kClientWidth, kClientHeight),
       controller_(program.State(), view_, surface_, program.State().Aircraft, *this) {
+    controller_.OptionsChanged = [&program] { program.DisplayOptionsChanged(); };
     if (!Create(kChartDesignCaption, kStyle, 0, kClientWidth, kClientHeight, ChartMenu())) return;
     AddControls({
         // SS_NOTIFY: a click on the label is the label's, not the chart's.
@@ -139,25 +139,19 @@ bool ChartWindow::Load() {
         if (!Handle()) throw std::runtime_error("no chart window");
         PlaceTopmostTopLeft();
         MakeTooltip();
-        ipc_ = program_.MakeIpc();
-        if (!ipc_) throw std::runtime_error("no simulator link calls");
-        link_.Timings = program_.LinkTimings;
-        Open_Chart_Link(link_, *ipc_, view_.LinkOpen, *this);
+        if (!controller_.OpenLink(program_.MakeIpc(), program_.LinkTimings, *this))
+            throw std::runtime_error("no simulator link calls");
         const std::wstring caption = Wide1252(program_.State().CurrentAirport.Name) + Wide(kChartCaptionSuffix);
         SetWindowTextW(Handle(), caption.c_str());
         ShowWindow(Handle(), SW_SHOW);
         const SIZE outer = LogicalSize(OuterSize());
         controller_.Load(outer.cx, outer.cy);
-        program_.DisplayOptionsChanged();  // the load set them all on
-        loaded_ = true;
         Shown();
         return true;
-    } catch (const std::exception&) {
     } catch (...) {
     }
     SetTimerEnabled(false);
-    program_.Messages().Show(nullptr, ChartLoadFailure());
-    program_.End();
+    program_.Flow().ChartLoadFailed();
     return false;
 }
 
@@ -182,7 +176,7 @@ void ChartWindow::MakeTooltip() {
 }
 
 void ChartWindow::UpdateTooltip(int x, int y) {
-    const std::string details = loaded_ ? controller_.DetailsAt(x / Ratio(), y / Ratio()) : std::string();
+    const std::string details = controller_.Loaded() ? controller_.DetailsAt(x / Ratio(), y / Ratio()) : std::string();
     if (!tooltip_ || details.empty()) {
         HideTooltip();
         return;
@@ -219,9 +213,8 @@ void ChartWindow::HideTooltip() {
 std::string ChartWindow::TooltipText() const { return tipText_; }
 
 bool ChartWindow::ChartKeyPressed(ChartKey key) {
-    if (!loaded_) return false;
+    if (!controller_.Loaded()) return false;
     controller_.KeyPressed(key);
-    if (key == ChartKey::ToggleFollow) program_.DisplayOptionsChanged();
     Shown();
     return true;
 }
@@ -306,16 +299,11 @@ InformationWindow* ChartWindow::Information() const {
 }
 
 void ChartWindow::Tick() {
-    if (!ipc_) return;
-    AppState& state = program_.State();
-    Tick_Aircraft(state, *ipc_, state, view_.LinkOpen, *this);
+    controller_.Tick(*this);
     Shown();
 }
 
-void ChartWindow::Unload() {
-    if (ipc_) simlink::Close_Link(link_, *ipc_);
-    view_.LinkOpen = kOff;
-}
+void ChartWindow::Unload() { controller_.CloseLink(); }
 
 void ChartWindow::ShowAltimeter(const std::string& caption) {
     if (HWND label = Control(kLabel1)) {
@@ -329,10 +317,6 @@ std::string ChartWindow::DecimalSeparator() const {
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0 || separator[0] == L'\0') return ".";
     return Utf8(separator);
 }
-
-void ChartWindow::CenterOn(double longitude, double latitude) { controller_.FollowTo(longitude, latitude); }
-
-void ChartWindow::Redraw() { controller_.Redraw(); }
 
 void ChartWindow::ShowMessage(const UserMessage& message) { program_.Messages().Show(Handle(), message); }
 
@@ -375,7 +359,7 @@ void ChartWindow::Resized(WPARAM kind) {
     if (kind != SIZE_MINIMIZED && client.cx > 0 && client.cy > 0 &&
         (client.cx != surface_.Width() || client.cy != surface_.Height() || Ratio() != surface_.DevicePixelRatio()))
         surface_.ResizeDevice(client.cx, client.cy, Ratio());  // white; the next tick draws on it
-    if (!loaded_) return;
+    if (!controller_.Loaded()) return;
     // The window has no maximise box; a size the system maximises it to
     // anyway counts as a normal one, so the chart keeps ticking.
     const WindowShowState state = kind == SIZE_MINIMIZED ? WindowShowState::Minimised : WindowShowState::Normal;

@@ -19,7 +19,7 @@ namespace qmr::win32_desktop {
 
 class Program;
 
-class ChartWindow : public Window, public AircraftChart, public ChartTimer {
+class ChartWindow : public Window, public ChartWindowLabels, public ChartTimer {
 public:
     enum : int {
         kLabel1 = 101, kCommand2, kCommand3, kCommand4, kAirptPlace, kPref1, kQmrAbot2,
@@ -42,10 +42,9 @@ public:
     // Unload: the link closed (also at the program's end).
     void Unload();
 
-    // AircraftChart
+    void Redraw() { controller_.Redraw(); }
+    // ChartWindowLabels
     void ShowAltimeter(const std::string& caption) override;
-    void CenterOn(double longitude, double latitude) override;
-    void Redraw() override;
     void ShowMessage(const UserMessage& message) override;
     std::string DecimalSeparator() const override;
     // ChartTimer
@@ -99,13 +98,10 @@ private:
     bool ChartKeyPressed(ChartKey key);
 
     Program& program_;
-    simlink::FsuipcLink& link_;
     chart::ChartView view_;
     chart::GdiSurface surface_;
     ChartController controller_;
-    std::unique_ptr<simlink::IpcSystem> ipc_;
     HBRUSH labelBrush_ = nullptr;
-    bool loaded_ = false;
     bool timerOn_ = false;
     HWND tooltip_ = nullptr;
     std::string tipText_;  // UTF-8, what the tooltip shows; empty when hidden

@@ -201,11 +201,10 @@ void ChooserWindow::FieldEdited() {
 }
 
 void ChooserWindow::ReportDamage(const DamageReport& report) {
-    // No message box: what came before the damage is kept; the file is
-    // named on the standard error for whoever looks at the program's output
-    // and, since a GUI program has no console, to a debugger too.
+    // As every face reports it, and, since a GUI program has no console,
+    // to a debugger too.
+    ChooserView::ReportDamage(report);
     damage_.push_back(DamageText(report));
-    std::fprintf(stderr, "quillmere: %s\n", damage_.back().c_str());
     OutputDebugStringW(Wide("quillmere: " + damage_.back() + "\n").c_str());
 }
 

@@ -277,6 +277,27 @@ TEST(ChartController, TheWheelZoomsANotchAtATime) {
     EXPECT_EQ(c.View.ZoomLevel, 12);
 }
 
+// The load and the follow key set the display options: the window is told,
+// for an open options window to show them; other keys tell it nothing.
+TEST(ChartController, TheLoadAndTheFollowKeyTellTheWindowTheOptionsChanged) {
+    std::unique_ptr<AppState> state = Airport();
+    ChartView view;
+    RecordingSurface surface;
+    simlink::LiveAircraft aircraft;
+    NoTimer timer;
+    ChartController chart(*state, view, surface, aircraft, timer);
+    int told = 0;
+    chart.OptionsChanged = [&] { ++told; };
+    EXPECT_FALSE(chart.Loaded());
+    chart.Load(800, 600);
+    EXPECT_TRUE(chart.Loaded());
+    EXPECT_EQ(told, 1);
+    chart.KeyPressed(ChartKey::ZoomIn);
+    EXPECT_EQ(told, 1);
+    chart.KeyPressed(ChartKey::ToggleFollow);
+    EXPECT_EQ(told, 2);
+}
+
 // An export at a chosen size: the window's view scaled to fit, the page
 // turned landscape for a wide window.
 TEST(ChartController, TheExportScalesTheWindowsViewAndAWideWindowPrintsLandscape) {
