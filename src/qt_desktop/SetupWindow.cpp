@@ -20,12 +20,11 @@
 #include "qt_desktop/Program.h"
 #include "session/Messages.h"
 #include "session/WindowTexts.h"
-#include "session/SetupSettings.h"
 
 namespace qmr::qt_desktop {
 
 SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder)
-    : QWidget(nullptr), program_(program), drives_(std::move(drives)) {
+    : QWidget(nullptr), program_(program), controller_(program.State(), *this, program.Flow(), std::move(drives), startFolder) {
     setObjectName("SetupWindow");
     setWindowTitle(kSetupCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,19 +77,20 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
     layout->addWidget(nextStepButton_, 0, Qt::AlignRight);
     resize(440, 480);
 
-    connect(fs2002Option_, &QRadioButton::clicked, this, [this] { program_.State().FsVersion = 1; });
+    connect(fs2002Option_, &QRadioButton::clicked, this, [this] { controller_.Option1Clicked(); });
     connect(nextStepButton_, &QPushButton::clicked, this, [this] { Write_Settings(); });
-    connect(folderList_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { FolderActivated(item); });
+    // Enter or a double click on a folder opens it.
+    connect(folderList_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+        if (item) controller_.FolderOpened(item->data(0, Qt::UserRole).toUInt());
+    });
 
     // Load: Option1 selected, the lists on the current drive and folder.
     fs2002Option_->setChecked(true);
-    for (const DriveEntry& drive : drives_) driveList_->addItem(QString::fromUtf8(drive.Text));
-    const auto initial = ChooseInitialFolder(drives_, startFolder);
-    if (initial) {
-        driveList_->setCurrentIndex(static_cast<int>(initial->DriveIndex));
-        SetFolder(initial->Path);
-    }
-    connect(driveList_, &QComboBox::currentIndexChanged, this, [this](int index) { DriveChanged(index); });
+    for (const DriveEntry& drive : controller_.Drives()) driveList_->addItem(QString::fromUtf8(drive.Text));
+    if (const std::optional<size_t> drive = controller_.Load()) driveList_->setCurrentIndex(static_cast<int>(*drive));
+    connect(driveList_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) controller_.DriveChosen(static_cast<size_t>(index));
+    });
 }
 
 namespace {
@@ -106,28 +106,17 @@ std::string CurrentFolder() {
 SetupWindow::SetupWindow(Program& program)
     : SetupWindow(program, DriveEntries(platform::ListDrives(), true), CurrentFolder()) {}
 
-void SetupWindow::DriveChanged(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= drives_.size()) return;
-    // A newly chosen drive opens at its root.
-    SetFolder(drives_[static_cast<size_t>(index)].Root);
-}
-
-void SetupWindow::FolderActivated(QTreeWidgetItem* item) {
-    if (!item) return;
-    SetFolder(item->data(0, Qt::UserRole).toString().toStdString());
-}
-
-void SetupWindow::SetFolder(const std::string& path) {
-    folder_ = path;
+void SetupWindow::ShowFolder(const std::string& path, const std::vector<FolderEntry>& entries) {
     folderList_->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QTreeWidgetItem* parent = nullptr;
     QTreeWidgetItem* current = nullptr;
-    for (const FolderEntry& entry : FolderListEntries(path)) {
+    for (size_t row = 0; row < entries.size(); ++row) {
+        const FolderEntry& entry = entries[row];
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(folderList_);
         item->setText(0, QString::fromUtf8(entry.Name));
-        item->setData(0, Qt::UserRole, QString::fromUtf8(entry.Path));
+        item->setData(0, Qt::UserRole, static_cast<uint>(row));
         item->setIcon(0, entry.Open ? open : closed);
         if (entry.Open) {
             parent = item;
@@ -136,25 +125,16 @@ void SetupWindow::SetFolder(const std::string& path) {
     }
     folderList_->expandAll();
     if (current) folderList_->setCurrentItem(current);
-    folderText_->setText(QString::fromUtf8(folder_));
+    folderText_->setText(QString::fromUtf8(path));
 }
 
-void SetupWindow::Write_Settings() {
-    const SetupWrite result =
-        qmr::Write_Settings(program_.State(), folderText_->text().toStdString(), fs2002Option_->isChecked(), setupFinished_);
-    if (!result.Message.empty())
-        program_.Messages().Show(this, InformationMessage(DisplaySystemText(result.Message)));
-    if (!result.Written) return;
-    setupFinished_ = true;
-    program_.Flow().SetupWritten();
-}
+void SetupWindow::ShowMessage(const UserMessage& message) { program_.Messages().Show(this, message); }
+
+void SetupWindow::Write_Settings() { controller_.NextStep(fs2002Option_->isChecked()); }
 
 void SetupWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (program_.ClosingForHandOver(this) || program_.Ended() || setupFinished_) return;
-    Remove_Partial_Settings();
-    program_.Messages().Show(nullptr, SetupNotFinished());
-    program_.End();
+    if (!program_.ClosingForHandOver(this)) controller_.Closed();
 }
 
 SetupWindow* Program::Setup() const { return setup_; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session/FolderList.h"
+#include "session/SetupController.h"
 
 class QComboBox;
 class QLineEdit;
@@ -20,7 +20,7 @@ namespace qmr::qt_desktop {
 
 class Program;
 
-class SetupWindow : public QWidget {
+class SetupWindow : public QWidget, public SetupView {
 public:
     // `drives` are the drive list's entries; `startFolder` the folder the
     // list opens on when it lies on one of them (the current folder).
@@ -34,25 +34,23 @@ public:
     QLineEdit* FolderText() const { return folderText_; }
     QRadioButton* Fs2002Option() const { return fs2002Option_; }
     QPushButton* NextStepButton() const { return nextStepButton_; }
-    bool SetupFinished() const { return setupFinished_; }
+    bool SetupFinished() const { return controller_.Finished(); }
 
     // The folder list's path (Dir1.Path), shown in Text1.
-    void SetFolder(const std::string& path);
-    const std::string& Folder() const { return folder_; }
+    void SetFolder(const std::string& path) { controller_.SetFolder(path); }
+    const std::string& Folder() const { return controller_.Folder(); }
     // "NEXT STEP --->".
     void Write_Settings();
+    // SetupView
+    void ShowFolder(const std::string& path, const std::vector<FolderEntry>& entries) override;
+    void ShowMessage(const UserMessage& message) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void DriveChanged(int index);
-    void FolderActivated(QTreeWidgetItem* item);
-
     Program& program_;
-    std::vector<DriveEntry> drives_;
-    std::string folder_;
-    bool setupFinished_ = false;
+    SetupController controller_;
     QComboBox* driveList_;
     QTreeWidget* folderList_;
     QLineEdit* folderText_;

@@ -47,9 +47,9 @@ void ProgramFlow::ChangeAirport() {
     ShowChooser();
 }
 
-void ProgramFlow::ChartLoadFailed() {
+void ProgramFlow::ShowMessageAndEnd(const UserMessage& message) {
     if (ended_) return;
-    host_.ShowMessage(ChartLoadFailure());
+    host_.ShowMessage(message);
     End();
 }
 

@@ -65,7 +65,9 @@ public:
     void ChangeAirport();
     // The chart's load failed (a window-system call, the link's calls): the
     // critical message, then the end.
-    void ChartLoadFailed();
+    void ChartLoadFailed() { ShowMessageAndEnd(ChartLoadFailure()); }
+    // A message with no window under it, then the end (the setup closed early).
+    void ShowMessageAndEnd(const UserMessage& message);
     // Modeless, one of each: an open one is raised as it is.
     void ShowOptions();
     void ShowAbout();

@@ -2,9 +2,7 @@
 #include "win32_desktop/SetupWindow.h"
 
 #include "platform/FileSystem.h"
-#include "session/DisplayText.h"
 #include "session/Messages.h"
-#include "session/SetupSettings.h"
 #include "session/WindowTexts.h"
 #include "win32_desktop/Program.h"
 #include "win32_desktop/WideText.h"
@@ -12,7 +10,7 @@
 namespace qmr::win32_desktop {
 
 SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const std::string& startFolder)
-    : program_(program), drives_(std::move(drives)) {
+    : program_(program), controller_(program.State(), *this, program.Flow(), std::move(drives), startFolder) {
     if (!Create(kSetupCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 440, 478)) return;
     AddControls({
         {kFrame1, WC_BUTTONW, kSetupFrame1, BS_GROUPBOX, {8, 8, 432, 80}},
@@ -31,12 +29,10 @@ SetupWindow::SetupWindow(Program& program, std::vector<DriveEntry> drives, const
 
     // Load: Option1 selected, the lists on the current drive and folder.
     SendMessageW(Control(kOption1), BM_SETCHECK, BST_CHECKED, 0);
-    for (const DriveEntry& drive : drives_)
+    for (const DriveEntry& drive : controller_.Drives())
         SendMessageW(Control(kDrive1), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(drive.Text).c_str()));
-    if (const auto initial = ChooseInitialFolder(drives_, startFolder)) {
-        SendMessageW(Control(kDrive1), CB_SETCURSEL, initial->DriveIndex, 0);
-        SetFolder(initial->Path);
-    }
+    if (const std::optional<size_t> drive = controller_.Load())
+        SendMessageW(Control(kDrive1), CB_SETCURSEL, *drive, 0);
     ShowWindow(Handle(), SW_SHOW);
 }
 
@@ -54,17 +50,9 @@ std::string CurrentFolder() {
 SetupWindow::SetupWindow(Program& program)
     : SetupWindow(program, DriveEntries(platform::ListDrives(), false), CurrentFolder()) {}
 
-void SetupWindow::DriveChanged() {
-    const LRESULT index = SendMessageW(Control(kDrive1), CB_GETCURSEL, 0, 0);
-    if (index < 0 || static_cast<size_t>(index) >= drives_.size()) return;
-    // A newly chosen drive opens at its root.
-    SetFolder(drives_[static_cast<size_t>(index)].Root);
-}
-
 void SetupWindow::FolderOpened() {
     const LRESULT index = SendMessageW(Control(kDir1), LB_GETCURSEL, 0, 0);
-    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
-    SetFolder(entries_[static_cast<size_t>(index)].Path);
+    if (index >= 0) controller_.FolderOpened(static_cast<size_t>(index));
 }
 
 bool SetupWindow::TakeKey(const MSG& message) {
@@ -73,15 +61,13 @@ bool SetupWindow::TakeKey(const MSG& message) {
     return true;
 }
 
-void SetupWindow::SetFolder(const std::string& path) {
-    folder_ = path;
-    entries_ = FolderListEntries(path);
+void SetupWindow::ShowFolder(const std::string& path, const std::vector<FolderEntry>& entries) {
     HWND list = Control(kDir1);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     int current = -1;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const FolderEntry& entry = entries_[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const FolderEntry& entry = entries[i];
         // The tree as indentation: the open folders from the root down, the
         // sub-folders one level further in.
         const std::wstring text = std::wstring(static_cast<size_t>(entry.Depth) * 3, L' ') + Wide(entry.Name);
@@ -91,16 +77,13 @@ void SetupWindow::SetFolder(const std::string& path) {
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
-    SetControlText(kText1, folder_);
+    SetControlText(kText1, path);
 }
 
+void SetupWindow::ShowMessage(const UserMessage& message) { program_.Messages().Show(Handle(), message); }
+
 void SetupWindow::Write_Settings() {
-    const bool option1 = SendMessageW(Control(kOption1), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const SetupWrite result = qmr::Write_Settings(program_.State(), ControlText(kText1), option1, setupFinished_);
-    if (!result.Message.empty()) program_.Messages().Show(Handle(), InformationMessage(DisplaySystemText(result.Message)));
-    if (!result.Written) return;
-    setupFinished_ = true;
-    program_.Flow().SetupWritten();
+    controller_.NextStep(SendMessageW(Control(kOption1), BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
 LRESULT SetupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,13 +91,16 @@ LRESULT SetupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case kOption1:
-                    if (HIWORD(wParam) == BN_CLICKED) program_.State().FsVersion = 1;
+                    if (HIWORD(wParam) == BN_CLICKED) controller_.Option1Clicked();
                     return 0;
                 case kCommand1:
                     if (HIWORD(wParam) == BN_CLICKED) Write_Settings();
                     return 0;
                 case kDrive1:
-                    if (HIWORD(wParam) == CBN_SELCHANGE) DriveChanged();
+                    if (HIWORD(wParam) == CBN_SELCHANGE) {
+                        const LRESULT index = SendMessageW(Control(kDrive1), CB_GETCURSEL, 0, 0);
+                        if (index >= 0) controller_.DriveChosen(static_cast<size_t>(index));
+                    }
                     return 0;
                 case kDir1:
                     // A folder opens with a double click, as in the system's folder lists.
@@ -123,11 +109,9 @@ LRESULT SetupWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_CLOSE:
-            if (program_.Ended() || setupFinished_) return 0;
-            Remove_Partial_Settings();
-            Destroy();
-            program_.Messages().Show(nullptr, SetupNotFinished());
-            program_.End();
+            if (program_.Ended() || controller_.Finished()) return 0;
+            Destroy();  // gone before its message
+            controller_.Closed();
             return 0;
         case WM_ENDSESSION:
             if (wParam) program_.End();

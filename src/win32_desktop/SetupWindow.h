@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "session/FolderList.h"
+#include "session/SetupController.h"
 #include "win32_desktop/Window.h"
 
 namespace qmr::win32_desktop {
 
 class Program;
 
-class SetupWindow : public Window {
+class SetupWindow : public Window, public SetupView {
 public:
     enum : int { kFrame1 = 101, kLabel1, kOption1, kFrame2, kLabel2, kDrive1, kDir1, kLabel4, kText1, kLabel3, kCommand1 };
 
@@ -24,10 +24,13 @@ public:
     explicit SetupWindow(Program& program);
 
     // The folder list's path, shown in Text1.
-    void SetFolder(const std::string& path);
-    const std::string& Folder() const { return folder_; }
-    const std::vector<FolderEntry>& FolderEntries() const { return entries_; }
-    bool SetupFinished() const { return setupFinished_; }
+    void SetFolder(const std::string& path) { controller_.SetFolder(path); }
+    const std::string& Folder() const { return controller_.Folder(); }
+    const std::vector<FolderEntry>& FolderEntries() const { return controller_.Entries(); }
+    bool SetupFinished() const { return controller_.Finished(); }
+    // SetupView
+    void ShowFolder(const std::string& path, const std::vector<FolderEntry>& entries) override;
+    void ShowMessage(const UserMessage& message) override;
     // "NEXT STEP --->".
     void Write_Settings();
     // Enter in the folder list opens the folder chosen there, as a double
@@ -39,14 +42,10 @@ protected:
     int DefaultButton() const override { return kCommand1; }
 
 private:
-    void DriveChanged();
     void FolderOpened();
 
     Program& program_;
-    std::vector<DriveEntry> drives_;
-    std::vector<FolderEntry> entries_;
-    std::string folder_;
-    bool setupFinished_ = false;
+    SetupController controller_;
 };
 
 }  // namespace qmr::win32_desktop
