@@ -9,6 +9,7 @@
 #include "chart/ChartLayers.h"
 #include "chart/DiagramGeometry.h"
 #include "chart/DiagramStyle.h"
+#include "chart/LayerZoom.h"
 #include "common/Numbers.h"
 #include "geo/GreatCircle.h"
 
@@ -300,17 +301,16 @@ std::optional<ChartFeature> FeatureAt(const ChartScene& scene, const ChartView& 
     };
 
     // Topmost first, in the order the redraw puts them down (last drawn on top).
-    if (view.ZoomLevel >= 9 && on.Ils)
+    if (ShowsAt(ChartLayer::Ils, view.ZoomLevel) && on.Ils)
         if (auto hit = found(FeatureKind::Ils, IlsAt(airport, scene.Grid, map, at, slack))) return hit;
-    if (view.ZoomLevel >= 9)
+    if (ShowsAt(ChartLayer::Runways, view.ZoomLevel))
         if (auto hit = found(FeatureKind::Runway, RunwayAt(airport, map, at, slack))) return hit;
-    if (view.ZoomLevel >= 13) {
-        if (on.Parkings)
-            if (auto hit = found(FeatureKind::Parking, ParkingAt(airport, map, at, slack))) return hit;
-        if (on.Taxiways)
-            if (auto hit = found(FeatureKind::Taxiway, TaxiPathAt(airport, map, at, slack))) return hit;
-    }
-    if (view.ZoomLevel <= 12 && on.Airspace) return found(FeatureKind::Airspace, AirspaceAt(scene, map, at));
+    if (ShowsAt(ChartLayer::Parkings, view.ZoomLevel) && on.Parkings)
+        if (auto hit = found(FeatureKind::Parking, ParkingAt(airport, map, at, slack))) return hit;
+    if (ShowsAt(ChartLayer::Taxiways, view.ZoomLevel) && on.Taxiways)
+        if (auto hit = found(FeatureKind::Taxiway, TaxiPathAt(airport, map, at, slack))) return hit;
+    if (ShowsAt(ChartLayer::Airspace, view.ZoomLevel) && on.Airspace)
+        return found(FeatureKind::Airspace, AirspaceAt(scene, map, at));
     return std::nullopt;
 }
 

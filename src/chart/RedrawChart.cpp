@@ -2,6 +2,7 @@
 #include "chart/RedrawChart.h"
 
 #include "chart/ChartLayers.h"
+#include "chart/LayerZoom.h"
 
 namespace qmr::chart {
 
@@ -26,20 +27,19 @@ void RedrawChart(const ChartScene& scene, const ChartView& view, ChartSurface& s
     surface.SetLineWidth(4);
     surface.SetLineStyle(LineStyle::Solid);
 
-    if (view.ZoomLevel <= 12 && on.Airspace && scene.AirspaceCount > 0)
+    if (ShowsAt(ChartLayer::Airspace, view.ZoomLevel) && on.Airspace && scene.AirspaceCount > 0)
         DrawAirspaces(scene.Airspaces, scene.AirspaceCount, view, surface);
 
     surface.SetLineWidth(2);
     surface.SetLineStyle(LineStyle::Solid);
 
-    if (view.ZoomLevel >= 13) {
-        if (on.Parkings && airport.ParkingCount > 0) DrawParkings(airport, view, surface);
-        if (on.Taxiways && airport.TaxiPathCount > 0)
-            DrawTaxiways(airport, on.TaxiwayIds, view, surface);
-    }
+    if (ShowsAt(ChartLayer::Parkings, view.ZoomLevel) && on.Parkings && airport.ParkingCount > 0)
+        DrawParkings(airport, view, surface);
+    if (ShowsAt(ChartLayer::Taxiways, view.ZoomLevel) && on.Taxiways && airport.TaxiPathCount > 0)
+        DrawTaxiways(airport, on.TaxiwayIds, view, surface);
 
     // Runways need no option and no count: an empty list draws nothing.
-    if (view.ZoomLevel >= 9) DrawRunways(airport, view, surface);
+    if (ShowsAt(ChartLayer::Runways, view.ZoomLevel)) DrawRunways(airport, view, surface);
 
     surface.SetFillColour(kBlack);
     surface.SetFillStyle(FillStyle::Transparent);
@@ -47,7 +47,7 @@ void RedrawChart(const ChartScene& scene, const ChartView& view, ChartSurface& s
     surface.SetLineWidth(1);
     surface.SetLineStyle(LineStyle::Solid);
 
-    if (view.ZoomLevel >= 9 && on.Ils && airport.IlsCount > 0)
+    if (ShowsAt(ChartLayer::Ils, view.ZoomLevel) && on.Ils && airport.IlsCount > 0)
         DrawIls(airport, scene.Grid, view, surface);
 
     ResetState(surface);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chart/DiagramLayers.h"
+#include "chart/LayerZoom.h"
 #include "common/Flag16.h"
 
 namespace qmr::chart {
@@ -52,15 +53,15 @@ void RedrawDiagram(const ChartScene& scene, ChartStyle style, const ChartView& v
                            kControlObstacle);
     const DiagramFurniture furniture(airport, scene.Grid, scene.AllFrequencies, frame);
 
-    if (view.ZoomLevel <= 12 && scene.Layers.Airspace && scene.AirspaceCount > 0)
+    if (ShowsAt(ChartLayer::Airspace, view.ZoomLevel) && scene.Layers.Airspace && scene.AirspaceCount > 0)
         DrawDiagramAirspaces(scene.Airspaces, scene.AirspaceCount, frame);
-    if (view.ZoomLevel >= 13) {
-        if (scene.Layers.Taxiways && airport.TaxiPathCount > 0)
-            DrawDiagramTaxiways(airport, scene.Layers.TaxiwayIds, frame);
-        if (scene.Layers.Parkings && airport.ParkingCount > 0) DrawDiagramParkings(airport, frame);
-    }
-    if (view.ZoomLevel >= 9) DrawDiagramRunways(airport, frame);
-    if (view.ZoomLevel >= 9 && scene.Layers.Ils && airport.IlsCount > 0) DrawDiagramIls(airport, scene.Grid, frame);
+    if (ShowsAt(ChartLayer::Taxiways, view.ZoomLevel) && scene.Layers.Taxiways && airport.TaxiPathCount > 0)
+        DrawDiagramTaxiways(airport, scene.Layers.TaxiwayIds, frame);
+    if (ShowsAt(ChartLayer::Parkings, view.ZoomLevel) && scene.Layers.Parkings && airport.ParkingCount > 0)
+        DrawDiagramParkings(airport, frame);
+    if (ShowsAt(ChartLayer::Runways, view.ZoomLevel)) DrawDiagramRunways(airport, frame);
+    if (ShowsAt(ChartLayer::Ils, view.ZoomLevel) && scene.Layers.Ils && airport.IlsCount > 0)
+        DrawDiagramIls(airport, scene.Grid, frame);
 
     const bool withAircraft = aircraft != nullptr && IsOn(view.LinkOpen);
     if (withAircraft) labels.push_back(AircraftName(AircraftSymbolOf(*aircraft, view, ChartStyle::Diagram), frame));

@@ -9,6 +9,7 @@
 
 #include "TestAirport.h"
 #include "chart/ChartLayers.h"
+#include "chart/LayerZoom.h"
 #include "chart/RecordingSurface.h"
 
 namespace qmr::chart {
@@ -30,6 +31,25 @@ std::unique_ptr<TestChart> Airport() { return std::make_unique<TestChart>(); }
 
 using test::Layers;
 using test::ViewAt;
+
+// The one table the redraws and the hit test read: airspace wide, parking
+// and taxiways close, runways and ILS from level 9.
+TEST(LayerZoom, EachLayersLevels) {
+    const struct {
+        ChartLayer Layer;
+        int32_t FirstShown, LastShown;
+    } cases[] = {
+        {ChartLayer::Airspace, 1, 12}, {ChartLayer::Parkings, 13, 20}, {ChartLayer::Taxiways, 13, 20},
+        {ChartLayer::Runways, 9, 20},  {ChartLayer::Ils, 9, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Layer));
+        for (int32_t level = -1; level <= 22; ++level) {
+            const bool expected = level >= c.FirstShown && (level <= c.LastShown || c.LastShown == 20);
+            EXPECT_EQ(ShowsAt(c.Layer, level), expected) << level;
+        }
+    }
+}
 
 TEST(RedrawChart, ZoomRangesAndOptions) {
     using S = std::set<std::string>;
