@@ -135,19 +135,20 @@ bool CheckFolder(const std::string& folderUtf8, const std::string& folder1252, s
 }  // namespace
 
 int RunSetup(const CLI::App& command, const std::string& folderUtf8) {
+    // A typed folder must be there: the setup window's lists show only
+    // folders that are. The rest is the setup's own "NEXT STEP --->", with
+    // its texts, for the simulator version it offers.
     const auto folder = platform::Windows1252FromUtf8(folderUtf8);
-    if (!folder) {
-        std::cerr << "qmr: this folder's name cannot be stored in the settings file; please choose another folder\n";
-        return 2;
-    }
     std::string reason;
-    if (!CheckFolder(folderUtf8, *folder, reason)) return TellMistake(command, reason, std::cerr);
-    if (!Write_New_Settings(NewSettings(1, *folder), reason)) {
-        std::cerr << "qmr: the settings file could not be written (" << reason << ")\n";
-        return 1;
+    if (folder && !CheckFolder(folderUtf8, *folder, reason)) return TellMistake(command, reason, std::cerr);
+    CatalogueState state;
+    const SetupWrite result = Write_Settings(state, folderUtf8, /*option1Selected=*/true, /*setupFinished=*/false);
+    if (result.Written) {
+        std::cout << result.Message << '\n';
+        return 0;
     }
-    std::cout << "Settings file created successfully!\n";
-    return 0;
+    std::cerr << "qmr: " << result.Message << '\n';
+    return folder ? 1 : 2;  // the file not written, or a name the file cannot hold
 }
 
 int RunScan(int jobs) {
