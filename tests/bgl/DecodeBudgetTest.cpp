@@ -91,9 +91,13 @@ TEST(DecodeBudget, AFewEntriesSharingRecordsDecodeThemAsCopies) {
 
     const auto fromShared = Decode(sharedFile);
     const auto fromCopies = Decode(copiesFile);
-    EXPECT_EQ(Idents(*fromShared), (std::vector<std::string>{"KOWN", "KSH1", "KSH2", "KSH3"}));
+    ASSERT_TRUE(fromShared && fromCopies);
+    // Asserted: the entry and its path are read below.
+    ASSERT_EQ(Idents(*fromShared), (std::vector<std::string>{"KOWN", "KSH1", "KSH2", "KSH3"}));
     EXPECT_EQ(fromShared->End, WalkEnd::Complete);
     EXPECT_EQ(fromShared->Buffer.FirstDamage, -1);
+    ASSERT_GE(fromShared->Db.size(), 4u);
+    ASSERT_GE(fromShared->Db[3].TaxiPaths.size(), 2u);
     EXPECT_EQ(fromShared->Db[3].TaxiPaths[1].Name, "Runway 9");
     EXPECT_EQ(DatabaseBytes(*fromShared), DatabaseBytes(*fromCopies));
 }
