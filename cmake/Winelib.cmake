@@ -24,7 +24,11 @@ function(qmr_winelib_program name)
   list(TRANSFORM dlls PREPEND -l)
   # Everything linked into a shared object is position-independent.
   set_target_properties(${W_LINUX} ${W_LIBRARIES} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  set(flags -std=c++20 -O2 -g -Wall -Wextra -fno-short-wchar -I${PROJECT_SOURCE_DIR}/src)
+  # The configured flags (the build type's, a packager's), as the host's compiler gets them.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(configured UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  separate_arguments(linking UNIX_COMMAND "${CMAKE_SHARED_LINKER_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS_${config}}")
+  set(flags -std=c++20 ${configured} -Wall -Wextra -fno-short-wchar -I${PROJECT_SOURCE_DIR}/src)
   set(bits)
   set(folder ${CMAKE_CURRENT_BINARY_DIR})
   set(target ${name})
@@ -51,7 +55,7 @@ function(qmr_winelib_program name)
   set(linked ${folder}/${name}.winelib/${name}.exe)
   set(program ${folder}/${name}.exe)
   add_custom_command(OUTPUT ${program}
-                     COMMAND ${QMR_WINEGXX} ${bits} -o ${linked} $<TARGET_OBJECTS:${W_LINUX}> ${objects}
+                     COMMAND ${QMR_WINEGXX} ${bits} ${linking} -o ${linked} $<TARGET_OBJECTS:${W_LINUX}> ${objects}
                              -Wl,--start-group ${libraries} -Wl,--end-group -Wl,-z,relro -Wl,-z,now ${dlls}
                      COMMAND ${CMAKE_COMMAND} -E rename ${linked}.so ${program}
                      DEPENDS ${W_LINUX} ${W_LIBRARIES} ${objects} $<TARGET_OBJECTS:${W_LINUX}>
