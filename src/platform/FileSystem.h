@@ -73,12 +73,6 @@ bool OpenPieceReader(const std::string& path, PieceReader& reader);
 // The length of the file in bytes, or nothing when it does not exist.
 std::optional<uint64_t> FileLength(const std::string& path);
 
-// Writes the whole file in place, replacing its bytes (an existing file is
-// written through a link to it; a reader can see a part). On failure
-// returns false and sets `reason` to the system's text for the error. The
-// program's own files go through WriteFileAtomically instead.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason);
-
 // A new file beside `target` that the whole target is written to before it
 // replaces the target in one step. Its name is a fresh staging name
 // (platform/StagingName.h); it is created new and exclusive, never through
@@ -134,9 +128,6 @@ bool WriteHostFileAtomically(const std::string& hostPath, const std::vector<uint
 // removed itself; folders are left alone.
 void RemoveStaleStagingFiles(const std::string& target);
 
-// Replaces `to` with `from` in one step (rename over an existing file).
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason);
-
 // Deletes the file; false when there was nothing to delete or it could not be deleted.
 bool RemoveFile(const std::string& path);
 
@@ -147,9 +138,6 @@ bool RemoveFile(const std::string& path);
 // for a path longer than the system takes (4095 bytes, as written or as
 // mapped: such a path is found by none of these calls).
 std::string HostPath(const std::string& path);
-// The same path as UTF-8 text, for messages (on Windows the host path is in
-// the ANSI code page).
-std::string HostPathUtf8(const std::string& path);
 // A host path (a listing's ListedFile.Host, say) as UTF-8 text, for messages.
 std::string HostPathText(const std::string& host);
 

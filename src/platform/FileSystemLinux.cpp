@@ -597,67 +597,6 @@ std::optional<uint64_t> FileLength(const std::string& path) {
     return static_cast<uint64_t>(st.st_size);
 }
 
-// An existing entry is opened without O_CREAT: a regular file (also through a
-// link) is truncated and written; a dangling link is not followed into a new
-// file elsewhere. A missing name is created as written with O_EXCL, so a
-// link or file that appears meanwhile is never written through.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
-    int resolveError = 0;
-    const auto host = Resolve(path, resolveError);
-    if (!host) {
-        reason = Reason(resolveError);
-        return false;
-    }
-    struct stat st;
-    int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-    if (::lstat(host->c_str(), &st) == 0) {
-        flags |= O_NONBLOCK;  // a FIFO fails (ENXIO) instead of waiting for a reader
-    } else if (errno == ENOENT) {
-        flags |= O_CREAT | O_EXCL;
-    } else {
-        reason = Reason(errno);
-        return false;
-    }
-    Fd fd(::open(host->c_str(), flags, 0666));
-    if (fd.Get() < 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = Reason(EINVAL);
-        return false;
-    }
-    int error = 0;
-    if ((flags & O_EXCL) == 0 && ::ftruncate(fd.Get(), 0) != 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    if (!WriteAll(fd.Get(), bytes, error)) {
-        reason = Reason(error);
-        return false;
-    }
-    if (::close(fd.Release()) != 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    return true;
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason) {
-    int error = 0;
-    const auto source = Resolve(from, error);
-    const auto target = source ? Resolve(to, error) : std::nullopt;
-    if (!source || !target) {
-        reason = Reason(error);
-        return false;
-    }
-    if (::rename(source->c_str(), target->c_str()) != 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    return true;
-}
-
 bool RemoveFile(const std::string& path) {
     const auto host = Resolve(path);
     struct stat st;
@@ -666,8 +605,6 @@ bool RemoveFile(const std::string& path) {
 }
 
 std::string HostPath(const std::string& path) { return Resolve(path).value_or(std::string()); }
-
-std::string HostPathUtf8(const std::string& path) { return HostPath(path); }
 
 std::string HostPathText(const std::string& host) { return host; }
 

@@ -374,50 +374,9 @@ std::optional<uint64_t> FileLength(const std::string& path) {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
-    if (!ValidPath(path)) {
-        reason = Reason(ERROR_INVALID_NAME);
-        return false;
-    }
-    Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        reason = Reason(GetLastError());
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD wrote = 0;
-        if (!::WriteFile(file.Get(), bytes.data() + done, want, &wrote, nullptr)) {
-            reason = Reason(GetLastError());
-            return false;
-        }
-        done += wrote;
-    }
-    if (!CloseHandle(file.Release())) {
-        reason = Reason(GetLastError());
-        return false;
-    }
-    return true;
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason) {
-    if (!ValidPath(from) || !ValidPath(to)) {
-        reason = Reason(ERROR_INVALID_NAME);
-        return false;
-    }
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        reason = Reason(GetLastError());
-        return false;
-    }
-    return true;
-}
-
 bool RemoveFile(const std::string& path) { return ValidPath(path) && DeleteFileA(path.c_str()) != 0; }
 
 std::string HostPath(const std::string& path) { return path; }
-
-std::string HostPathUtf8(const std::string& path) { return Utf8FromWindows1252(HostPath(path)); }
 
 std::string HostPathText(const std::string& host) { return Utf8FromWindows1252(host); }
 

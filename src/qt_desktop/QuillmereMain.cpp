@@ -10,15 +10,12 @@
 #include <optional>
 
 #include "common/Version.h"
+#include "qt_desktop/EndSignals.h"
 #include "qt_desktop/MessageSink.h"
 #include "qt_desktop/Program.h"
 #include "qt_desktop/UserFolder.h"
 #include "session/AppState.h"
 #include "simlink/ipc/SystemIpc.h"
-
-#ifndef _WIN32
-#include "qt_desktop/EndSignals.h"
-#endif
 
 namespace {
 
@@ -98,10 +95,8 @@ int main(int argc, char** argv) {
         return qmr::simlink::MakeSystemIpc(place);
     });
     program.OnEnd = [] { QCoreApplication::exit(0); };
-#ifndef _WIN32
     // Asked to end by the system (kill, logout, Ctrl+C): the program's own end, the link closed.
     qmr::qt_desktop::EndSignals ending([&program] { program.End(); });
-#endif
     program.Start();
     // Showing the first window can run the notifier before the event loop
     // exists, and an end asked for then has no loop to leave.

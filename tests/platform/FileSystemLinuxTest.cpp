@@ -275,9 +275,9 @@ TEST_F(FakePrefix, PathsPastTheSystemsLimitAreRefused) {
         EXPECT_THAT(ListFiles(c.path, "*"), IsEmpty());
     }
     std::string reason;
-    EXPECT_FALSE(WriteFile(manyComponents, Bytes("x"), reason));
+    EXPECT_FALSE(WriteFileAtomically(manyComponents, Bytes("x"), reason));
     EXPECT_EQ(reason, "File name too long");
-    EXPECT_FALSE(WriteFile(accents, Bytes("x"), reason));
+    EXPECT_FALSE(WriteFileAtomically(accents, Bytes("x"), reason));
     EXPECT_EQ(reason, "File name too long");
 }
 
@@ -313,7 +313,7 @@ TEST_F(FakePrefix, RelativePathsFromCurrentDirectory) {
     EXPECT_EQ(HostPath("."), ".");
     EXPECT_THAT(ListFiles(".", "*.CFG"), ElementsAre("QMR_Config.cfg"));
     std::string reason;
-    ASSERT_TRUE(WriteFile("all_fs_airports.dat", Bytes("db"), reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically("all_fs_airports.dat", Bytes("db"), reason)) << reason;
     EXPECT_EQ(Read("work/all_fs_airports.dat"), "db");
 }
 
@@ -366,31 +366,31 @@ TEST_F(FakePrefix, Listings) {
 
 TEST_F(FakePrefix, WriteCreatesNewNameAsWritten) {
     std::string reason;
-    ASSERT_TRUE(WriteFile("c:\\fs2002\\scenery\\NewFile.TXT", Bytes("new"), reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically("c:\\fs2002\\scenery\\NewFile.TXT", Bytes("new"), reason)) << reason;
     EXPECT_EQ(Read("drive_c/FS2002/Scenery/NewFile.TXT"), "new");
     EXPECT_FALSE(fs::exists(root_ / "drive_c/fs2002"));
     EXPECT_EQ(Text(ReadFile("C:\\FS2002\\Scenery\\newfile.txt")), "new");
-    ASSERT_TRUE(WriteFile("C:\\FS2002\\Scenery\\empty.dat", {}, reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically("C:\\FS2002\\Scenery\\empty.dat", {}, reason)) << reason;
     EXPECT_EQ(FileLength("C:\\FS2002\\Scenery\\EMPTY.DAT"), 0u);
 }
 
 TEST_F(FakePrefix, WriteReplacesTheResolvedFile) {
     std::string reason;
-    ASSERT_TRUE(WriteFile("C:\\FS2002\\SCENERY.CFG", Bytes("n"), reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically("C:\\FS2002\\SCENERY.CFG", Bytes("n"), reason)) << reason;
     EXPECT_EQ(Read("drive_c/FS2002/scenery.cfg"), "n");
     EXPECT_FALSE(fs::exists(root_ / "drive_c/FS2002/SCENERY.CFG"));
-    // A link to an existing file is written through, like the file itself.
-    ASSERT_TRUE(WriteFile("C:\\FS2002\\ALIAS.cfg", Bytes("via link"), reason)) << reason;
-    EXPECT_EQ(Read("drive_c/FS2002/real.cfg"), "via link");
-    EXPECT_TRUE(fs::is_symlink(root_ / "drive_c/FS2002/alias.cfg"));
+    // A link found by the name is replaced itself, never written through.
+    const std::string real = Read("drive_c/FS2002/real.cfg");
+    ASSERT_TRUE(WriteFileAtomically("C:\\FS2002\\ALIAS.cfg", Bytes("new file"), reason)) << reason;
+    EXPECT_EQ(Read("drive_c/FS2002/alias.cfg"), "new file");
+    EXPECT_FALSE(fs::is_symlink(root_ / "drive_c/FS2002/alias.cfg"));
+    EXPECT_EQ(Read("drive_c/FS2002/real.cfg"), real);
 }
 
 TEST_F(FakePrefix, WriteFailures) {
     const std::string cases[] = {
         "C:\\FS2002\\NoFolder\\x.cfg",   // folder missing
-        "C:\\FS2002\\ghost.cfg",         // dangling link: its target is not created
         "C:\\FS2002\\Scenery",           // a folder
-        "C:\\FS2002\\pipe.cfg",          // a FIFO without a reader: no wait
         "C:\\FS2002\\scenery.cfg\\x",    // below a file
         "Q:\\x.cfg",
         "",
@@ -399,27 +399,21 @@ TEST_F(FakePrefix, WriteFailures) {
     for (const auto& path : cases) {
         SCOPED_TRACE(path);
         std::string reason;
-        EXPECT_FALSE(WriteFile(path, Bytes("x"), reason));
+        EXPECT_FALSE(WriteFileAtomically(path, Bytes("x"), reason));
         EXPECT_FALSE(reason.empty());
     }
+    // A dangling link is replaced, its target never created.
+    std::string reason;
+    EXPECT_TRUE(WriteFileAtomically("C:\\FS2002\\ghost.cfg", Bytes("x"), reason)) << reason;
     EXPECT_FALSE(fs::exists(root_ / "elsewhere/target.cfg"));
     EXPECT_FALSE(fs::exists(root_ / "drive_c/FS2002/NoFolder"));
 }
 
 TEST_F(FakePrefix, ReplaceAndRemove) {
     std::string reason;
-    ASSERT_TRUE(WriteFile("C:\\FS2002\\scenery.tmp", Bytes("fresh"), reason)) << reason;
-    ASSERT_TRUE(ReplaceFile("c:\\fs2002\\SCENERY.TMP", "c:\\fs2002\\Scenery.Cfg", reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically("c:\\fs2002\\Scenery.Cfg", Bytes("fresh"), reason)) << reason;
     EXPECT_EQ(Read("drive_c/FS2002/scenery.cfg"), "fresh");
-    EXPECT_FALSE(fs::exists(root_ / "drive_c/FS2002/scenery.tmp"));
     EXPECT_FALSE(fs::exists(root_ / "drive_c/FS2002/Scenery.Cfg"));
-
-    reason.clear();
-    EXPECT_FALSE(ReplaceFile("C:\\FS2002\\gone.tmp", "C:\\FS2002\\scenery.cfg", reason));
-    EXPECT_FALSE(reason.empty());
-    reason.clear();
-    EXPECT_FALSE(ReplaceFile("C:\\FS2002\\scenery.cfg", "Q:\\x", reason));
-    EXPECT_FALSE(reason.empty());
 
     EXPECT_TRUE(RemoveFile("C:\\FS2002\\SCENERY.cfg"));
     EXPECT_FALSE(fs::exists(root_ / "drive_c/FS2002/scenery.cfg"));
