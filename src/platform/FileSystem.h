@@ -141,6 +141,13 @@ std::string HostPath(const std::string& path);
 // A host path (a listing's ListedFile.Host, say) as UTF-8 text, for messages.
 std::string HostPathText(const std::string& host);
 
+// How many folders have been read, since the process started, to find a
+// name that is not there as written (Linux: a component looked up without
+// regard to case; Windows: 0, the system does it). A name found as written
+// reads none, so a scan over a folder of many names reads a few, not one
+// per name: the tests bound it.
+uint64_t CaseBlindFolderReads();
+
 // Text conversions at the display boundary.
 std::string Utf8FromWindows1252(const std::string& text);
 // Nothing when the text has a character with no Windows-1252 form (or is not UTF-8).

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -221,10 +222,14 @@ std::optional<std::string> DriveLabel(const std::string& root) {
     return Windows1252FromUtf8(*text);
 }
 
+// How many folders FindWithoutCase has read (a scan's tests bound it).
+std::atomic<uint64_t> gCaseBlindFolderReads{0};
+
 // The entry of `dir` whose Windows-1252 name equals `name` without regard to
 // case; among several, the smallest by bytes, so the choice never depends on
 // the order the disk returns entries in.
 std::optional<std::string> FindWithoutCase(const std::string& dir, const std::string& name) {
+    gCaseBlindFolderReads.fetch_add(1, std::memory_order_relaxed);
     Dir stream(dir);
     if (!stream.IsOpen()) return std::nullopt;
     const std::string wanted = UpperCase1252(name);
@@ -607,5 +612,7 @@ bool RemoveFile(const std::string& path) {
 std::string HostPath(const std::string& path) { return Resolve(path).value_or(std::string()); }
 
 std::string HostPathText(const std::string& host) { return host; }
+
+uint64_t CaseBlindFolderReads() { return gCaseBlindFolderReads.load(std::memory_order_relaxed); }
 
 }  // namespace qmr::platform

@@ -380,4 +380,6 @@ std::string HostPath(const std::string& path) { return path; }
 
 std::string HostPathText(const std::string& host) { return Utf8FromWindows1252(host); }
 
+uint64_t CaseBlindFolderReads() { return 0; }  // the system finds names without regard to case
+
 }  // namespace qmr::platform

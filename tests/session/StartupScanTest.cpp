@@ -23,6 +23,7 @@
 #include "airportdb/AirportFrequencies.h"
 #include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
+#include "platform/FileSystem.h"
 #include "platform/StagingName.h"
 
 namespace qmr {
@@ -352,10 +353,15 @@ TEST_F(StartupScan, BuildsFromAFolderOfManyUpperCaseNames) {
     test::WriteBytes(folder / "KBIG.BGL", FacilityFile({Airport("KBIG", 1, 1)}));
     Settings(0);
     RecordingUi ui;
+    const uint64_t readsBefore = platform::CaseBlindFolderReads();
     ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
     EXPECT_EQ(Idents(), std::vector<std::string>{"KBIG"});
     EXPECT_EQ(ui.Maximum, files + 2);
     EXPECT_EQ(ui.Values.size(), static_cast<size_t>(files + 1 + 2));  // each file, and the bar's resets
+    // Each listed file is opened by the name the listing gave: no folder is
+    // read again to find it (a lookup per file reads the folder 20000 times,
+    // 20000 names each).
+    EXPECT_LT(platform::CaseBlindFolderReads() - readsBefore, 100u) << platform::CaseBlindFolderReads() - readsBefore;
 }
 
 TEST_F(StartupScan, BuildsAnEmptyDatabaseWithoutAirportAreas) {
