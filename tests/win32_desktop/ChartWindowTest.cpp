@@ -541,8 +541,9 @@ TEST_F(ChartWindowTest, EveryWindowsClientAreaHoldsItsControlsApart) {
     EXPECT_GE(client.bottom, exportWindow.Scaled(148));
 }
 
-// Esc closes the options window, as its close box does; the chart stays.
-TEST_F(ChartWindowTest, EscClosesTheOptionsWindow) {
+// Esc closes the options window, as its close box does, the airport
+// information and the export window; the chart stays.
+TEST_F(ChartWindowTest, EscClosesTheOptionsTheInformationAndTheExportWindows) {
     ChartWindow& chart = OpenChart("KSYR");
     MenuCommand(chart.Handle(), ChartWindow::kPref1);
     OptionsWindow* options = Shell->Options();
@@ -550,6 +551,19 @@ TEST_F(ChartWindowTest, EscClosesTheOptionsWindow) {
     MSG escape{options->Control(OptionsWindow::kCommand1), WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
     EXPECT_TRUE(IsDialogMessageW(options->Handle(), &escape));
     EXPECT_EQ(Shell->Options(), nullptr);
+    EXPECT_NE(Shell->Chart(), nullptr);
+    // The airport information panel and the export window too.
+    MenuCommand(chart.Handle(), ChartWindow::kAirportInformation);
+    ASSERT_NE(chart.Information(), nullptr);
+    HWND panel = chart.Information()->Handle();
+    MSG panelEscape{panel, WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(panel, &panelEscape));
+    EXPECT_EQ(chart.Information(), nullptr);
+    ExportWindow exportWindow(chart.Handle(), SIZE{271, 228});
+    MSG exportEscape{exportWindow.Control(ExportWindow::kFile), WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageW(exportWindow.Handle(), &exportEscape));
+    EXPECT_TRUE(exportWindow.Finished());
+    EXPECT_FALSE(exportWindow.Result().has_value());
     EXPECT_NE(Shell->Chart(), nullptr);
 }
 
