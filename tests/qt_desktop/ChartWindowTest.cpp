@@ -326,6 +326,22 @@ TEST_F(PixelDensity, AWindowMovedToAScreenOfAnotherDensityIsDrawnAnewAtIt) {
     EXPECT_EQ(AircraftPixel(chart, Shell->Aircraft()), kGreen);
 }
 
+// Esc closes the options and about windows, as "Ok" does; the chart stays.
+TEST_F(ChartWindowTest, EscClosesTheOptionsAndAboutWindows) {
+    ChartWindow& chart = OpenChart("KSYR");
+    chart.PreferencesItem()->trigger();
+    chart.AboutItem()->trigger();
+    for (QWidget* window : {static_cast<QWidget*>(Shell->Options()), static_cast<QWidget*>(Shell->About())}) {
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_FALSE(Shell->Ended());
+    EXPECT_TRUE(chart.isVisible());
+}
+
 TEST_F(ChartWindowTest, OptionsReopenWithTheCurrentValuesAndActOnTheState) {
     ChartWindow& chart = OpenChart("KSYR");
     chart.PreferencesItem()->trigger();
