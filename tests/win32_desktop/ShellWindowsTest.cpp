@@ -112,6 +112,18 @@ TEST_F(ShellWindows, FirstRunWritesTheSettingsThenTheChooserScansToDone) {
     for (const ShownMessage& shown : Messages.Shown) EXPECT_EQ(shown.Title, kMessageTitle);
 }
 
+// The splash, the setup and the chooser hold their controls within their client areas.
+TEST_F(ShellWindows, EachShellWindowsClientAreaHoldsItsControlsApart) {
+    Shell->Start();
+    ExpectControlsFit(Shell->Splash()->Handle(), "splash");
+    SendMessageW(Shell->Splash()->Handle(), WM_TIMER, SplashWindow::kTimer1, 0);
+    ASSERT_NE(Shell->Setup(), nullptr);
+    ExpectControlsFit(Shell->Setup()->Handle(), "setup");
+    ProgramFixture withSettings;
+    withSettings.WriteDemoSettings();
+    ExpectControlsFit(withSettings.ChooserAfterScan().Handle(), "chooser");
+}
+
 // Folder names are the system's wide names: shown and stored through
 // UTF-8, never the ANSI code page.
 TEST_F(ShellWindows, TheFolderListShowsAndOpensNamesBeyondAscii) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "mkscenery/Json.h"
 #include "mkscenery/WorldJson.h"
@@ -130,6 +132,49 @@ ChartWindow& ProgramFixture::OpenChart(const std::string& ident) {
     ChartWindow* chart = TryOpenChart(ident);
     if (!chart) throw std::runtime_error("no chart for " + ident);
     return *chart;
+}
+
+// Each window's client area holds its controls: every control inside it,
+// none over another (a frame holds the controls drawn in it; a drop-down
+// counts at its closed height).
+void ExpectControlsFit(HWND window, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    struct Placed {
+        RECT Place;
+        bool Frame;
+        int Id;
+    };
+    std::vector<Placed> controls;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        RECT place{};
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        wchar_t kind[32] = L"";
+        GetClassNameW(child, kind, 32);
+        COMBOBOXINFO combo{sizeof combo};
+        if (std::wstring_view(kind) == L"ComboBox" && GetComboBoxInfo(child, &combo))
+            place.bottom = place.top + (combo.rcItem.bottom - combo.rcItem.top) + 2 * combo.rcItem.top;
+        const bool frame = std::wstring_view(kind) == L"Button" &&
+                           (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        const int id = GetDlgCtrlID(child);
+        EXPECT_TRUE(place.left >= client.left && place.top >= client.top && place.right <= client.right &&
+                    place.bottom <= client.bottom)
+            << "control " << id << " at " << place.left << "," << place.top << "-" << place.right << ","
+            << place.bottom << " outside the client area " << client.right << " x " << client.bottom;
+        controls.push_back({place, frame, id});
+    }
+    EXPECT_FALSE(controls.empty());
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            if (controls[i].Frame || controls[j].Frame) continue;
+            RECT both{};
+            EXPECT_FALSE(IntersectRect(&both, &controls[i].Place, &controls[j].Place))
+                << "controls " << controls[i].Id << " and " << controls[j].Id << " overlap";
+        }
 }
 
 }  // namespace qmr::win32_desktop::testing

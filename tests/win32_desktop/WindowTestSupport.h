@@ -45,6 +45,9 @@ bool IsChecked(HWND control);
 std::vector<std::string> ComboRows(HWND combo);
 // The caption of a menu bar's entry and of its first item.
 std::string MenuText(HMENU menu, int position);
+// Each control of the window lies inside its client area and none over
+// another (a frame holds what is drawn in it; a drop-down at its closed height).
+void ExpectControlsFit(HWND window, const char* name);
 // The window's place and size on the screen.
 RECT Frame(HWND window);
 
