@@ -52,6 +52,7 @@ public:
     bool TimerOn() const { return timerOn_; }
 
     const chart::ChartView& View() const { return view_; }
+    ChartController& Controller() { return controller_; }
     const chart::GdiSurface& Surface() const { return surface_; }
     // The outer size (border, caption and menu included) and the client
     // area, in the screen's pixels.

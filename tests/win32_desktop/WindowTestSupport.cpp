@@ -155,7 +155,8 @@ void ExpectControlsFit(HWND window, const char* name) {
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
         wchar_t kind[32] = L"";
         GetClassNameW(child, kind, 32);
-        COMBOBOXINFO combo{sizeof combo};
+        COMBOBOXINFO combo{};
+        combo.cbSize = sizeof combo;
         if (std::wstring_view(kind) == L"ComboBox" && GetComboBoxInfo(child, &combo))
             place.bottom = place.top + (combo.rcItem.bottom - combo.rcItem.top) + 2 * combo.rcItem.top;
         const bool frame = std::wstring_view(kind) == L"Button" &&
