@@ -14,6 +14,8 @@
 // waits (a world holds 200,000 airports, and a letter can match them all),
 // up to the first kMostRows: more are of no use to scroll through, and a
 // list that held them all would take longer to empty than a keystroke may.
+// Enter takes the row the chooser's controller chooses (the highlighted
+// one, the item named, the only match) and presses GET AIRPORT with it.
 #include <optional>
 #include <string>
 #include <vector>
