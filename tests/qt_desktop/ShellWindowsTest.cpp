@@ -173,6 +173,28 @@ TEST_F(ShellWindows, TheChooserReportsDamageInTheWordsOfWhatWasRead) {
               "quillmere: /fs/NAmerica/scenery/Caf\xc3\xa9.BGL: damaged; its airports outside the damaged part were read\n");
 }
 
+// Enter in the folder list opens the folder chosen there, as on Windows;
+// nothing is written until "NEXT STEP --->".
+TEST_F(ShellWindows, EnterInTheFolderListOpensTheFolder) {
+    std::filesystem::create_directory(Folder.Path() / "FS2002");
+    Shell->Start();
+    Shell->Splash()->Tick();
+    SetupWindow* setup = Shell->Setup();
+    ASSERT_NE(setup, nullptr);
+    setup->SetFolder(Folder.Path().string());
+    QTreeWidgetItem* fsItem = nullptr;
+    for (QTreeWidgetItemIterator it(setup->FolderList()); *it; ++it)
+        if ((*it)->text(0) == "FS2002") fsItem = *it;
+    ASSERT_NE(fsItem, nullptr);
+    setup->FolderList()->setCurrentItem(fsItem);
+    setup->FolderList()->setFocus();
+    QTest::keyClick(setup->FolderList(), Qt::Key_Return);
+    EXPECT_EQ(setup->FolderText()->text().toStdString(), (Folder.Path() / "FS2002").string());
+    EXPECT_FALSE(std::filesystem::exists(kSettingsFileName));
+    EXPECT_TRUE(Messages.Shown.empty());
+    EXPECT_EQ(Shell->Setup(), setup);
+}
+
 TEST_F(ShellWindows, NextStepRefusalsKeepTheSetupOpenAndWriteNothing) {
     struct Case {
         const char* Name;
