@@ -21,6 +21,7 @@
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
 #include "airportdb/AirportFrequencies.h"
+#include "session/ChooserController.h"
 #include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
 #include "platform/FileSystem.h"
@@ -581,6 +582,66 @@ TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
             EXPECT_EQ(ui.Enabled.back(), true);
         }
     }
+}
+
+// The chooser, when GET AIRPORT finds the database changed since the scan
+// read it: the scan runs again (the list filled anew, the field focused),
+// the chart never opens; the next GET AIRPORT opens it.
+TEST_F(StartupScan, TheChooserScansAgainWhenTheDatabaseChangedAndOpensNoChart) {
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    std::vector<AirportEntry> db(3);
+    db[0].Ident = "KSYR", db[0].Name = "SYRACUSE";
+    db[1].Ident = "KMIA", db[1].Name = "MIAMI";
+    mk::Bytes sound;
+    ASSERT_TRUE(EncodeAirportDb(db, 2, sound));
+    std::vector<AirportEntry> other = db;
+    other[1].Name = "MIAMX";  // the same length of file
+    mk::Bytes changed;
+    ASSERT_TRUE(EncodeAirportDb(other, 2, changed));
+    test::WriteBytes(kAirportDbFileName, sound);
+    Settings(2);
+    auto state = std::make_unique<AppState>();
+    state->FsVersion = 1;
+    state->FsPath = state_->FsPath;
+    state->AirportCount = 2;
+
+    struct View : ChooserView {
+        RecordingUi Ui;
+        int Focused = 0;
+        void SetStatus(const std::string& text) override { Ui.SetStatus(text); }
+        void SetProgressRange(int32_t minimum, int32_t maximum) override { Ui.SetProgressRange(minimum, maximum); }
+        void SetProgressValue(int32_t value) override { Ui.SetProgressValue(value); }
+        void ShowMessage(const std::string& title, MessageIcon icon, const std::string& text) override {
+            Ui.ShowMessage(title, icon, text);
+        }
+        void SetControlsEnabled(bool enabled) override { Ui.SetControlsEnabled(enabled); }
+        void SetAirportList(std::vector<std::string> items) override { Ui.SetAirportList(std::move(items)); }
+        void FocusField() override { ++Focused; }
+    } view;
+    struct Host : ProgramHost {
+        std::vector<ProgramWindow> Opened;
+        void Open(ProgramWindow window) override { Opened.push_back(window); }
+        void CloseForHandOver(ProgramWindow) override {}
+        void Raise(ProgramWindow) override {}
+        bool IsShown(ProgramWindow) const override { return true; }
+        void ShowMessage(const UserMessage&) override {}
+        void Quit() override {}
+    } host;
+    ProgramFlow flow(*state, host);
+    ChooserController chooser(*state, view, flow);
+    chooser.ScanTick();
+    ASSERT_EQ(view.Ui.Items, (std::vector<std::string>{"KSYR (SYRACUSE)", "KMIA (MIAMI)"}));
+    EXPECT_EQ(view.Focused, 1);
+    test::WriteBytes(kAirportDbFileName, changed);
+    view.Ui.Items.clear();
+    chooser.GetAirport("KMIA (MIAMI)");
+    EXPECT_TRUE(view.Ui.Said("The airport database has changed since it was read."));
+    EXPECT_TRUE(host.Opened.empty());  // no chart
+    EXPECT_EQ(view.Ui.Items, (std::vector<std::string>{"KSYR (SYRACUSE)", "KMIA (MIAMX)"}));  // read again
+    EXPECT_EQ(view.Focused, 2);
+    chooser.GetAirport("KMIA (MIAMX)");
+    EXPECT_EQ(host.Opened, std::vector<ProgramWindow>{ProgramWindow::Chart});
+    EXPECT_EQ(state->CurrentAirport.Name, "MIAMX");
 }
 
 TEST_F(StartupScan, RebuildsADamagedDatabase) {
