@@ -511,23 +511,37 @@ TEST_F(StartupScan, FrequenciesTheDatabaseHasNoFieldForComeFromTheFileBesideIt) 
     }
 }
 
+// The database file of KSYR and KMIA (with a runway): its sound bytes, and
+// those of the same length with MIAMI become MIAMX.
+struct TwoAirportFiles {
+    std::vector<AirportEntry> Db;
+    mk::Bytes Sound, Changed;
+};
+TwoAirportFiles TwoAirportDatabase() {
+    TwoAirportFiles files;
+    std::vector<AirportEntry>& db = files.Db;
+    db.resize(3);
+    db[0].Ident = "KSYR", db[0].Name = "SYRACUSE";
+    db[1].Ident = "KMIA", db[1].Name = "MIAMI";
+    db[1].Runways = {RunwayRecord{"9", "27", 25.8, -80.3, 25.8, -80.2, 8, 90, 270, 8000, 150}, RunwayRecord{}};
+    db[1].RunwayCount = 1;
+    EXPECT_TRUE(EncodeAirportDb(db, 2, files.Sound));
+    std::vector<AirportEntry> other = db;
+    other[1].Name = "MIAMX";
+    EXPECT_TRUE(EncodeAirportDb(other, 2, files.Changed));
+    return files;
+}
+
 // GET AIRPORT reads the chosen entry again from the file: a copy of the same
 // file serves; when the file no longer holds that entry at its place, the
 // user is told, nothing is made current (not even the airport shown last)
 // and no airspace is collected.
 TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
-    std::vector<AirportEntry> db(3);
-    db[0].Ident = "KSYR", db[0].Name = "SYRACUSE";
-    db[1].Ident = "KMIA", db[1].Name = "MIAMI";
-    db[1].Runways = {RunwayRecord{"9", "27", 25.8, -80.3, 25.8, -80.2, 8, 90, 270, 8000, 150}, RunwayRecord{}};
-    db[1].RunwayCount = 1;
-    mk::Bytes sound;
-    ASSERT_TRUE(EncodeAirportDb(db, 2, sound));
-    std::vector<AirportEntry> other = db;
-    other[1].Name = "MIAMX";  // the same length of file
-    mk::Bytes changed;
-    ASSERT_TRUE(EncodeAirportDb(other, 2, changed));
+    const TwoAirportFiles files = TwoAirportDatabase();
+    const std::vector<AirportEntry>& db = files.Db;
+    const mk::Bytes& sound = files.Sound;
+    const mk::Bytes& changed = files.Changed;
     ASSERT_EQ(changed.size(), sound.size());
     // Another world's database of the same length: its airports elsewhere.
     std::vector<AirportEntry> world(3);
@@ -589,16 +603,8 @@ TEST_F(StartupScan, GetAirportTakesTheEntryOnlyFromTheFileTheScanRead) {
 // the chart never opens; the next GET AIRPORT opens it.
 TEST_F(StartupScan, TheChooserScansAgainWhenTheDatabaseChangedAndOpensNoChart) {
     WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
-    std::vector<AirportEntry> db(3);
-    db[0].Ident = "KSYR", db[0].Name = "SYRACUSE";
-    db[1].Ident = "KMIA", db[1].Name = "MIAMI";
-    mk::Bytes sound;
-    ASSERT_TRUE(EncodeAirportDb(db, 2, sound));
-    std::vector<AirportEntry> other = db;
-    other[1].Name = "MIAMX";  // the same length of file
-    mk::Bytes changed;
-    ASSERT_TRUE(EncodeAirportDb(other, 2, changed));
-    test::WriteBytes(kAirportDbFileName, sound);
+    const TwoAirportFiles files = TwoAirportDatabase();
+    test::WriteBytes(kAirportDbFileName, files.Sound);
     Settings(2);
     auto state = std::make_unique<AppState>();
     state->FsVersion = 1;
@@ -632,7 +638,7 @@ TEST_F(StartupScan, TheChooserScansAgainWhenTheDatabaseChangedAndOpensNoChart) {
     chooser.ScanTick();
     ASSERT_EQ(view.Ui.Items, (std::vector<std::string>{"KSYR (SYRACUSE)", "KMIA (MIAMI)"}));
     EXPECT_EQ(view.Focused, 1);
-    test::WriteBytes(kAirportDbFileName, changed);
+    test::WriteBytes(kAirportDbFileName, files.Changed);
     view.Ui.Items.clear();
     chooser.GetAirport("KMIA (MIAMI)");
     EXPECT_TRUE(view.Ui.Said("The airport database has changed since it was read."));
