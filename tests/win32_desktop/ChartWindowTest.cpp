@@ -486,6 +486,10 @@ TEST_F(ChartWindowTest, EveryWindowsClientAreaHoldsItsControlsApart) {
     ExpectControlsFit(chart.Information()->Handle(), "airport information");
     ExportWindow exportWindow(chart.Handle(), SIZE{271, 228});
     ExpectControlsFit(exportWindow.Handle(), "export");
+    ExportWindow exportWithFit(chart.Handle(), SIZE{271, 228}, /*offerFit=*/true);
+    ExpectControlsFit(exportWithFit.Handle(), "export with the fit box");
+    PrintChoiceWindow printChoice(chart.Handle());
+    ExpectControlsFit(printChoice.Handle(), "print choice");
     RECT client{};
     GetClientRect(exportWindow.Handle(), &client);
     EXPECT_GE(client.right, exportWindow.Scaled(420));  // its size, not its control numbers
