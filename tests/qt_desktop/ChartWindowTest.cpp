@@ -556,6 +556,20 @@ TEST_F(FramedWindows, TheChartTakesItsOuterSizeAgainOnceItIsFramed) {
     EXPECT_EQ(chart.frameGeometry().topLeft(), QPoint(0, 0));
 }
 
+// Under a window manager, the chooser that Change -> Airport opens takes
+// the keyboard once its scan is done: typing goes to its field, no click.
+TEST_F(FramedWindows, TheChooserAfterChangeAirportHasTheKeyboard) {
+    ChartWindow& chart = OpenChart("KSYR");
+    ASSERT_TRUE(WaitFor([&] { return Framed(chart); })) << "no frame from the window manager";
+    chart.AirportItem()->trigger();
+    AirportChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Framed(*chooser); })) << "no frame from the window manager";
+    chooser->Read_Sceneries_Paths_Tick();
+    EXPECT_TRUE(WaitFor([&] { return chooser->isActiveWindow(); })) << "the chooser never became active";
+    EXPECT_EQ(QApplication::focusWidget(), chooser->AirportList());
+}
+
 TEST_F(FramedWindows, TheOptionsWindowOpensWithItsTitleBarOnTheScreen) {
     ChartWindow& chart = OpenChart("KSYR");
     chart.PreferencesItem()->trigger();
