@@ -62,6 +62,7 @@ void ChooserController::CloseProgram() {
     if (flow_.Ended()) return;
     view_.SetStatus(kPleaseWait);
     std::vector<AirportEntry>(1).swap(state_.AirportDb);
+    state_.AirportDbHeads.release();
     flow_.End();
 }
 

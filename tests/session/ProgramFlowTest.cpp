@@ -226,6 +226,7 @@ TEST(ChooserController, GetAirportHandsOverToTheChartOnlyWithAnItem) {
 TEST(ChooserController, CloseProgramSaysPleaseWaitReleasesTheDatabaseAndEnds) {
     AppState state;
     state.AirportDb.resize(5);
+    state.AirportDbHeads.Add("KSYR", "SYRACUSE", 43.1, -76.1, 0);
     RecordingHost host;
     ProgramFlow flow(state, host);
     RecordingChooser view;
@@ -233,6 +234,7 @@ TEST(ChooserController, CloseProgramSaysPleaseWaitReleasesTheDatabaseAndEnds) {
     chooser.CloseProgram();
     EXPECT_THAT(view.Events, ElementsAre("status Please wait..."));
     EXPECT_EQ(state.AirportDb.size(), 1u);
+    EXPECT_TRUE(state.AirportDbHeads.empty());
     EXPECT_TRUE(flow.Ended());
     EXPECT_THAT(host.Events, ElementsAre("quit"));
 }
