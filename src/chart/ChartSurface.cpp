@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/Numbers.h"
+#include "common/WideProduct.h"
 
 namespace qmr::chart {
 
@@ -89,11 +90,12 @@ Ray RayFrom(int64_t centreX2, int64_t centreY2, PixelPoint p) {
     return r;
 }
 
-// Same direction: cross product 0 and dot product positive (128-bit, exact).
+// Same direction: cross product 0 (compared exactly, in 128 bits) and,
+// for two parallel rays, the dot product positive, which is their
+// components' signs agreeing.
 bool SameDirection(const Ray& a, const Ray& b) {
-    const __int128 cross = __int128(a.Dx) * b.Dy - __int128(a.Dy) * b.Dx;
-    const __int128 dot = __int128(a.Dx) * b.Dx + __int128(a.Dy) * b.Dy;
-    return cross == 0 && dot > 0;
+    const auto sign = [](int64_t v) { return (v > 0) - (v < 0); };
+    return ProductsEqual(a.Dx, b.Dy, a.Dy, b.Dx) && sign(a.Dx) == sign(b.Dx) && sign(a.Dy) == sign(b.Dy);
 }
 
 double ParameterDeg(const Ray& r, double rx2, double ry2) {

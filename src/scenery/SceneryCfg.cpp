@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "common/Text1252.h"
+#include "common/WideProduct.h"
 #include "platform/FileSystem.h"
 
 namespace qmr {
@@ -96,8 +97,8 @@ std::string ValueAt(std::string_view text, size_t at, size_t end) {
 constexpr uint64_t kHashPrime = (uint64_t{1} << 61) - 1;
 
 uint64_t HashStep(uint64_t hash, uint64_t base, char c) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(hash) * base + static_cast<unsigned char>(c) + 1;
-    uint64_t folded = static_cast<uint64_t>(product & kHashPrime) + static_cast<uint64_t>(product >> 61);
+    const WideProduct product = MultiplyAddWide(hash, base, uint64_t{static_cast<unsigned char>(c)} + 1);
+    uint64_t folded = (product.Low & kHashPrime) + ((product.High << 3) | (product.Low >> 61));
     if (folded >= kHashPrime) folded -= kHashPrime;
     return folded;
 }
