@@ -29,6 +29,7 @@ RequestExecutionLevel admin
 !include WinVer.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include x64.nsh
 
 !define PRODUCT "Quillmere"
 !define PUBLISHER "The Quillmere developers"
@@ -76,8 +77,28 @@ Function RunQuillmere
   Exec '"$INSTDIR\quillmere.exe"'
 FunctionEnd
 
+# Release 1.1.0 was 64-bit: its programs under the 64-bit Program Files,
+# its entry in the 64-bit registry. Its own uninstaller removes them (the
+# working folder is the same and stays), so that one installation remains.
+Function RemoveEarlier64BitInstallation
+  ${IfNot} ${RunningX64}
+    Return
+  ${EndIf}
+  SetRegView 64
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  SetRegView 32
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    DetailPrint "Removing the earlier 64-bit installation in $0"
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
+FunctionEnd
+
 Section "Quillmere"
   SetShellVarContext current
+  Call RemoveEarlier64BitInstallation
   SetOutPath "$INSTDIR"
   File "${STAGE}\qmr.exe"
   File "${STAGE}\quillmere.exe"
