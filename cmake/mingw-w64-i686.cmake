@@ -15,7 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Doubles computed in SSE2 registers, rounded to 64 bits at every step as
 # on every other build (the x87 unit's longer intermediates change results
-# in the last place); every processor Windows 7 runs on has SSE2.
+# in the last place). SSE2 is in every x86 processor since 2004 and Windows
+# 8 and later require it; a Windows 7 on an older one is not supported.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 # The runtime goes into each program, so Wine needs no DLLs beside it; the
