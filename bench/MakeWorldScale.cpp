@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "common/FileSizeSignal.h"
 #include "mkscenery/SceneryWriter.h"
 
 using namespace qmr::mk;
@@ -75,6 +76,7 @@ Airport MakeAirport(int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
     CLI::App app("", "qmr-make-world");
     qmr::cli::SetUpProgram(app, "Writes a world-scale simulator folder for the scan benchmark: AIRPORTS airports in "
                                 "FILES BGL files over AREAS areas.");

@@ -24,6 +24,7 @@
 
 #include "bridge/Bridge.h"
 #include "bridge/ConsoleEnd.h"
+#include "common/FileSizeSignal.h"
 #include "common/Version.h"
 #include "simlink/ipc/WindowsIpc.h"
 
@@ -95,6 +96,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
     if (const auto end = ParseCommandLine(argc, argv)) return *end;
     if (pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) {
         std::cerr << "qmr-bridge: cannot make its wake-up pipe\n";

@@ -13,8 +13,10 @@
 #include "cli/Console.h"
 #include "cli/DecodeCommand.h"
 #include "cli/ScanCommand.h"
+#include "common/FileSizeSignal.h"
 
 int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
     using namespace qmr::cli;
     const ConsoleSetup console;
     CLI::App qmr("", "qmr");

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "common/FileSizeSignal.h"
 #include "common/Version.h"
 #include "qt_desktop/EndSignals.h"
 #include "qt_desktop/MessageSink.h"
@@ -75,6 +76,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, bool& userFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
     bool userFolder = false;
     if (const auto end = ParseCommandLine(argc, argv, userFolder)) return *end;
     QApplication application(argc, argv);

@@ -85,6 +85,20 @@ TEST_F(CommandLine, EveryProgramTellsItsVersionAndHelpAndRefusesUnknownOptions) 
     }
 }
 
+// Its help written to a file past the file size limit (ulimit -f 0) is a
+// failed write, and every program ends as it does on a full disk, never by
+// the limit's signal.
+TEST_F(CommandLine, EveryProgramTakesTheFileSizeLimitAsAFailedWrite) {
+    for (const Program& p : Programs()) {
+        const Outcome full = RunProgram(p.Binary, "--help >/dev/full 2>&1");
+        const Outcome limited = test::RunUnderFileSizeLimit(p.Binary, 0, "--help >help.txt");
+        EXPECT_EQ(limited.Exit, full.Exit) << p.Name;
+        EXPECT_TRUE(limited.Exit >= 0 && limited.Exit < 128) << p.Name << ": " << limited.Exit;
+        EXPECT_EQ(fs::file_size("help.txt"), 0u) << p.Name;
+        fs::remove("help.txt");
+    }
+}
+
 TEST_F(CommandLine, EveryQmrCommandHasItsHelpAndTakesNoUnknownOption) {
     for (const char* command : {"setup", "scan", "list", "airport", "decode", "chart", "aircraft"}) {
         const std::string name = command;

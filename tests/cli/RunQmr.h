@@ -5,6 +5,7 @@
 // kept in err.txt there.
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -40,5 +41,16 @@ inline Outcome RunProgram(const std::string& program, const std::string& argumen
 }
 
 inline Outcome Qmr(const std::string& arguments) { return RunProgram(QMR_BINARY, arguments); }
+
+// The program under `ulimit -f BLOCKS` (512-byte blocks), in a shell of its
+// own. It starts with SIGXFSZ as the system leaves it (a shell cannot undo
+// an ignored signal): what it does past the limit is its own doing.
+// Its standard error goes with its standard output (the limit would stop
+// err.txt too); a redirection in `arguments` takes both.
+inline Outcome RunUnderFileSizeLimit(const std::string& program, int blocks, const std::string& arguments) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    return RunProgram("sh", "-c 'ulimit -f " + std::to_string(blocks) + "; exec \"$0\" \"$@\" 2>&1' " + program +
+                                " " + arguments);
+}
 
 }  // namespace qmr::test

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../TempFolder.h"
 #include "RunQmr.h"
@@ -157,6 +158,29 @@ TEST_F(ScanCommand, ADatabaseThatCannotBeWrittenIsSaidAndExits1) {
         EXPECT_NE(run.Err.find("qmr: The Database File could not be written ("), std::string::npos) << run.Err;
         EXPECT_NE(run.Out.find(c.OutHas), std::string::npos) << run.Out;
         EXPECT_EQ(run.Out.find("created successfully"), std::string::npos) << run.Out;
+    }
+}
+
+// Past the file size limit (ulimit -f) the database's write fails as on a
+// full disk: said with its reason, the list made from memory, exit 1, and
+// no staging file left; the program is not ended by the limit's signal.
+TEST_F(ScanCommand, AWritePastTheFileSizeLimitIsAFailedWrite) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    const auto before = test::ReadBytes("qmr_config.cfg");
+    for (const char* command : {"scan", "list"}) {
+        SCOPED_TRACE(command);
+        const Outcome run = test::RunUnderFileSizeLimit(QMR_BINARY, 0, command);
+        EXPECT_EQ(run.Exit, 1) << run.Out;
+        EXPECT_NE(run.Out.find("qmr: The Database File could not be written (File too large)"), std::string::npos)
+            << run.Out;
+        if (std::string(command) == "list") {
+            EXPECT_NE(run.Out.find("KSYR (SYRACUSE)\n"), std::string::npos) << run.Out;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"FS2002", "err.txt", "qmr_config.cfg"}));
+        EXPECT_EQ(test::ReadBytes("qmr_config.cfg"), before);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "common/FileSizeSignal.h"
 #include "mkscenery/SceneryWriter.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,7 @@ Facility TwoBlocks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
     CLI::App app("", "qmr-fuzz-seeds");
     qmr::cli::SetUpProgram(app, "Writes the seed corpora of the decoders' fuzz targets: DIR/facility/* and "
                                 "DIR/magdec/*.");

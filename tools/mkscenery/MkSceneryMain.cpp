@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "common/FileSizeSignal.h"
 #include "mkscenery/Json.h"
 #include "mkscenery/SceneryWriter.h"
 #include "mkscenery/WorldJson.h"
@@ -178,4 +179,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
+    return Run(argc, argv);
+}

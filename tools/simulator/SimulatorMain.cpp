@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "common/FileSizeSignal.h"
 #include "simlink/ipc/IpcServer.h"
 #include "simulator/SimulatorServer.h"
 
@@ -71,6 +72,7 @@ struct EndWait {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qmr::TreatFileSizeLimitAsWriteFailure();
     CLI::App app("", "qmr-simulator");
     qmr::cli::SetUpProgram(app, "Stands in for the simulator and its interface module: flies a rectangle 3 nm "
                                 "north-south by 1 nm east-west centred on LAT,LON and serves the aircraft's "
