@@ -241,10 +241,12 @@ int RunChart(const CLI::App& command, const ChartArguments& args) {
     auto state = std::make_unique<AppState>();
     int scanCode = 0;
     if (const int code = MakeAirportCurrent(args.Item, *state, scanCode)) return code;
+    const bool toOutput = args.OutFile == "-";
+    // What an earlier run that was ended mid-write left beside the file.
+    if (!toOutput) platform::RemoveStaleHostStagingFiles(args.OutFile);
     std::vector<uint8_t> bytes;
     std::string reason;
     const bool made = DrawChartFile(*state, args.Options, args.Format, args.Page, bytes, reason);
-    const bool toOutput = args.OutFile == "-";
     if (!made || !(toOutput ? WriteStandardOutput(bytes, reason)
                             : platform::WriteHostFileAtomically(args.OutFile, bytes, reason))) {
         std::cerr << command.get_parent()->get_name() << ' ' << command.get_name() << ": "

@@ -78,8 +78,10 @@ std::optional<uint64_t> FileLength(const std::string& path);
 // (platform/StagingName.h); it is created new and exclusive, never through
 // a link (an entry already there is never opened: another name is drawn).
 // The file is held while this object lives, so RemoveStaleStagingFiles
-// passes it over. Commit closes it, checking the close, and renames it over
-// the target; a staging file that is not committed is removed.
+// passes it over. Commit flushes it to the disk and closes it, checking
+// both, and renames it over the target, the folder flushed before and after
+// the rename (Linux; Windows flushes the file); a staging file that is not
+// committed, also one whose write or commit failed, is removed.
 class StagingFile {
 public:
     StagingFile();
@@ -127,6 +129,8 @@ bool WriteHostFileAtomically(const std::string& hostPath, const std::vector<uint
 // before it finished. A link or another entry that is not a folder is
 // removed itself; folders are left alone.
 void RemoveStaleStagingFiles(const std::string& target);
+// The same beside a host path the user gave (WriteHostFileAtomically's).
+void RemoveStaleHostStagingFiles(const std::string& hostPath);
 
 // Deletes the file; false when there was nothing to delete or it could not be deleted.
 bool RemoveFile(const std::string& path);

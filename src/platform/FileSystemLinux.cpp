@@ -480,9 +480,12 @@ const std::string& StagingFile::StagingHostPath() const {
 }
 
 void RemoveStaleStagingFiles(const std::string& target) {
-    const auto host = Resolve(target);
-    if (!host) return;
-    const FolderAndName parts = Split(*host);
+    if (const auto host = Resolve(target)) RemoveStaleHostStagingFiles(*host);
+}
+
+void RemoveStaleHostStagingFiles(const std::string& hostPath) {
+    if (hostPath.empty() || hostPath.find('\0') != std::string::npos) return;
+    const FolderAndName parts = Split(hostPath);
     Dir stream(parts.Folder);
     if (!stream.IsOpen()) return;
     while (auto entry = stream.Next()) {

@@ -255,23 +255,41 @@ const std::string& StagingFile::StagingHostPath() const {
     return held_ ? held_->Staging : kNone;
 }
 
-void RemoveStaleStagingFiles(const std::string& target) {
+namespace {
+
+// RemoveStaleStagingFiles for a path in `codePage` (the program's or UTF-8).
+void RemoveStaleStagingFilesIn(const std::string& target, UINT codePage) {
     if (!ValidPath(target)) return;
     const auto [folder, name] = SplitPath(target);
-    const std::string query = folder + name + ".*";
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(query.c_str(), &found);
+    const std::wstring query = Wide(folder + name + ".*", codePage);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(query.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    std::vector<std::string> stale;
+    const std::wstring wideFolder = Wide(folder, codePage);
+    std::vector<std::wstring> stale;
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        if (IsStagingName(found.cFileName, name)) stale.push_back(folder + found.cFileName);
-    } while (FindNextFileA(search, &found));
+        // Staging names add only ASCII to the file's name.
+        const std::wstring entry = found.cFileName;
+        const int length = WideCharToMultiByte(codePage, 0, entry.c_str(), static_cast<int>(entry.size()), nullptr, 0,
+                                               nullptr, nullptr);
+        std::string narrow(static_cast<std::size_t>(std::max(length, 0)), '\0');
+        if (length > 0)
+            WideCharToMultiByte(codePage, 0, entry.c_str(), static_cast<int>(entry.size()), narrow.data(), length,
+                                nullptr, nullptr);
+        if (IsStagingName(narrow, name)) stale.push_back(wideFolder + entry);
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     // The delete of a file its writer holds fails (a sharing violation); a
     // link is deleted itself, not its target.
-    for (const std::string& path : stale) DeleteFileA(path.c_str());
+    for (const std::wstring& path : stale) DeleteFileW(path.c_str());
 }
+
+}  // namespace
+
+void RemoveStaleStagingFiles(const std::string& target) { RemoveStaleStagingFilesIn(target, CP_ACP); }
+
+void RemoveStaleHostStagingFiles(const std::string& hostPath) { RemoveStaleStagingFilesIn(hostPath, CP_UTF8); }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
     StagingFile staging;

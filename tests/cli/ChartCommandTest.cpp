@@ -328,10 +328,9 @@ TEST_F(ChartCommand, AChartNotWrittenInFullLeavesTheOlderOneAndExitsOne) {
     const auto names = FolderNames();
 
     // A disk that fills up after 1 KiB: the size limit's error is a failed write.
-    const Outcome full = test::RunProgram("sh -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$0\" \"$@\"' " + std::string(QMR_BINARY),
-                                   chart + "old.png");
-    EXPECT_EQ(full.Exit, 1) << full.Err;
-    EXPECT_NE(full.Err.find("old.png could not be written: File too large"), std::string::npos) << full.Err;
+    const Outcome full = test::RunUnderFileSizeLimit(QMR_BINARY, 2, chart + "old.png");
+    EXPECT_EQ(full.Exit, 1) << full.Out;
+    EXPECT_NE(full.Out.find("old.png could not be written: File too large"), std::string::npos) << full.Out;
     EXPECT_EQ(test::ReadBytes("old.png"), old);
     EXPECT_EQ(FolderNames(), names);
 
@@ -359,6 +358,21 @@ TEST_F(ChartCommand, AChartNotWrittenInFullLeavesTheOlderOneAndExitsOne) {
     EXPECT_FALSE(fs::is_symlink("link.png"));
     EXPECT_EQ(test::ReadBytes("old.png"), old);
     EXPECT_FALSE(QImage("link.png").isNull());
+}
+
+// What a run ended in the middle of its write left beside the chart (its
+// staging files, new names and the old one) goes at the next chart there;
+// other files that look alike stay.
+TEST_F(ChartCommand, StagingFilesLeftBesideTheChartAreRemoved) {
+    const std::vector<std::string> left = {"c.png.0123456789abcdef.tmp", "C.PNG.fedcba9876543210.tmp", "c.png.tmp"};
+    const std::vector<std::string> kept = {"c.png.0123456789ABCDEF.tmp", "c.png.01234.tmp", "d.png.0123456789abcdef.tmp"};
+    for (const auto& name : left) test::WriteBytes(name, {1, 2, 3});
+    for (const auto& name : kept) test::WriteBytes(name, {1, 2, 3});
+    const Outcome run = Qmr("chart " + std::string(kItem) + " --out c.png --zoom 13 --size 400x300");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    for (const auto& name : left) EXPECT_FALSE(fs::exists(name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+    EXPECT_FALSE(QImage("c.png").isNull());
 }
 
 // The airport's identifier alone draws the same chart as its list item.
