@@ -355,6 +355,13 @@ FolderAndName Split(const std::string& host) {
     return {slash == 0 ? std::string("/") : host.substr(0, slash), host.substr(slash + 1)};
 }
 
+// The folder's entries on the disk. A failure is not the write's: some file
+// systems cannot flush a folder, and the file itself is flushed already.
+void FlushFolder(const std::string& folder) {
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether the entry at `host` is still the file open as `fd`.
@@ -459,17 +466,26 @@ bool StagingFile::Commit(std::string& reason) {
         reason = Reason(EBADF);
         return false;
     }
+    // The bytes are on the disk before the name is: after a power cut the
+    // target is the old file or the new one, never an empty or a short one.
+    if (::fsync(held_->Fd) != 0) {
+        reason = Reason(errno);
+        return false;
+    }
     // A file system may report a failed write only at the close.
     const int closed = ::close(std::exchange(held_->Fd, -1));
     if (closed != 0) {
         reason = Reason(errno);
         return false;
     }
+    const std::string folder = Split(held_->Staging).Folder;
+    FlushFolder(folder);  // the staging file's own entry
     if (::rename(held_->Staging.c_str(), held_->Target.c_str()) != 0) {
         reason = Reason(errno);
         return false;
     }
     held_->Committed = true;
+    FlushFolder(folder);  // the rename
     ::close(std::exchange(held_->LockFd, -1));
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -182,6 +183,42 @@ TEST_F(ScanCommand, AWritePastTheFileSizeLimitIsAFailedWrite) {
         EXPECT_EQ(names, (std::vector<std::string>{"FS2002", "err.txt", "qmr_config.cfg"}));
         EXPECT_EQ(test::ReadBytes("qmr_config.cfg"), before);
     }
+}
+
+// A power cut after the rename finds the new database whole: its bytes
+// and the staging file's entry are flushed before the rename, the folder
+// after it. Read from the system calls the real program makes.
+TEST_F(ScanCommand, TheDatabaseIsOnTheDiskBeforeItsNameAndItsNameAfterTheRename) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const Outcome run = test::RunProgram("strace", "-f -y -e trace=fsync,fdatasync,rename,renameat,renameat2 "
+                                                   "-o trace.txt " QMR_BINARY " scan");
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const auto bytes = test::ReadBytes("trace.txt");
+    const std::string folder = fs::current_path().string();
+    const std::string database = folder + "/all_fs_airports.dat";
+    // Each call on the folder or on the database's staging file, in order:
+    // "file" (its flush), "folder" (the folder's flush) or "rename".
+    std::vector<std::string> calls;
+    std::string line;
+    for (const char c : std::string(bytes.begin(), bytes.end()) + "\n") {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        const bool flush = line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos;
+        if (flush && line.find("<" + database + ".") != std::string::npos) calls.push_back("file");
+        if (flush && line.find("<" + folder + ">") != std::string::npos) calls.push_back("folder");
+        if (line.find("rename") != std::string::npos && line.find("all_fs_airports.dat\"") != std::string::npos &&
+            line.find(" = 0") != std::string::npos)
+            calls.push_back("rename");
+        line.clear();
+    }
+    const auto rename = std::find(calls.begin(), calls.end(), "rename");
+    ASSERT_NE(rename, calls.end()) << bytes.size();
+    EXPECT_NE(std::find(calls.begin(), rename, "file"), rename);
+    EXPECT_NE(std::find(calls.begin(), rename, "folder"), rename);
+    EXPECT_NE(std::find(rename, calls.end(), "folder"), calls.end());
 }
 
 // Only a folder that exists is stored; anything else is refused with exit
