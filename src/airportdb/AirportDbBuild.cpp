@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "airportdb/AirportDbFile.h"
@@ -32,7 +33,11 @@ struct FileResult {
 // result, so files can be decoded side by side.
 FileResult DecodeFile(BglBuffer& bgl, const AirportWalkState& walk, const std::string& host) {
     FileResult result;
-    if (!Load_Bgl_File(bgl, host)) return result;  // unreadable: skipped
+    const platform::FileRead read = Read_Bgl_File(bgl, host);
+    // A file that does not fit in the memory left is no damage to pass
+    // over: the database cannot be made whole (Run_Startup_Scan says so).
+    if (read == platform::FileRead::OutOfMemory) throw std::bad_alloc();
+    if (read != platform::FileRead::Read) return result;  // unreadable: skipped
     if (!Is_Facility_Bgl(bgl)) return result;
     // The file's airports are gathered on their own, behind a spare entry of
     // their own, and joined to the database in the scan's order.
@@ -128,7 +133,16 @@ class DecodePool {
 public:
     DecodePool(const std::vector<const std::string*>& files, const AirportWalkState& walk, int workers, bool encode)
         : files_(files), walk_(walk), encode_(encode), results_(files.size()) {
-        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+        threads_.reserve(static_cast<size_t>(workers));
+        for (int i = 0; i < workers; ++i) {
+            // A thread the system cannot start (its stack is memory too):
+            // those started do the work, or the caller alone (Working).
+            try {
+                threads_.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
     }
     ~DecodePool() {
         {
@@ -144,6 +158,9 @@ public:
         std::lock_guard lock(mutex_);
         if (spare_.size() < kLookAhead + threads_.size()) spare_.push_back(std::move(bytes));
     }
+
+    // Whether any worker runs.
+    bool Working() const { return !threads_.empty(); }
 
     // The result of file `index`, waiting for it; the files are taken in order.
     FileResult Take(size_t index) {
@@ -243,6 +260,7 @@ void Build_Airport_Db(const std::vector<SceneryArea>& areas, int16_t areaCount, 
     if (workers > 1 && files.size() > 1)
         pool.emplace(files, walk, static_cast<int>(std::min<size_t>(static_cast<size_t>(workers), files.size())),
                      stream != nullptr);
+    if (pool && !pool->Working()) pool.reset();
     std::optional<AirportRecordEncoder> encoder;
     if (stream && !pool) encoder.emplace();
     std::vector<uint8_t> spare;  // the last file's buffer of records, filled again

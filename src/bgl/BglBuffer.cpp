@@ -31,9 +31,12 @@ int64_t FileLength(const BglBuffer& buffer) {
 }
 
 bool Load_Bgl_File(BglBuffer& buffer, const std::string& path, std::string* reason) {
+    return Read_Bgl_File(buffer, path, reason) == platform::FileRead::Read;
+}
+
+platform::FileRead Read_Bgl_File(BglBuffer& buffer, const std::string& path, std::string* reason) {
     ResetReadState(buffer);
-    return platform::ReadRegularFile(path, platform::kMaxWholeFileLength, buffer.Bytes, 1, reason) ==
-           platform::FileRead::Read;
+    return platform::ReadRegularFile(path, platform::kMaxWholeFileLength, buffer.Bytes, 1, reason);
 }
 
 void Load_Bgl_Bytes(BglBuffer& buffer, const uint8_t* data, size_t size) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace qmr {
 
 struct BglBuffer {
@@ -27,6 +29,9 @@ struct BglBuffer {
 // that), or cannot be opened, read or held in memory; the buffer is then
 // empty and `reason`, when given, the system's text for it.
 bool Load_Bgl_File(BglBuffer& buffer, const std::string& path, std::string* reason = nullptr);
+// The same, saying why a file was not loaded (a file too large for the
+// memory left is not damaged scenery).
+platform::FileRead Read_Bgl_File(BglBuffer& buffer, const std::string& path, std::string* reason = nullptr);
 
 // Puts the given bytes into the buffer as a load of a file would.
 void Load_Bgl_Bytes(BglBuffer& buffer, const uint8_t* data, size_t size);

@@ -135,7 +135,7 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCo
     ScanOutcome outcome = ScanOutcome::Done;
     if (const int code = LoadSettingsAndScan(state, ui, outcome)) return code;
     scanCode = ScanExitCode(outcome);
-    if (outcome == ScanOutcome::SceneryUnreadable) return scanCode;
+    if (outcome == ScanOutcome::SceneryUnreadable || outcome == ScanOutcome::OutOfMemory) return scanCode;
     return ChooseScannedAirport(itemUtf8, *item, state, ui, std::cerr);
 }
 

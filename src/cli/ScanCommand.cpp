@@ -102,7 +102,8 @@ int LoadSettingsAndScan(CatalogueState& state, ConsoleScanUi& ui, ScanOutcome& o
 int ScanExitCode(ScanOutcome outcome) {
     switch (outcome) {
         case ScanOutcome::Done: return 0;
-        case ScanOutcome::FileNotWritten: return 1;
+        case ScanOutcome::FileNotWritten:
+        case ScanOutcome::OutOfMemory: return 1;
         case ScanOutcome::SceneryUnreadable: return 3;
     }
     return 1;

@@ -126,6 +126,14 @@ inline UserMessage DatabaseNotWritten(const std::string& reason) {
                               "). The airports are listed, but the database will be built again at the next start.");
 }
 
+// A build that ran out of memory: nothing is listed, any older file stays.
+inline UserMessage DatabaseNotMade(const std::string& reason) {
+    return ExclamationMessage("The Database File could not be made (" + reason +
+                              "). No airports are listed; the database will be built again at the next start.");
+}
+
+inline constexpr const char* kNotEnoughMemory = "not enough memory";
+
 // The database was put in place but its count not stored: the next start
 // reads the database by the count it holds itself.
 inline UserMessage SettingsCountNotWritten(const std::string& reason) {

@@ -12,6 +12,10 @@
 #include "common/Text1252.h"
 #include "platform/FileSystem.h"
 #include "scenery/SceneryPaths.h"
+#include "session/Messages.h"
+
+#include <new>
+#include <vector>
 
 namespace qmr {
 
@@ -126,6 +130,20 @@ bool UpdateSettingsCount(CatalogueState& state, std::string& reason) {
     return true;
 }
 
+// After a build that ran out of memory: what it held is let go first, then
+// the user is told, with an empty list.
+void NothingBuilt(CatalogueState& state, ScanUi& ui) {
+    std::vector<AirportEntry>().swap(state.AirportDb);
+    state.AirportDb.emplace_back();
+    state.AirportCount = 0;
+    state.AirportDbFile = {};
+    Release_Bgl_Buffer(state.Bgl);
+    state.DatabaseLoaded = true;
+    ui.ShowMessage(DatabaseNotMade(kNotEnoughMemory));
+    Finish(state, ui);
+    ui.SetProgressValue(0);
+}
+
 }  // namespace
 
 ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
@@ -167,8 +185,15 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
         return ScanOutcome::SceneryUnreadable;
     }
     const auto written = [](bool ok) { return ok ? ScanOutcome::Done : ScanOutcome::FileNotWritten; };
-    if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
-    return written(Build_Airport_Db_Branch(state, ui));
+    try {
+        if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
+        return written(Build_Airport_Db_Branch(state, ui));
+    } catch (const std::bad_alloc&) {
+        // The build's file stream removed its staging file as it unwound;
+        // nothing was renamed over an older file, nothing written to the settings.
+        NothingBuilt(state, ui);
+        return ScanOutcome::OutOfMemory;
+    }
 }
 
 bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {

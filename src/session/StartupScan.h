@@ -18,6 +18,9 @@ enum class ScanOutcome {
     FileNotWritten,
     // scenery.cfg could not be read: the database was not built or written.
     SceneryUnreadable,
+    // The build ran out of memory: the list is empty, an older database file
+    // and the settings are left as they were, no staging file is left.
+    OutOfMemory,
 };
 
 ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui);

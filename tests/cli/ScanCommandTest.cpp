@@ -185,6 +185,62 @@ TEST_F(ScanCommand, AWritePastTheFileSizeLimitIsAFailedWrite) {
     }
 }
 
+// Memory that runs out during a build (here: a BGL file too large for the
+// address space prlimit leaves, read by the caller or by a worker) stops the
+// build with its reason: no list, exit 1, no staging file, an older file
+// and the settings as they were. The file is not passed over as damaged: a
+// database made without its airports would be taken as whole at every start.
+// (The sanitizers' runtime needs more address space than any such limit.)
+TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "under AddressSanitizer";
+#endif
+#endif
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    ASSERT_EQ(Qmr("scan").Exit, 0);
+    const auto sound = test::ReadBytes("all_fs_airports.dat");
+    const auto settings = test::ReadBytes("qmr_config.cfg");
+    fs::path areaFolder;
+    for (const auto& entry : fs::recursive_directory_iterator(sim_))
+        if (entry.path().filename() == "AP.BGL") areaFolder = entry.path().parent_path();
+    ASSERT_FALSE(areaFolder.empty());
+    test::WriteBytes(areaFolder / "BIG.BGL", {});
+    fs::resize_file(fs::path(areaFolder) / "BIG.BGL", 300'000'000);  // sparse: no disk taken
+    const struct {
+        const char* Name;
+        bool Older;  // a damaged older database is there (cut by a byte)
+        const char* Jobs;
+    } cases[] = {{"no database, one worker", false, "1"},
+                 {"no database, four workers", false, "4"},
+                 {"a damaged one, four workers", true, "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove("all_fs_airports.dat");
+        if (c.Older) test::WriteBytes("all_fs_airports.dat", {sound.begin(), sound.end() - 1});
+        const Outcome run = test::RunProgram("prlimit", "--as=150000000 " QMR_BINARY " scan --jobs " +
+                                                            std::string(c.Jobs));
+        EXPECT_EQ(run.Exit, 1) << run.Err;
+        EXPECT_NE(run.Err.find("qmr: The Database File could not be made (not enough memory)"), std::string::npos)
+            << run.Err;
+        EXPECT_EQ(run.Out.find("created successfully"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err.find("BIG.BGL"), std::string::npos) << run.Err;
+        EXPECT_EQ(fs::exists("all_fs_airports.dat"), c.Older);
+        if (c.Older) {
+            EXPECT_EQ(test::ReadBytes("all_fs_airports.dat"), std::vector<uint8_t>(sound.begin(), sound.end() - 1));
+        }
+        EXPECT_EQ(test::ReadBytes("qmr_config.cfg"), settings);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), c.Older ? 4u : 3u);  // FS2002, err.txt, the settings and the older file
+    }
+    // Given the memory, the same world builds.
+    fs::remove("all_fs_airports.dat");
+    EXPECT_EQ(Qmr("scan").Exit, 0) << test::ErrText();
+}
+
 // A power cut after the rename finds the new database whole: its bytes
 // and the staging file's entry are flushed before the rename, the folder
 // after it. Read from the system calls the real program makes.
