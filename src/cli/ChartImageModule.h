@@ -33,10 +33,37 @@ struct ChartImageRequest {
 // could be made.
 using DrawChartImageFunction = bool(const ChartImageRequest& request, std::vector<uint8_t>& bytes, std::string& reason);
 
-// The module's file name and its one entry point (a DrawChartImageFunction);
-// the number changes whenever the request does.
+// What the two sides must share to call each other, which the module tells
+// through a function of its own before anything else of it is called: the
+// interface's number (raised whenever the request, the call or the surface
+// change), the sizes of what crosses, and a digest of the headers that
+// declare it (this one, the surface's and the formats'; set by the build),
+// so a module of another build is refused, not called.
+struct ChartImageInterface {
+    uint32_t Version = 0;
+    uint32_t RequestSize = 0;
+    uint32_t SurfaceSize = 0;  // the surface's object, its table of functions first
+    uint32_t BytesSize = 0;
+    uint32_t TextSize = 0;
+    uint64_t Digest = 0;
+    bool operator==(const ChartImageInterface&) const = default;
+};
+
+inline constexpr uint32_t kChartImageInterfaceVersion = 2;
+
+// This side's interface, for the digest its build gave.
+constexpr ChartImageInterface ChartImageInterfaceOf(uint64_t digest) {
+    return {kChartImageInterfaceVersion, sizeof(ChartImageRequest), sizeof(chart::ChartSurface),
+            sizeof(std::vector<uint8_t>), sizeof(std::string), digest};
+}
+
+using ChartImageInterfaceFunction = ChartImageInterface();
+
+// The module's file name, its interface function (a
+// ChartImageInterfaceFunction) and its entry point (a DrawChartImageFunction).
 inline constexpr const char* kChartImageModule = "qmr-chart-image.so";
-inline constexpr const char* kChartImageEntry = "qmr_draw_chart_image_1";
+inline constexpr const char* kChartImageInterfaceEntry = "qmr_chart_image_interface";
+inline constexpr const char* kChartImageEntry = "qmr_draw_chart_image";
 
 // The drawing with Qt itself, in the module (and in the tests' own process).
 bool DrawChartImageQt(const ChartImageRequest& request, std::vector<uint8_t>& bytes, std::string& reason);

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // qmr chart: its arguments, and the image it writes for a writer-made
 // simulator folder, run as the user runs it.
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QLibraryInfo>
+#include <cstring>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -434,6 +438,118 @@ TEST_F(ChartCommand, WithoutItsModuleQmrSaysWhyAndRunsTheOtherCommands) {
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Err.find("the chart drawing module could not be loaded: "), std::string::npos) << run.Err;
     EXPECT_FALSE(fs::exists("a.png"));
+}
+
+// A copy of qmr in a folder of its own, beside a stripped copy of its module
+// (as a package installs it) that each case may spoil.
+class ChartModuleCopy : public ChartCommand {
+protected:
+    void SetUp() override {
+        ChartCommand::SetUp();
+        fs::create_directory("alone");
+        fs::copy_file(QMR_BINARY, "alone/qmr");
+        qmr_ = (fs::current_path() / "alone/qmr").string();
+        module_ = (fs::current_path() / "alone/qmr-chart-image.so").string();
+        ASSERT_EQ(std::system(("strip --strip-unneeded -o '" + module_ + "' '" + QMR_CHART_MODULE + "'").c_str()), 0);
+        stripped_ = test::ReadBytes(module_);
+    }
+    Outcome Chart() { return test::RunProgram(qmr_, "chart " + std::string(kItem) + " --out a.png"); }
+    std::string qmr_, module_;
+    std::vector<uint8_t> stripped_;
+};
+
+// A module cut short anywhere (its ELF header, its program headers, inside
+// each segment it loads, its section headers) or built for another
+// processor is refused before it is mapped: exit 1 with the reason, never a
+// crash, nothing written.
+TEST_F(ChartModuleCopy, ADamagedModuleIsRefusedBeforeItIsMapped) {
+    ASSERT_EQ(Chart().Exit, 0) << test::ErrText();
+    ASSERT_FALSE(QImage("a.png").isNull());
+    fs::remove("a.png");
+
+    ElfW(Ehdr) header;
+    ASSERT_GE(stripped_.size(), sizeof header);
+    std::memcpy(&header, stripped_.data(), sizeof header);
+    std::vector<size_t> cuts = {0, 3, 10, 40, header.e_phoff + sizeof(ElfW(Phdr)) / 2, stripped_.size() - 1};
+    for (size_t i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment;
+        std::memcpy(&segment, stripped_.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type != PT_LOAD || segment.p_filesz == 0) continue;
+        cuts.push_back(segment.p_offset + segment.p_filesz / 2);   // inside it
+        cuts.push_back(segment.p_offset + segment.p_filesz - 1);   // its last byte missing
+    }
+    ASSERT_GE(cuts.size(), 10u);
+    for (const size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        test::WriteBytes(module_, {stripped_.begin(), stripped_.begin() + static_cast<std::ptrdiff_t>(cut)});
+        const Outcome run = Chart();
+        EXPECT_EQ(run.Exit, 1) << run.Err;
+        const std::string said = "qmr chart: a.png could not be written: the chart drawing module could not be "
+                                 "loaded: " + module_ + ": ";
+        EXPECT_NE(run.Err.find(said + (cut < 4 ? "it is not an ELF file" : "it is cut short (" + std::to_string(cut) +
+                                                                               " bytes; its ")),
+                  std::string::npos)
+            << run.Err;
+        EXPECT_FALSE(fs::exists("a.png"));
+    }
+
+    std::vector<uint8_t> other = stripped_;
+    const uint16_t machine = header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    std::memcpy(other.data() + offsetof(ElfW(Ehdr), e_machine), &machine, sizeof machine);
+    test::WriteBytes(module_, other);
+    Outcome run = Chart();
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find(module_ + ": it is an ELF file for another kind of processor"), std::string::npos) << run.Err;
+
+    other = stripped_;
+    other[EI_CLASS] = other[EI_CLASS] == ELFCLASS64 ? ELFCLASS32 : ELFCLASS64;
+    test::WriteBytes(module_, other);
+    run = Chart();
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find(module_ + ": it is an ELF file of another kind of system"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists("a.png"));
+}
+
+// A module of another build is loaded but never called: one of an older
+// interface, and one from before modules told theirs.
+TEST_F(ChartModuleCopy, AModuleOfAnotherBuildIsNotCalled) {
+    const struct {
+        const char* Module;
+        const char* Said;
+    } cases[] = {{QMR_FOREIGN_MODULE_OLDER_INTERFACE, " is not the one of this qmr (interface 1, "},
+                 {QMR_FOREIGN_MODULE_UNTOLD, " is not the one of this qmr\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Module);
+        fs::copy_file(c.Module, module_, fs::copy_options::overwrite_existing);
+        const Outcome run = Chart();
+        EXPECT_EQ(run.Exit, 1) << run.Err;
+        EXPECT_NE(run.Err.find("qmr chart: a.png could not be written: the chart drawing module " + module_ + c.Said),
+                  std::string::npos)
+            << run.Err;
+        EXPECT_FALSE(fs::exists("a.png"));
+    }
+}
+
+// Qt in qmr chart takes no plugin from where the environment points
+// (here: a real platform plugin in the current folder), only from its own
+// installation; the chart is drawn all the same.
+TEST_F(ChartCommand, QtPluginsAreNotSearchedWhereTheEnvironmentSays) {
+    const fs::path plugins = fs::current_path() / "plugins";
+    fs::create_directories(plugins / "platforms");
+    const fs::path offscreen =
+        fs::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) / "platforms" / "libqoffscreen.so";
+    ASSERT_TRUE(fs::exists(offscreen)) << offscreen;
+    fs::copy_file(offscreen, plugins / "platforms" / "libqoffscreen.so");
+    const std::string chart = "chart " + std::string(kItem) + " --out a.png";
+    for (const std::string& variable : {"QT_PLUGIN_PATH=" + plugins.string(),
+                                        "QT_QPA_PLATFORM_PLUGIN_PATH=" + (plugins / "platforms").string()}) {
+        SCOPED_TRACE(variable);
+        const Outcome run = test::RunProgram("env QT_DEBUG_PLUGINS=1 " + variable + " " + QMR_BINARY, chart);
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_EQ(run.Err.find(plugins.string()), std::string::npos) << run.Err;
+        EXPECT_FALSE(QImage("a.png").isNull());
+        fs::remove("a.png");
+    }
 }
 
 }  // namespace
