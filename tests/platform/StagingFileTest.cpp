@@ -152,6 +152,24 @@ TEST(RemoveStaleStagingFiles, RemovesOnlyWhatNoWriterHolds) {
     EXPECT_EQ(Read("data.dat"), "new");
 }
 
+// The same beside a host path the user gave, in a folder whose name is
+// UTF-8 with a character beyond Windows-1252 (so on Windows too).
+TEST(RemoveStaleHostStagingFiles, RemovesOnlyWhatNoWriterHoldsBesideAHostPath) {
+    test::TempFolder folder(/*enter=*/true);
+    const std::string utf8 = "Z\xc3\xbcrich \xe6\x97\xa5";
+    const fs::path place = fs::u8path(utf8);
+    fs::create_directory(place);
+    for (const char* name : {"c.png", "c.png.tmp", "c.png.00000000000000ff.tmp", "c.png.bak"}) test::WriteText(place / name, "x");
+    StagingFile live;
+    std::string reason;
+    ASSERT_TRUE(live.CreateAtHostPath(utf8 + "/c.png", reason)) << reason;
+    const std::string liveName = fs::path(live.StagingHostPath()).filename().string();
+    RemoveStaleHostStagingFiles(utf8 + "/c.png");
+    EXPECT_THAT(Names(place), UnorderedElementsAre("c.png", "c.png.bak", liveName));
+    ASSERT_TRUE(live.Commit(reason)) << reason;
+    EXPECT_THAT(Names(place), UnorderedElementsAre("c.png", "c.png.bak"));
+}
+
 // A host path the user gave is taken as it is: not matched without regard
 // to case as the simulator's paths are, and UTF-8 on Windows too.
 TEST(WriteHostFileAtomically, WritesTheNameAsGiven) {
