@@ -189,8 +189,10 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
         if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
         return written(Build_Airport_Db_Branch(state, ui));
     } catch (const std::bad_alloc&) {
-        // The build's file stream removed its staging file as it unwound;
-        // nothing was renamed over an older file, nothing written to the settings.
+        // Out of memory while the database was built: its file stream
+        // removed the staging file as it unwound, so an older file and the
+        // settings are as they were. (Out of memory later, filling the list,
+        // the file is whole; the next start reads it or builds it again.)
         NothingBuilt(state, ui);
         return ScanOutcome::OutOfMemory;
     }
