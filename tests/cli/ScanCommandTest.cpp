@@ -247,8 +247,12 @@ TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
 TEST_F(ScanCommand, TheDatabaseIsOnTheDiskBeforeItsNameAndItsNameAfterTheRename) {
     ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
-    const Outcome run = test::RunProgram("strace", "-f -y -e trace=fsync,fdatasync,rename,renameat,renameat2 "
-                                                   "-o trace.txt " QMR_BINARY " scan");
+    // The leak checker of a sanitizer build cannot run under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    const Outcome run = test::RunProgram("env ASAN_OPTIONS=" + options + " strace",
+                                         "-f -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o trace.txt " +
+                                             std::string(QMR_BINARY) + " scan");
     ASSERT_EQ(run.Exit, 0) << run.Err;
     const auto bytes = test::ReadBytes("trace.txt");
     const std::string folder = fs::current_path().string();
