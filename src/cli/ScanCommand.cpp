@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ScanCommand.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -152,12 +154,30 @@ int RunSetup(const CLI::App& command, const std::string& folderUtf8) {
     return folder ? 1 : 2;  // the file not written, or a name the file cannot hold
 }
 
+namespace {
+
+// The command's exit code once its standard output is all written: a full
+// disk or the file size limit there is a failed write (exit 1, said on
+// standard error), as for any file. The system's reason is known only when
+// this last flush is what failed.
+int CheckedOutput(const char* command, int code) {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout.good()) return code;
+    const int error = errno;
+    std::cerr << "qmr " << command << ": standard output could not be written"
+              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return 1;
+}
+
+}  // namespace
+
 int RunScan(int jobs) {
     auto state = std::make_unique<AppState>();
     state->DecodeWorkers = jobs;
     if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, StandardErrorIsTerminal());
-    return ScanExitCode(Run_Startup_Scan(*state, ui));
+    return CheckedOutput("scan", ScanExitCode(Run_Startup_Scan(*state, ui)));
 }
 
 int RunList(int jobs) {
@@ -169,7 +189,7 @@ int RunList(int jobs) {
     SortAirportItems(ui.Items);
     for (const std::string& item : ui.Items) std::cout << Display(item) << '\n';
     // The items are those the chooser would show, even when the scan failed.
-    return ScanExitCode(outcome);
+    return CheckedOutput("list", ScanExitCode(outcome));
 }
 
 namespace {

@@ -241,6 +241,26 @@ TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
     EXPECT_EQ(Qmr("scan").Exit, 0) << test::ErrText();
 }
 
+// The commands' own output past the limit or on a full disk is a failed
+// write too: exit 1, and the reason where standard error can take it.
+TEST_F(ScanCommand, OutputThatCannotBeWrittenExits1) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    ASSERT_EQ(Qmr("scan").Exit, 0);
+    for (const char* command : {"scan", "list"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(test::RunUnderFileSizeLimit(QMR_BINARY, 0, std::string(command) + " >out.txt").Exit, 1);
+        EXPECT_EQ(fs::file_size("out.txt"), 0u);
+        const Outcome full = Qmr(std::string(command) + " >/dev/full");
+        EXPECT_EQ(full.Exit, 1);
+        // The reason when the last write is the one that failed (scan's
+        // first line fails already; errno is gone by its end).
+        const std::string said = "qmr " + std::string(command) + ": standard output could not be written" +
+                                 (std::string(command) == "list" ? ": No space left on device\n" : "");
+        EXPECT_NE(full.Err.find(said), std::string::npos) << full.Err;
+        EXPECT_EQ(Qmr(command).Exit, 0);
+    }
+}
+
 // A power cut after the rename finds the new database whole: its bytes
 // and the staging file's entry are flushed before the rename, the folder
 // after it. Read from the system calls the real program makes.
