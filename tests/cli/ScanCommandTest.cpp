@@ -203,6 +203,10 @@ TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
     ASSERT_EQ(Qmr("scan").Exit, 0);
     const auto sound = test::ReadBytes("all_fs_airports.dat");
     const auto settings = test::ReadBytes("qmr_config.cfg");
+    // The frequencies file the build writes beside the database goes with it.
+    const char* kFrequencies = "all_fs_airports_freq.dat";
+    const bool withFrequencies = fs::exists(kFrequencies);
+    const auto frequencies = withFrequencies ? test::ReadBytes(kFrequencies) : std::vector<uint8_t>{};
     fs::path areaFolder;
     for (const auto& entry : fs::recursive_directory_iterator(sim_))
         if (entry.path().filename() == "AP.BGL") areaFolder = entry.path().parent_path();
@@ -219,7 +223,9 @@ TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove("all_fs_airports.dat");
+        fs::remove(kFrequencies);
         if (c.Older) test::WriteBytes("all_fs_airports.dat", {sound.begin(), sound.end() - 1});
+        if (c.Older && withFrequencies) test::WriteBytes(kFrequencies, frequencies);
         const Outcome run = test::RunProgram("prlimit", "--as=150000000 " QMR_BINARY " scan --jobs " +
                                                             std::string(c.Jobs));
         EXPECT_EQ(run.Exit, 1) << run.Err;
@@ -232,9 +238,16 @@ TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
             EXPECT_EQ(test::ReadBytes("all_fs_airports.dat"), std::vector<uint8_t>(sound.begin(), sound.end() - 1));
         }
         EXPECT_EQ(test::ReadBytes("qmr_config.cfg"), settings);
+        EXPECT_EQ(fs::exists(kFrequencies), c.Older && withFrequencies);
+        if (c.Older && withFrequencies) {
+            EXPECT_EQ(test::ReadBytes(kFrequencies), frequencies);
+        }
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
-        EXPECT_EQ(names.size(), c.Older ? 4u : 3u);  // FS2002, err.txt, the settings and the older file
+        std::string listed;
+        for (const auto& name : names) listed += name + " ";
+        // FS2002, err.txt, the settings, and the older files.
+        EXPECT_EQ(names.size(), 3u + (c.Older ? 1u + (withFrequencies ? 1u : 0u) : 0u)) << listed;
     }
     // Given the memory, the same world builds.
     fs::remove("all_fs_airports.dat");
