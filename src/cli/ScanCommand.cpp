@@ -172,9 +172,10 @@ int CheckedOutput(const char* command, int code) {
 
 }  // namespace
 
-int RunScan(int jobs) {
+int RunScan(int jobs, bool rebuild) {
     auto state = std::make_unique<AppState>();
     state->DecodeWorkers = jobs;
+    state->RebuildAsked = rebuild;
     if (const int code = LoadSettingsForScan(*state)) return code;
     ConsoleScanUi ui(std::cout, std::cerr, /*quiet=*/false, StandardErrorIsTerminal());
     return CheckedOutput("scan", ScanExitCode(Run_Startup_Scan(*state, ui)));
@@ -221,7 +222,11 @@ Command AddScanCommand(CLI::App& qmr) {
     CLI::App* app = qmr.add_subcommand("scan", "Run the start-up scan here: read scenery.cfg, build or read the "
                                                "database, printing the status and message texts");
     auto jobs = AddJobsOption(*app);
-    return {app, [jobs] { return RunScan(*jobs); }};
+    auto rebuild = std::make_shared<bool>(false);
+    app->add_flag("--rebuild", *rebuild,
+                  "build the database again from the scenery even when its file is there (it is built again by "
+                  "itself when the scenery has changed since)");
+    return {app, [jobs, rebuild] { return RunScan(*jobs, *rebuild); }};
 }
 
 Command AddListCommand(CLI::App& qmr) {

@@ -56,8 +56,9 @@ int ScanExitCode(ScanOutcome outcome);
 // the reason when it does not, or is empty; nothing is written then).
 int RunSetup(const CLI::App& command, const std::string& folderUtf8);
 // qmr scan: the start-up scan in the current folder; a build decodes `jobs`
-// files at once (0: see DecodeWorkerCount).
-int RunScan(int jobs = 0);
+// files at once (0: see DecodeWorkerCount). With `rebuild` the database is
+// built again even when its file is there and follows the scenery.
+int RunScan(int jobs = 0, bool rebuild = false);
 // qmr list: the scan, quietly, then the airport list's items in the list's order.
 int RunList(int jobs = 0);
 

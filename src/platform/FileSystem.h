@@ -58,6 +58,21 @@ struct ListedFile {
 // another case would look the folder and the name up again for each file.
 std::vector<ListedFile> ListFilesWithHostPaths(const std::string& folder, const std::string& pattern);
 
+// What tells that a file changed: its length and its last modification
+// time, in 100-nanosecond ticks since 1970 (the finest unit both systems
+// give, so a Linux and a Windows build of the program see the same stamp).
+struct FileStamp {
+    uint64_t Length = 0;
+    int64_t Modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at a host path (a listing's ListedFile.Host),
+// or nothing when there is none there.
+std::optional<FileStamp> HostFileStamp(const std::string& hostPath);
+// The same for a path in the program's Windows form.
+std::optional<FileStamp> FileStampOf(const std::string& path);
+
 // Whether a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 

@@ -615,6 +615,27 @@ bool OpenPieceReader(const std::string& path, PieceReader& reader) {
     return host && reader.Open(*host) == FileRead::Read;
 }
 
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 10'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec / 100)};
+}
+
+}  // namespace
+
+std::optional<FileStamp> HostFileStamp(const std::string& hostPath) {
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return StampOf(st);
+}
+
+std::optional<FileStamp> FileStampOf(const std::string& path) {
+    struct stat st;
+    if (!StatRegular(path, st)) return std::nullopt;
+    return StampOf(st);
+}
+
 std::optional<uint64_t> FileLength(const std::string& path) {
     struct stat st;
     if (!StatRegular(path, st)) return std::nullopt;

@@ -386,6 +386,17 @@ bool OpenPieceReader(const std::string& path, PieceReader& reader) {
     return reader.Open(path) == FileRead::Read;
 }
 
+std::optional<FileStamp> HostFileStamp(const std::string& hostPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!Attributes(hostPath, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    // FILETIME counts 100-nanosecond ticks from 1601; 1970 is this many ticks later.
+    constexpr int64_t k1970 = 116'444'736'000'000'000;
+    const uint64_t ticks = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return FileStamp{(uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, static_cast<int64_t>(ticks) - k1970};
+}
+
+std::optional<FileStamp> FileStampOf(const std::string& path) { return HostFileStamp(HostPath(path)); }
+
 std::optional<uint64_t> FileLength(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Attributes(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;

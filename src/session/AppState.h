@@ -60,6 +60,11 @@ struct CatalogueState {
     BglBuffer Bgl;
     bool DatabaseLoaded = true;
 
+    // The next start-up scan builds the database again even when its file is
+    // there and follows the scenery (qmr scan --rebuild, the windows' menu
+    // item); the scan clears it.
+    bool RebuildAsked = false;
+
     // How many files a build decodes at once; 0 leaves it to
     // DecodeWorkerCount (the environment, else the machine).
     int DecodeWorkers = 0;

@@ -90,6 +90,10 @@ inline constexpr const char* kCreatingDatabaseStatus = "Creating Database File..
 inline constexpr const char* kUpdatingSettingsStatus = "Updating Configuration...";
 inline constexpr const char* kAddingAirportsStatus = "Adding Airports to List...";
 inline constexpr const char* kDoneStatus = "Done";
+// The database built again before it is read ("\x85" is the ellipsis in Windows-1252).
+inline constexpr const char* kSceneryChangedStatus =
+    "The scenery has changed since the airport database was built: building it again\x85";
+inline constexpr const char* kRebuildAskedStatus = "Building the airport database again, as asked\x85";
 
 inline UserMessage CdPrompt() {
     return {kProgramTitle, MessageIcon::Information,

@@ -2,6 +2,7 @@
 #include "session/SetupSettings.h"
 
 #include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportDbSource.h"
 #include "platform/FileSystem.h"
 #include "session/Messages.h"
 
@@ -12,6 +13,7 @@ bool Write_New_Settings(const SettingsRecord& record, std::string& reason) {
     // new settings beside the old database. A file that cannot be removed
     // also takes no new database: the build then says so.
     platform::RemoveFile(kAirportDbFileName);
+    platform::RemoveFile(kAirportDbSourceFileName);  // its record, of the old folder's scenery
     return WriteSettingsFile(kSettingsFileName, record, reason);
 }
 

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
 #include "airportdb/AirportFrequencies.h"
+#include "airportdb/AirportDbSource.h"
 #include "airportdb/AirportList.h"
 #include "common/Text1252.h"
 #include "platform/FileSystem.h"
@@ -28,6 +30,34 @@ void RemoveStaleTemporaryFiles() {
     platform::RemoveStaleStagingFiles(kAirportDbFileName);
     platform::RemoveStaleStagingFiles(kSettingsFileName);
     platform::RemoveStaleStagingFiles(kFrequenciesFileName);
+    platform::RemoveStaleStagingFiles(kAirportDbSourceFileName);
+}
+
+std::string MagdecHost(const CatalogueState& state) {
+    return platform::HostPath(state.FsPath + "\\scenery\\magdec.bgl");
+}
+
+// The scenery a build would read now.
+std::string DescribeSource(const CatalogueState& state) {
+    return DescribeAirportDbSource(state.SceneryAreas, state.SceneryAreaCount, MagdecHost(state));
+}
+
+// Why a database file that is there is built again before it is read: the
+// user asked, or the scenery is no longer what it was built from.
+std::optional<BuildCause> RebuildCause(CatalogueState& state) {
+    if (std::exchange(state.RebuildAsked, false)) return BuildCause::Asked;
+    if (CheckAirportDbSource(DescribeSource(state)) == SourceCheck::Changed) return BuildCause::SceneryChanged;
+    return std::nullopt;
+}
+
+UserMessage BuildMessage(BuildCause cause) {
+    switch (cause) {
+        case BuildCause::FirstRun: return FirstRunBuild();
+        case BuildCause::Damaged: return DamagedDatabaseRebuild();
+        case BuildCause::SceneryChanged:
+        case BuildCause::Asked: break;
+    }
+    return {};
 }
 
 void Finish(CatalogueState& state, ScanUi& ui) {
@@ -151,7 +181,7 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
     ui.SetControlsEnabled(false);
 
     ui.SetStatus(kMagdecStatus);
-    Load_Magdec(state.Bgl, platform::HostPath(state.FsPath + "\\scenery\\magdec.bgl"), state.MagVarGrid);
+    Load_Magdec(state.Bgl, MagdecHost(state), state.MagVarGrid);
 
     bool sceneryRead = true;
     if (state.FsVersion == 1) {
@@ -186,7 +216,11 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
     }
     const auto written = [](bool ok) { return ok ? ScanOutcome::Done : ScanOutcome::FileNotWritten; };
     try {
-        if (platform::FileExists(kAirportDbFileName)) return written(Read_Airport_Db_Branch(state, ui));
+        if (platform::FileExists(kAirportDbFileName)) {
+            if (const auto cause = RebuildCause(state)) return written(Build_Airport_Db_Branch(state, ui, *cause));
+            return written(Read_Airport_Db_Branch(state, ui));
+        }
+        state.RebuildAsked = false;
         return written(Build_Airport_Db_Branch(state, ui));
     } catch (const std::bad_alloc&) {
         // Out of memory while the database was built: its file stream
@@ -198,14 +232,21 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui) {
     }
 }
 
-bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
+bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, BuildCause cause) {
     state.DatabaseLoaded = false;
     const int32_t fileCount = Count_Airport_Files(state.SceneryAreas, state.SceneryAreaCount);
     ui.SetProgressValue(0);
     ui.SetProgressRange(0, fileCount + 1);
     state.AirportCount = 0;
     ClearDatabase(state);
-    ui.ShowMessage(damaged ? DamagedDatabaseRebuild() : FirstRunBuild());
+    // A database built again for a reason the user knows of is said in the
+    // status box alone; the first and the damaged one are told by message.
+    if (cause == BuildCause::SceneryChanged) ui.SetStatus(kSceneryChangedStatus);
+    if (cause == BuildCause::Asked) ui.SetStatus(kRebuildAskedStatus);
+    if (const UserMessage message = BuildMessage(cause); !message.Text.empty()) ui.ShowMessage(message);
+    // What the build reads, described before it starts: a file changed
+    // while it runs makes the next start build again.
+    const std::string source = DescribeSource(state);
 
     const AirportWalkState walk{state.DatabaseLoaded, state.AirportDb, state.AirportCount, state.MagVarGrid};
     const int workers = DecodeWorkerCount(state.DecodeWorkers);
@@ -239,6 +280,12 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged) {
         else platform::RemoveFile(kFrequenciesFileName);
     }
     if (written) countWritten = countWritten && settings.Commit(settingsReason);
+    if (written) {
+        // Without its record the database is trusted as it is, which it may
+        // be: it follows the scenery just read.
+        std::string ignored;
+        WriteAirportDbSource(source, ignored);
+    }
     if (!written && streamed) DecodeWholeAgain(state, workers);
     KeepHeadsOfBuild(state);
     Release_Bgl_Buffer(state.Bgl);
@@ -263,7 +310,7 @@ bool Read_Airport_Db_Branch(CatalogueState& state, ScanUi& ui) {
     const int32_t settingsCount = state.AirportCount;
     if (!ReadDatabaseFile(state)) {
         ui.SetStatus(kDatabaseDamagedStatus);
-        return Build_Airport_Db_Branch(state, ui, /*damaged=*/true);
+        return Build_Airport_Db_Branch(state, ui, BuildCause::Damaged);
     }
     // The settings left behind by an interrupted build catch up. Nothing is
     // lost when they cannot: the next start reads the database the same way.

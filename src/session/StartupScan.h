@@ -30,9 +30,15 @@ ScanOutcome Run_Startup_Scan(CatalogueState& state, ScanUi& ui);
 // or the settings file's new airport count, could not be written.
 bool Read_Airport_Db_Branch(CatalogueState& state, ScanUi& ui);
 
-// The branch for a missing database file: build, write, update the settings.
-// `damaged` says the file was there but could not be read.
-bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, bool damaged = false);
+// Why the database is built: its file is missing (the first run), it was
+// there but could not be read, the scenery changed since it was built (the
+// record kept beside it differs from what the scan finds), or the user asked
+// (CatalogueState.RebuildAsked).
+enum class BuildCause { FirstRun, Damaged, SceneryChanged, Asked };
+
+// The branch for a missing database file: build, write (the database and
+// the record of the scenery it was built from), update the settings.
+bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, BuildCause cause = BuildCause::FirstRun);
 
 // The branch for a scan that could not read scenery.cfg: the database file
 // is read when it is present and sound, and is otherwise left as it is: a

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "airportdb/AirportDbBuild.h"
 #include "airportdb/AirportDbFile.h"
 #include "airportdb/AirportFrequencies.h"
+#include "airportdb/AirportDbSource.h"
 #include "session/ChooserController.h"
 #include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
@@ -882,9 +884,11 @@ TEST_F(StartupScan, ABuildKilledBeforeItsRenamesLeavesTheFilesAsTheyWere) {
     EXPECT_TRUE(ui.Said("This is the first time you run this program."));
     EXPECT_FALSE(ui.Saw("Database File damaged, rebuilding..."));
     EXPECT_EQ(ui.Items, std::vector<std::string>{"KSYR (KSYR FIELD)"});
-    // The settings, the database and its frequencies file; nothing staged.
+    // The settings, the database, its frequencies file and the record of
+    // its scenery; nothing staged.
     EXPECT_TRUE(fs::exists(kFrequenciesFileName));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+    EXPECT_TRUE(fs::exists(kAirportDbSourceFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
 }
 
 // The count a build stores changes only the count's bytes of the settings
@@ -964,6 +968,141 @@ TEST_F(StartupScan, AReadOnlyFolderIsFoundBeforeTheBglFilesAreDecoded) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // the settings alone
     ASSERT_TRUE(Get_Airport(*state_, ui, "KOLD (KOLD FIELD)").Found);
     EXPECT_EQ(state_->CurrentAirport.RunwayCount, 1);
+}
+
+// The database follows the scenery: a change to what a build reads (a BGL
+// file of an airport area added, removed, or changed in length or time only;
+// magdec.bgl changed; an airport area added) makes the next scan build the
+// database again and say why in the status box; with nothing changed the
+// scan reads the database and writes nothing: every file keeps its bytes.
+TEST_F(StartupScan, BuildsTheDatabaseAgainWhenTheSceneryChanged) {
+    const fs::path folder = sim_ / "Scenery" / "NAmerica" / "scenery";
+    const fs::path magdec = sim_ / "Scenery" / "magdec.bgl";
+    const auto keepTime = [](const fs::path& file, const std::function<void()>& change) {
+        const auto time = fs::last_write_time(file);
+        change();
+        fs::last_write_time(file, time);
+    };
+    const auto later = [](const fs::path& file) {
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        bool Rebuilt;
+        std::vector<std::string> Idents;
+    };
+    const std::vector<std::string> before{"KSYR", "KMIA"};
+    const std::vector<Case> cases{
+        {"nothing", [] {}, false, before},
+        {"a file that is no BGL file", [&] { test::WriteText(folder / "readme.txt", "x"); }, false, before},
+        {"an area that holds no airports", [&] {
+             WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica"), AreaOf("Default Terrain", "Scenery\\T")});
+         }, false, before},
+        {"a BGL file added", [&] { test::WriteBytes(folder / "c.bgl", FacilityFile({Airport("KNEW", 2, 2)})); }, true,
+         {"KSYR", "KMIA", "KNEW"}},
+        {"a BGL file removed", [&] { fs::remove(folder / "b.bgl"); }, true, {"KSYR"}},
+        {"a BGL file's length", [&] {
+             keepTime(folder / "b.bgl", [&] {
+                 test::WriteBytes(folder / "b.bgl", FacilityFile({Airport("KMIA", 25, -80), Airport("KFLL", 26, -80)}));
+             });
+         }, true, {"KSYR", "KMIA", "KFLL"}},
+        {"a BGL file's time", [&] {
+             test::WriteBytes(folder / "b.bgl", FacilityFile({Airport("KMIB", 25, -80)}));  // as long as before
+             later(folder / "b.bgl");
+         }, true, {"KSYR", "KMIB"}},
+        {"magdec.bgl's time", [&] { later(magdec); }, true, before},
+        {"magdec.bgl's variation", [&] {
+             test::WriteBytes(magdec, mk::WriteMagdec(std::vector<int16_t>(65160, -2000)));
+         }, true, before},
+        {"magdec.bgl removed", [&] { fs::remove(magdec); }, true, before},
+        {"an airport area added", [&] {
+             test::WriteBytes(sim_ / "Scenery" / "Europe" / "scenery" / "e.bgl", FacilityFile({Airport("EGLL", 51, 0)}));
+             WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica"),
+                       AreaOf("Airport and Facilities Data", "Scenery\\Europe")});
+         }, true, {"KSYR", "KMIA", "EGLL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(sim_);
+        for (const char* name : {kAirportDbFileName, kAirportDbSourceFileName}) fs::remove(name);
+        WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+        test::WriteBytes(folder / "a.bgl", FacilityFile({Airport("KSYR", 43, -76)}));
+        test::WriteBytes(folder / "b.bgl", FacilityFile({Airport("KMIA", 25, -80)}));
+        test::WriteBytes(magdec, mk::WriteMagdec(std::vector<int16_t>(65160, -1000)));
+        Settings(0);
+        {
+            RecordingUi ui;
+            ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+            ASSERT_TRUE(fs::exists(kAirportDbSourceFileName));
+        }
+        const auto files = [] {
+            std::vector<std::vector<uint8_t>> bytes;
+            for (const char* name : {kAirportDbFileName, kSettingsFileName, kAirportDbSourceFileName})
+                bytes.push_back(test::ReadBytes(name));
+            return bytes;
+        };
+        const auto built = files();
+        c.Change();
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_EQ(Idents(), c.Idents);
+        EXPECT_EQ(ui.Saw(kSceneryChangedStatus), c.Rebuilt);
+        EXPECT_FALSE(ui.Said("This is the first time"));
+        if (c.Rebuilt) {
+            EXPECT_TRUE(ui.Said("The Database File was created successfully!."));
+            SettingsRecord saved;
+            ASSERT_EQ(ReadSettingsFile(kSettingsFileName, saved), SettingsLoad::Loaded);
+            EXPECT_EQ(saved.AirportCount, static_cast<int32_t>(c.Idents.size()));
+            // The record follows the new scenery: the scan after reads again.
+            RecordingUi third;
+            ASSERT_EQ(Run_Startup_Scan(*state_, third), ScanOutcome::Done);
+            EXPECT_FALSE(third.Saw(kSceneryChangedStatus));
+            EXPECT_TRUE(third.Saw(kReadingDatabaseStatus));
+        } else {
+            EXPECT_TRUE(ui.Saw(kReadingDatabaseStatus));
+            EXPECT_TRUE(ui.Messages.empty());
+            EXPECT_EQ(files(), built);
+        }
+    }
+}
+
+// A database without the record beside it (built by an earlier version) is
+// trusted as it is until it is built again, here because the user asked.
+TEST_F(StartupScan, TrustsADatabaseWithoutItsRecordUntilItIsBuiltAgain) {
+    const fs::path folder = sim_ / "Scenery" / "NAmerica" / "scenery";
+    WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
+    test::WriteBytes(folder / "a.bgl", FacilityFile({Airport("KSYR", 43, -76)}));
+    Settings(0);
+    {
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    }
+    ASSERT_TRUE(fs::remove(kAirportDbSourceFileName));
+    test::WriteBytes(folder / "b.bgl", FacilityFile({Airport("KMIA", 25, -80)}));
+    const auto database = test::ReadBytes(kAirportDbFileName);
+    {
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_FALSE(ui.Saw(kSceneryChangedStatus));
+        EXPECT_EQ(Idents(), std::vector<std::string>{"KSYR"});
+        EXPECT_EQ(test::ReadBytes(kAirportDbFileName), database);
+        EXPECT_FALSE(fs::exists(kAirportDbSourceFileName));
+    }
+    state_->RebuildAsked = true;
+    {
+        RecordingUi ui;
+        ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+        EXPECT_TRUE(ui.Saw(kRebuildAskedStatus));
+        EXPECT_FALSE(ui.Said("This is the first time"));
+        EXPECT_EQ(Idents(), (std::vector<std::string>{"KSYR", "KMIA"}));
+        EXPECT_FALSE(state_->RebuildAsked);
+    }
+    fs::remove(folder / "a.bgl");
+    RecordingUi ui;
+    ASSERT_EQ(Run_Startup_Scan(*state_, ui), ScanOutcome::Done);
+    EXPECT_TRUE(ui.Saw(kSceneryChangedStatus));
+    EXPECT_EQ(Idents(), std::vector<std::string>{"KMIA"});
 }
 
 }  // namespace
