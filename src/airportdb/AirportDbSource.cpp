@@ -39,9 +39,11 @@ std::string DescribeAirportDbSource(const std::vector<SceneryArea>& areas, int16
         if (!IsAirportArea(area) || (folder && *folder == area.Local)) continue;
         folder = &area.Local;
         out += "folder " + area.Local + '\n';
-        for (const platform::ListedFile& file : platform::ListFilesWithHostPaths(area.Local, "*.bgl")) {
-            AddStamp(out, platform::HostFileStamp(file.Host));
-            out += ' ' + file.Name + '\n';
+        for (const platform::StampedFile& file : platform::ListFilesWithStamps(area.Local, "*.bgl")) {
+            AddStamp(out, file.Stamp);
+            out += ' ';
+            out += file.Name;
+            out += '\n';
         }
     }
     return out;

@@ -73,6 +73,17 @@ std::optional<FileStamp> HostFileStamp(const std::string& hostPath);
 // The same for a path in the program's Windows form.
 std::optional<FileStamp> FileStampOf(const std::string& path);
 
+// A listed file with its stamp.
+struct StampedFile {
+    std::string Name;
+    FileStamp Stamp;
+};
+
+// ListFiles with each file's stamp, read in the same pass (on Windows the
+// listing gives them; on Linux each entry is looked at once, as ListFiles
+// does to tell files from folders).
+std::vector<StampedFile> ListFilesWithStamps(const std::string& folder, const std::string& pattern);
+
 // Whether a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 

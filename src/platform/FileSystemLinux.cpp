@@ -67,6 +67,7 @@ public:
     Dir(const Dir&) = delete;
     Dir& operator=(const Dir&) = delete;
     bool IsOpen() const { return dir_ != nullptr; }
+    int Fd() const { return ::dirfd(dir_); }
     // The next entry's name other than "." and "..", or nothing at the end.
     std::optional<std::string> Next() {
         while (dirent* entry = ::readdir(dir_)) {
@@ -323,6 +324,11 @@ std::optional<std::string> Resolve(const std::string& path, int& error) {
 std::optional<std::string> Resolve(const std::string& path) {
     int error = 0;
     return Resolve(path, error);
+}
+
+FileStamp StampOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 10'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec / 100)};
 }
 
 bool StatRegular(const std::string& path, struct stat& st) {
@@ -585,6 +591,24 @@ std::vector<ListedFile> ListFilesWithHostPaths(const std::string& folder, const 
     return files;
 }
 
+std::vector<StampedFile> ListFilesWithStamps(const std::string& folder, const std::string& pattern) {
+    std::vector<StampedFile> files;
+    const auto host = Resolve(folder);
+    if (!host) return files;
+    Dir stream(*host);
+    if (!stream.IsOpen()) return files;
+    while (auto entry = stream.Next()) {
+        auto name = Windows1252FromUtf8(*entry);
+        if (!name || !MatchesWildcard(pattern, *name)) continue;
+        // Looked up in the open folder: no walk down the path for each file.
+        struct stat st;
+        if (::fstatat(stream.Fd(), entry->c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        files.push_back({std::move(*name), StampOf(st)});
+    }
+    SortStampedFiles(files);
+    return files;
+}
+
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     for (ListedFile& file : ListFilesWithHostPaths(folder, pattern)) names.push_back(std::move(file.Name));
@@ -614,15 +638,6 @@ bool OpenPieceReader(const std::string& path, PieceReader& reader) {
     const auto host = Resolve(path);
     return host && reader.Open(*host) == FileRead::Read;
 }
-
-namespace {
-
-FileStamp StampOf(const struct stat& st) {
-    return {static_cast<uint64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 10'000'000 + static_cast<int64_t>(st.st_mtim.tv_nsec / 100)};
-}
-
-}  // namespace
 
 std::optional<FileStamp> HostFileStamp(const std::string& hostPath) {
     struct stat st;

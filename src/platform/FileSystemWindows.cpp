@@ -83,6 +83,13 @@ bool Attributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
 
 bool ValidPath(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
+FileStamp Stamp(DWORD lengthHigh, DWORD lengthLow, const FILETIME& modified) {
+    // FILETIME counts 100-nanosecond ticks from 1601; 1970 is this many ticks later.
+    constexpr int64_t k1970 = 116'444'736'000'000'000;
+    const uint64_t ticks = (uint64_t{modified.dwHighDateTime} << 32) | modified.dwLowDateTime;
+    return {(uint64_t{lengthHigh} << 32) | lengthLow, static_cast<int64_t>(ticks) - k1970};
+}
+
 // A path cut after its last separator: the folder part (with its
 // separator, or a drive's "X:", or empty) and the name.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
@@ -360,6 +367,23 @@ std::vector<ListedFile> ListFilesWithHostPaths(const std::string& folder, const 
     return files;
 }
 
+std::vector<StampedFile> ListFilesWithStamps(const std::string& folder, const std::string& pattern) {
+    std::vector<StampedFile> files;
+    if (!ValidPath(folder)) return files;
+    std::string prefix = folder;
+    if (prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((prefix + '*').c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !MatchesWildcard(pattern, found.cFileName)) continue;
+        files.push_back({found.cFileName, Stamp(found.nFileSizeHigh, found.nFileSizeLow, found.ftLastWriteTime)});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    SortStampedFiles(files);
+    return files;
+}
+
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     for (ListedFile& file : ListFilesWithHostPaths(folder, pattern)) names.push_back(std::move(file.Name));
@@ -389,10 +413,7 @@ bool OpenPieceReader(const std::string& path, PieceReader& reader) {
 std::optional<FileStamp> HostFileStamp(const std::string& hostPath) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!Attributes(hostPath, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
-    // FILETIME counts 100-nanosecond ticks from 1601; 1970 is this many ticks later.
-    constexpr int64_t k1970 = 116'444'736'000'000'000;
-    const uint64_t ticks = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return FileStamp{(uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow, static_cast<int64_t>(ticks) - k1970};
+    return Stamp(data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
 }
 
 std::optional<FileStamp> FileStampOf(const std::string& path) { return HostFileStamp(HostPath(path)); }

@@ -27,4 +27,14 @@ void SortListedFiles(std::vector<ListedFile>& files) {
     for (auto& entry : keyed) files.push_back({std::move(entry.first.second), std::move(entry.second)});
 }
 
+void SortStampedFiles(std::vector<StampedFile>& files) {
+    std::vector<std::pair<std::pair<std::string, std::string>, FileStamp>> keyed;
+    keyed.reserve(files.size());
+    for (auto& file : files) keyed.push_back({{UpperCase1252(file.Name), std::move(file.Name)}, file.Stamp});
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    files.clear();
+    for (auto& entry : keyed) files.push_back({std::move(entry.first.second), entry.second});
+}
+
 }  // namespace qmr::platform

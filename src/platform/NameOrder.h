@@ -16,5 +16,6 @@ void SortNames(std::vector<std::string>& names);
 
 // Sorts listed files by their names, as SortNames does.
 void SortListedFiles(std::vector<ListedFile>& files);
+void SortStampedFiles(std::vector<StampedFile>& files);
 
 }  // namespace qmr::platform

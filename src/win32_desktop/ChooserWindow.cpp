@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "airportdb/AirportList.h"
-#include "common/Text1252.h"
 #include "platform/FileSystem.h"
 #include "session/AirportFind.h"
 #include "session/DisplayText.h"
@@ -184,10 +183,11 @@ void ChooserWindow::FieldEdited() {
     // A letter added to the text searched last narrows its matches down.
     std::vector<size_t> found;
     if (typed1252) {
-        const std::string upper = UpperCase1252(*typed1252);
-        const bool narrower = !searched_.empty() && upper.find(searched_) != std::string::npos;
-        found = FindAirportItems(index_, upper, narrower ? &shown_ : nullptr);
-        searched_ = upper;
+        // Narrowed only when the new text's key runs on from the last one's.
+        const std::string key = FindKey(*typed1252);
+        const bool narrower = !searched_.empty() && key.compare(0, searched_.size(), searched_) == 0;
+        found = FindAirportItems(index_, key, narrower ? &shown_ : nullptr);
+        searched_ = key;
     } else {
         searched_.clear();
     }

@@ -94,7 +94,7 @@ private:
     void AddRows(size_t count);
 
     AirportFindIndex index_;     // items_ made ready for searching
-    std::string searched_;       // the text shown_ holds the matches of (upper case, Windows-1252)
+    std::string searched_;       // the key (FindKey) of the text shown_ holds the matches of
     std::vector<size_t> shown_;  // the list's rows: positions in items_
     size_t filled_ = 0;          // the first rows of shown_ the list holds
     std::vector<std::string> damage_;
