@@ -14,7 +14,9 @@
 #include "airportdb/AirportList.h"
 #include "cli/ScanCommand.h"
 #include "platform/FileSystem.h"
+#include "session/AirportFind.h"
 #include "session/GetAirport.h"
+#include "session/Messages.h"
 
 namespace qmr::cli {
 
@@ -110,6 +112,17 @@ struct JsonFields {
     }
 };
 
+// The list's items the find rule gives for `typed`, each item once
+// (identical entries make one item), identifiers first.
+std::vector<std::string> FoundItems(const AppState& state, const std::string& typed) {
+    std::vector<std::string> items = Fill_Airport_List(state.AirportDbHeads, state.AirportCount);
+    SortAirportItems(items);
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    std::vector<std::string> found;
+    for (const size_t i : FindAirportItems(items, typed)) found.push_back(items[i]);
+    return found;
+}
+
 }  // namespace
 
 void WriteAirportJson(const AppState& state, std::ostream& out) {
@@ -142,25 +155,33 @@ int MakeAirportCurrent(const std::string& itemUtf8, AppState& state, int& scanCo
 int ChooseScannedAirport(const std::string& itemUtf8, const std::string& item1252, AppState& state, ScanUi& ui,
                          std::ostream& err) {
     // A list item names its airport; failing that, an identifier that only
-    // one airport's item carries names that one.
+    // one airport's item carries names that one; failing that, the text
+    // the windows' lists find, when it finds one airport (one item).
     std::string chosen = item1252;
     if (!Find_Airport(state.AirportDbHeads, state.AirportCount, chosen)) {
-        const std::vector<std::string> items = ItemsWithIdent(state.AirportDbHeads, state.AirportCount, chosen);
-        if (items.size() == 1) chosen = items.front();
-        if (items.size() > 1) {
-            err << "qmr: \"" << itemUtf8 << "\" is the identifier of " << items.size()
+        const auto tellSeveral = [&](const std::vector<std::string>& items, const std::string& what) {
+            err << "qmr: \"" << itemUtf8 << "\" " << what << ' ' << items.size()
                 << " airports; name one by its list item:\n";
             for (const std::string& each : items) err << "  " << platform::Utf8FromWindows1252(each) << '\n';
             return 2;
+        };
+        std::vector<std::string> items = ItemsWithIdent(state.AirportDbHeads, state.AirportCount, chosen);
+        if (items.size() > 1) return tellSeveral(items, "is the identifier of");
+        if (items.empty()) items = FoundItems(state, chosen);
+        if (items.size() > 1) return tellSeveral(items, "matches");
+        if (items.empty()) {
+            err << "qmr: " << kNoAirportMatches << " \"" << itemUtf8 << "\" (give the identifier, the name or a "
+                << "word of it, or the item as 'qmr list' prints it)\n";
+            return 2;
         }
+        chosen = items.front();
     }
     const GetAirportOutcome got = Get_Airport(state, ui, chosen);
     // The item is in the list the scan read, but the file changed before its
     // record was read again: the message said so (on standard error).
     if (got.DatabaseChanged) return kDatabaseChangedExit;
     if (!got.Found) {
-        err << "qmr: no airport \"" << itemUtf8 << "\" in the database (items read IDENT (NAME), as 'qmr list' "
-            << "prints them, or IDENT alone when one airport has it)\n";
+        err << "qmr: " << kNoAirportMatches << " \"" << itemUtf8 << "\"\n";
         return 2;
     }
     // The airport is current all the same (the database was built in memory);
@@ -181,7 +202,8 @@ Command AddAirportCommand(CLI::App& qmr) {
                                                   "it and its airspace as JSON");
     auto item = std::make_shared<std::string>();
     app->add_option("ITEM", *item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\", or the "
-                                   "identifier alone when one airport has it")->required();
+                                   "identifier, the name or a word of it when that finds one airport (case, "
+                                   "punctuation and spaces ignored)")->required();
     return {app, [item] { return RunAirport(*item); }};
 }
 

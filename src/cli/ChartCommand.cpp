@@ -101,7 +101,7 @@ struct ChartTexts {
 
 void DeclareChart(CLI::App& app, ChartTexts& t) {
     t.ItemOption = app.add_option("ITEM", t.Item, "the list item, such as \"KSYR (SYRACUSE HANCOCK INTL)\", or "
-                                                   "the identifier alone when one airport has it");
+                                                   "the identifier, the name or a word of it when that finds one airport");
     t.OutOption = app.add_option("--out", t.Out,
                                  "the file to write, a PNG image, an SVG drawing or a PDF page by its extension "
                                  "(.png, .svg, .pdf; a PNG image without one), replaced whole or left as it was; "

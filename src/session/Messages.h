@@ -163,6 +163,9 @@ inline std::string DamageText(const DamageReport& report) {
 
 // ---- GET AIRPORT.
 
+// The find in the airport list found nothing.
+inline constexpr const char* kNoAirportMatches = "No airport matches";
+
 inline constexpr const char* kGettingAirportStatus = "Getting Airport's Info...";
 inline constexpr const char* kLookingForAirspaceStatus = "Looking for Airspace...";
 

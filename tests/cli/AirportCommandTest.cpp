@@ -141,8 +141,8 @@ TEST_F(AirportCommand, PrintsTheCurrentAirportAndItsAirspace) {
 TEST_F(AirportCommand, UnknownItemsAndBadArgumentsExitWithTwo) {
     struct Case { const char* Arguments; const char* Message; };
     const Case cases[] = {
-        {"airport 'KSYR (CAF\xc3\xa9)'", "no airport \"KSYR (CAF\xc3\xa9)\""},   // another case
-        {"airport 'KSYR (CAFE)'", "no airport \"KSYR (CAFE)\""},
+        {"airport 'KSYR (CAFE)'", "No airport matches \"KSYR (CAFE)\""},  // E is not \xc3\x89
+        {"airport 'KLAX'", "No airport matches \"KLAX\""},
         {"airport 'KSYR (CAF\xe2\x82\xac\xe2\x80\xa0\xc4\x80)'", "no Windows-1252 form"},  // U+0100 has none
         {"airport 'KSYR (CAF\xe9)'", "no Windows-1252 form"},   // not UTF-8
         {"airport", "usage: qmr airport"},
@@ -161,7 +161,10 @@ TEST_F(AirportCommand, UnknownItemsAndBadArgumentsExitWithTwo) {
 
 // A bare identifier names the one airport whose item carries it (case
 // ignored; one item of two identical entries counts once); an identifier
-// of several airports is a usage error that lists their items.
+// of several airports is a usage error that lists their items. Failing
+// that, what the windows' lists find for the text names the airport when
+// it finds one (case, punctuation and spaces ignored; the identifier, the
+// name or a word of it), and several are listed as well.
 TEST_F(AirportCommand, ABareIdentifierNamesTheOneAirportThatHasIt) {
     const struct {
         const char* Arguments;
@@ -174,8 +177,15 @@ TEST_F(AirportCommand, ABareIdentifierNamesTheOneAirportThatHasIt) {
         {"airport KTWO", 0, 5, ""},  // the later entry, as GET AIRPORT takes it
         {"airport KDUP", 2, 0,
          "qmr: \"KDUP\" is the identifier of 2 airports; name one by its list item:\n  KDUP (OTHER)\n  KDUP (TWIN)\n"},
-        {"airport KSY", 2, 0, "no airport \"KSY\""},
-        {"airport ' KSYR'", 2, 0, "no airport \" KSYR\""},
+        {"airport KSY", 0, 43.1, ""},           // the one identifier that starts so
+        {"airport ' k-syr'", 0, 43.1, ""},
+        {"airport 'ksyr caf\xc3\xa9'", 0, 43.1, ""},  // the item, in another case
+        {"airport cafe", 2, 0, "No airport matches \"cafe\""},
+        {"airport other", 0, 3, ""},            // a word of the name
+        {"airport twin", 2, 0,
+         "qmr: \"twin\" matches 2 airports; name one by its list item:\n  KDUP (TWIN)\n  KTWO (TWIN)\n"},
+        {"airport kd", 2, 0,
+         "qmr: \"kd\" matches 2 airports; name one by its list item:\n  KDUP (OTHER)\n  KDUP (TWIN)\n"},
     };
     for (const auto& c : cases) {
         const Outcome run = Qmr(c.Arguments);

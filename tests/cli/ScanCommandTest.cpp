@@ -92,6 +92,33 @@ TEST_F(ScanCommand, BuildsThenReadsTheDatabase) {
               "EGLL (HEATHROW \xc3\x89)\nEGLL (HEATHROW \xc3\x89)\nkaaa ()\nkaaa (SMALL)\nKSYR (SYRACUSE)\nKSYR (SYRACUSE)\n");
 }
 
+// --rebuild builds the database again from the scenery that is there, and a
+// scenery changed since the build has it built again by itself; both say so
+// in UTF-8 (the status's ellipsis is Windows-1252's 0x85).
+TEST_F(ScanCommand, BuildsTheDatabaseAgainWhenAskedOrWhenTheSceneryChanged) {
+    ASSERT_EQ(Qmr("setup '" + sim_.string() + "'").Exit, 0);
+    ASSERT_EQ(Qmr("scan").Exit, 0);
+    const Outcome asked = Qmr("scan --rebuild");
+    EXPECT_EQ(asked.Exit, 0) << test::ErrText();
+    EXPECT_NE(asked.Out.find("Getting ATC Folder...\nBuilding the airport database again, as asked\xe2\x80\xa6\n"
+                             "Airport and Facilities Data\nCreating Database File...\n"),
+              std::string::npos)
+        << asked.Out;
+    EXPECT_EQ(asked.Out.find("This is the first time"), std::string::npos);
+    const auto database = test::ReadBytes("all_fs_airports.dat");
+    EXPECT_NE(Qmr("scan").Out.find("Reading Database File..."), std::string::npos);
+    EXPECT_EQ(test::ReadBytes("all_fs_airports.dat"), database);
+
+    fs::remove(sim_ / "Scenery" / "Demo" / "scenery" / "CUT.BGL");
+    const Outcome changed = Qmr("scan");
+    EXPECT_EQ(changed.Exit, 0);
+    EXPECT_NE(changed.Out.find("The scenery has changed since the airport database was built: building it "
+                               "again\xe2\x80\xa6\n"),
+              std::string::npos)
+        << changed.Out;
+    EXPECT_EQ(Qmr("list").Out, "EGLL (HEATHROW \xc3\x89)\nkaaa (SMALL)\nKSYR (SYRACUSE)\n");
+}
+
 // A folder gone for a while (a drive not mounted) must not cost the
 // database: nothing is rebuilt from no scenery, the failure is said on
 // standard error with its own exit code, and the database is read again
