@@ -79,6 +79,14 @@ inline UserMessage SetupNotFinished() { return InformationMessage(kSetupNotFinis
 // The folder the program keeps its files in could not be entered: the program ends.
 inline UserMessage WorkFolderFailure(std::string reason) { return CriticalMessage(std::move(reason)); }
 
+// ---- The preferences that last from one run to the next (reasons UTF-8).
+inline std::string PreferencesNotRead(const std::string& reason) {
+    return "Your preferences could not be read (" + reason + "): Quillmere starts with its defaults.";
+}
+inline std::string PreferencesNotSaved(const std::string& reason) {
+    return "Your preferences could not be saved (" + reason + "): they last until Quillmere ends.";
+}
+
 // ---- The start-up scan.
 
 inline constexpr const char* kMagdecStatus = "Magdec.bgl File";
