@@ -1025,7 +1025,7 @@ TEST_F(StartupScan, BuildsTheDatabaseAgainWhenTheSceneryChanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(sim_);
-        for (const char* name : {kAirportDbFileName, kAirportDbSourceFileName}) fs::remove(name);
+        for (const char* name : {kAirportDbFileName, kAirportDbSourceFileName, kFrequenciesFileName}) fs::remove(name);
         WriteCfg({AreaOf("Airport and Facilities Data", "Scenery\\NAmerica")});
         test::WriteBytes(folder / "a.bgl", FacilityFile({Airport("KSYR", 43, -76)}));
         test::WriteBytes(folder / "b.bgl", FacilityFile({Airport("KMIA", 25, -80)}));
@@ -1038,7 +1038,7 @@ TEST_F(StartupScan, BuildsTheDatabaseAgainWhenTheSceneryChanged) {
         }
         const auto files = [] {
             std::vector<std::vector<uint8_t>> bytes;
-            for (const char* name : {kAirportDbFileName, kSettingsFileName, kAirportDbSourceFileName})
+            for (const char* name : {kAirportDbFileName, kSettingsFileName, kAirportDbSourceFileName, kFrequenciesFileName})
                 bytes.push_back(test::ReadBytes(name));
             return bytes;
         };
