@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportPositionIndex.h"
 #include "bgl/BglHeader.h"
 #include "common/Text1252.h"
 #include "platform/FileSystem.h"
@@ -309,6 +310,8 @@ EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports
                 records.TooLarge = true;
             } else {
                 records.Starts.push_back(static_cast<size_t>(encoder_.Encoded() - base));
+                records.LongestRunwaysFt.push_back(
+                    static_cast<uint16_t>(std::clamp<int32_t>(LongestRunwayFt(entry), 0, UINT16_MAX)));
                 encoder_.Add(entry);
             }
         }
@@ -316,7 +319,10 @@ EncodedAirports AirportRecordEncoder::Encode(std::vector<AirportEntry>& airports
     }
     encoder_.Flush();
     target_ = nullptr;
-    if (records.TooLarge) records = EncodedAirports{{}, {}, true, {}};
+    if (records.TooLarge) {
+        records = EncodedAirports{};
+        records.TooLarge = true;
+    }
     return records;
 }
 
@@ -343,6 +349,7 @@ void AirportDbFileStream::Add(const EncodedAirports& records) {
     for (const ListedFrequencies& other : records.Others)
         others_.push_back({int32_t(starts_.size()) + other.Index, other.Ident, other.Frequencies});
     for (const size_t start : records.Starts) starts_.push_back(static_cast<size_t>(length_ + start));
+    longest_.insert(longest_.end(), records.LongestRunwaysFt.begin(), records.LongestRunwaysFt.end());
     if (!records.Bytes.empty()) failed_ = !staging_->Write(records.Bytes, failure_);
     length_ += records.Bytes.size();
 }
@@ -386,15 +393,12 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected) {
     return std::nullopt;  // it grew again meanwhile
 }
 
-std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportHeads& heads) {
-    if (index >= image.Starts.size()) return std::nullopt;
-    if (!image.Bytes.empty()) return DecodeAirportRecord(image, index);
+std::optional<AirportEntry> ReadAirportDbRecordAt(uint64_t fileLength, uint64_t start, uint64_t end) {
     // The record's bytes are those up to the next record's start, in a file
     // of the length it had when it was checked.
+    if (end < start || end > fileLength) return std::nullopt;
     platform::PieceReader reader;
-    if (!platform::OpenPieceReader(kAirportDbFileName, reader) || reader.Length() != image.Length) return std::nullopt;
-    const uint64_t start = image.Starts[index];
-    const uint64_t end = index + 1 < image.Starts.size() ? image.Starts[index + 1] : image.Length;
+    if (!platform::OpenPieceReader(kAirportDbFileName, reader) || reader.Length() != fileLength) return std::nullopt;
     const size_t size = static_cast<size_t>(end - start);
     std::vector<uint8_t> bytes;
     try {
@@ -403,7 +407,15 @@ std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, siz
         return std::nullopt;
     }
     if (!reader.ReadAt(start, bytes.data(), size)) return std::nullopt;
-    auto entry = DecodeOneAirportRecord(bytes.data(), size);
+    return DecodeOneAirportRecord(bytes.data(), size);
+}
+
+std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportHeads& heads) {
+    if (index >= image.Starts.size()) return std::nullopt;
+    if (!image.Bytes.empty()) return DecodeAirportRecord(image, index);
+    const uint64_t start = image.Starts[index];
+    const uint64_t end = index + 1 < image.Starts.size() ? image.Starts[index + 1] : image.Length;
+    auto entry = ReadAirportDbRecordAt(image.Length, start, end);
     if (!entry || !heads.Matches(index, *entry)) return std::nullopt;
     return entry;
 }

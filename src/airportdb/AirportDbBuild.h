@@ -34,6 +34,7 @@ struct EncodedAirports {
     // The airports' frequencies the records have no field for, by their
     // index among these airports (for the frequencies file).
     std::vector<ListedFrequencies> Others;
+    std::vector<uint16_t> LongestRunwaysFt;  // each record's, for the position index
 };
 
 // Encodes airports as records one after another, through one piece buffer
@@ -106,6 +107,8 @@ public:
     // The frequencies the records have no field for, of every airport
     // added, by its record's index: what the frequencies file lists.
     std::vector<ListedFrequencies> TakeOtherFrequencies() { return std::move(others_); }
+    // Each record's longest runway (feet, 0..65535), in the file's order.
+    const std::vector<uint16_t>& LongestRunwaysFt() const { return longest_; }
 
 private:
     std::optional<platform::StagingFile> staging_{std::in_place};
@@ -115,6 +118,7 @@ private:
     std::vector<size_t> starts_;
     std::vector<ListedFrequencies> others_;
     uint64_t length_ = 0;  // the bytes appended so far
+    std::vector<uint16_t> longest_;
     AirportRecordEncoder encoder_;
 };
 
@@ -129,5 +133,10 @@ std::optional<CheckedAirportDbPieces> ReadAirportDbHeads(int32_t expected);
 // the file. Nothing when the file no longer holds a sound record with that
 // same head there (it was changed meanwhile: AirportHeads::Matches).
 std::optional<AirportEntry> ReadAirportDbRecord(const AirportDbImage& image, size_t index, const AirportHeads& heads);
+
+// The one sound record that fills bytes start .. end of the database file,
+// read again from the file, which must still have `fileLength` bytes;
+// nothing otherwise. The caller checks that it is the record it expects.
+std::optional<AirportEntry> ReadAirportDbRecordAt(uint64_t fileLength, uint64_t start, uint64_t end);
 
 }  // namespace qmr

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "bgl/TaxiPathNames.h"
@@ -232,6 +233,14 @@ struct Reader : ByteReader {
     }
 };
 
+// A checker keeps the longest runway of the entry's own list (the position
+// index orders airports by it).
+template <typename C, typename T>
+void NoteRunway(C& c, const T& element, int depth) {
+    if constexpr (std::is_same_v<T, RunwayRecord>)
+        if (depth == 1) c.LongestRunwayFt = std::max(c.LongestRunwayFt, element.LengthFt);
+}
+
 // The reader's checks without the records: one pass over the bytes that
 // moves exactly as the reader does and fails where it would. Only the counts
 // are kept, and the lengths of the entry's own lists, to check them against
@@ -247,6 +256,7 @@ struct Checker : ByteReader {
     bool Malformed = false;
     // Where the entry's head ends: its first list's header.
     size_t HeadEnd = 0;
+    int32_t LongestRunwayFt = 0;  // of the entry's runway list
 
     void Field(const char*, std::string&) {
         const uint16_t n = U16();
@@ -300,6 +310,13 @@ struct Checker : ByteReader {
                     if (size - at < n) return Fail(size);
                     at += n;
                 }
+            }
+            // A runway ends with its length and width (32 bits each): the
+            // position index orders airports by the longest.
+            if constexpr (std::is_same_v<T, RunwayRecord>) {
+                int32_t length = 0;
+                std::memcpy(&length, data + at - 8, 4);
+                LongestRunwayFt = std::max(LongestRunwayFt, length);
             }
         }
         Position = at;
@@ -386,6 +403,7 @@ struct PieceChecker {
     PieceWindow& In;
     bool Failed = false;
     std::vector<size_t> EntryListLengths;
+    int32_t LongestRunwayFt = 0;  // of the entry's runway list
 
     bool Take(size_t n) {
         if (!Failed && In.Ensure(n)) return true;
@@ -433,7 +451,10 @@ struct PieceChecker {
         if (depth_ == 0) EntryListLengths.back() = static_cast<size_t>(count);
         ++depth_;
         T scratch{};
-        for (int32_t i = 0; i < count && !Failed; ++i) VisitFields(scratch, *this);
+        for (int32_t i = 0; i < count && !Failed; ++i) {
+            VisitFields(scratch, *this);
+            NoteRunway(*this, scratch, depth_);
+        }
         --depth_;
     }
 
@@ -446,6 +467,7 @@ private:
 template <typename C>
 bool CheckRecord(C& c, AirportEntry& scratch) {
     c.EntryListLengths.clear();
+    c.LongestRunwayFt = 0;
     VisitFields(scratch, c);
     if (c.Failed) return false;
     const std::vector<size_t>& n = c.EntryListLengths;
@@ -662,6 +684,7 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
             result.Heads.Reserve(room, textRoom(room));
         }
         result.Image.Starts.reserve(room);
+        result.LongestRunwaysFt.reserve(room);
         bytes.resize(std::max<size_t>(window, 1));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
@@ -707,6 +730,11 @@ std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, cons
                 if (keep) result.Heads.Add(head);
             }
             result.Image.Starts.push_back(static_cast<size_t>(start));
+            if (keep) {
+                const int32_t longest = found == RecordCheck::Sound ? c.LongestRunwayFt : slow.LongestRunwayFt;
+                const auto longestFt = static_cast<uint16_t>(std::clamp<int32_t>(longest, 0, UINT16_MAX));
+                result.LongestRunwaysFt.push_back(longestFt);
+            }
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -126,9 +126,12 @@ using PieceSource = std::function<std::ptrdiff_t(uint8_t* out, size_t room)>;
 // Gives the image without its bytes, and the head of every record kept
 // (the spare entry's last), compact. A list whose elements have a fixed
 // size (no text) is passed over by its count, its elements not visited.
+// Each kept head comes with its longest runway (feet, 0..65535), for the
+// airports' position index.
 struct CheckedAirportDbPieces {
     AirportDbImage Image;
     AirportHeads Heads;
+    std::vector<uint16_t> LongestRunwaysFt;  // one per head
 };
 std::optional<CheckedAirportDbPieces> CheckAirportDbPieces(uint64_t length, const PieceSource& read,
                                                            size_t window = size_t{1} << 20, int32_t expected = 0);

@@ -139,6 +139,22 @@ int16_t TrueCourse(double lat1, double lon1, double lat2, double lon2) {
     return RoundTo<int16_t>(360 - std::floor(tc * RadToDeg));
 }
 
+double DistanceNmExact(double lat1, double lon1, double lat2, double lon2) {
+    return CentralAngle(lat1, lon1, lat2, lon2) * NmPerRad;
+}
+
+double TrueCourseExact(double lat1, double lon1, double lat2, double lon2) {
+    const double a = lat1 * DegToRad;
+    const double c = lat2 * DegToRad;
+    const double dLon = (lon2 - lon1) * DegToRad;
+    const double y = std::sin(dLon) * std::cos(c);
+    const double x = std::cos(a) * std::sin(c) - std::sin(a) * std::cos(c) * std::cos(dLon);
+    if (x == 0 && y == 0) return 0;
+    double course = std::atan2(y, x) * RadToDeg;
+    if (course < 0) course += 360;
+    return course >= 360 ? 0 : course;
+}
+
 GeoPoint PointAtDistance(double latitude, double longitude, int16_t course, int16_t distance) {
     const double nm = distance < 0 ? 0 : distance;
     return Destination(latitude, longitude, course, nm, 5);

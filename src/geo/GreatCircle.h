@@ -33,6 +33,13 @@ int16_t DistanceFeet(double lat1, double lon1, double lat2, double lon2);
 // cosine quotient is clamped into -1..1, so due south reads 180).
 int16_t TrueCourse(double lat1, double lon1, double lat2, double lon2);
 
+// The same two unrounded, for lists and measurements that show tenths: the
+// distance in nautical miles, and the initial true course in degrees
+// 0..360 (360 excluded) by the arctangent form, which keeps its precision
+// over short distances; 0 between equal points.
+double DistanceNmExact(double lat1, double lon1, double lat2, double lon2);
+double TrueCourseExact(double lat1, double lon1, double lat2, double lon2);
+
 // Destination on the great circle after `distance` whole nautical miles on a
 // true course; a negative distance counts as 0. Rounded to 5 places.
 GeoPoint PointAtDistance(double latitude, double longitude, int16_t course, int16_t distance);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "airportdb/AirportDbFile.h"
+#include "airportdb/AirportPositionIndex.h"
 #include "airspace/AirspaceRecords.h"
 #include "bgl/AirportRecords.h"
 #include "bgl/BglBuffer.h"
@@ -53,6 +54,10 @@ struct CatalogueState {
     int32_t AirportCount = 0;
     AirportHeads AirportDbHeads;
     AirportDbImage AirportDbFile;
+    // Every airport's identifier, place, longest runway and record in the
+    // file, made by each start-up scan and kept after GET AIRPORT releases
+    // the database: what the map and the nearest list look at.
+    AirportPositionIndex AirportIndex;
 
     // The scenery reader's file buffer, reused for every file, and whether
     // the database is complete (false only while it is being built, when the

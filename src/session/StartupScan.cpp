@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/StartupScan.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "airportdb/AirportFrequencies.h"
 #include "airportdb/AirportDbSource.h"
 #include "airportdb/AirportList.h"
+#include "airportdb/AirportPositionIndex.h"
 #include "common/Text1252.h"
 #include "platform/FileSystem.h"
 #include "scenery/SceneryPaths.h"
@@ -60,7 +62,16 @@ UserMessage BuildMessage(BuildCause cause) {
     return {};
 }
 
-void Finish(CatalogueState& state, ScanUi& ui) {
+// The position index over the database as it now is (its heads, and where
+// its records are when it is in a file), kept after GET AIRPORT.
+void IndexAirports(CatalogueState& state, const std::vector<uint16_t>& longestRunwaysFt) {
+    state.AirportIndex = AirportPositionIndex(AirportIndexSource{state.AirportDbHeads, state.AirportCount,
+                                                                 state.AirportDbFile.Starts, state.AirportDbFile.Length,
+                                                                 longestRunwaysFt});
+}
+
+void Finish(CatalogueState& state, ScanUi& ui, const std::vector<uint16_t>& longestRunwaysFt) {
+    IndexAirports(state, longestRunwaysFt);
     ui.SetStatus(kAddingAirportsStatus);
     ui.SetAirportList(Fill_Airport_List(state.AirportDbHeads, state.AirportCount));
     ui.SetStatus(kDoneStatus);
@@ -72,14 +83,24 @@ void Finish(CatalogueState& state, ScanUi& ui) {
 // settings' count only sizes the lists: a build ended between putting the
 // database in place and its count leaves the settings behind, and the
 // database is sound all the same.
-bool ReadDatabaseFile(CatalogueState& state) {
+bool ReadDatabaseFile(CatalogueState& state, std::vector<uint16_t>& longestRunwaysFt) {
     auto read = ReadAirportDbHeads(state.AirportCount);
     if (!read) return false;
     state.AirportDb.assign(1, AirportEntry{});
     state.AirportDbHeads = std::move(read->Heads);
     state.AirportDbFile = std::move(read->Image);
     state.AirportCount = static_cast<int32_t>(state.AirportDbHeads.size() - 1);
+    longestRunwaysFt = std::move(read->LongestRunwaysFt);
     return true;
+}
+
+// The longest runway of each airport held whole.
+std::vector<uint16_t> LongestRunwaysOf(const CatalogueState& state) {
+    std::vector<uint16_t> longest;
+    for (int32_t i = 0; i < state.AirportCount && static_cast<size_t>(i) < state.AirportDb.size(); ++i)
+        longest.push_back(static_cast<uint16_t>(
+            std::clamp<int32_t>(LongestRunwayFt(state.AirportDb[static_cast<size_t>(i)]), 0, UINT16_MAX)));
+    return longest;
 }
 
 // A database emptied to its spare entry, and its heads.
@@ -253,6 +274,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, BuildCause cause
     std::string reason, settingsReason;
     bool written = false, streamed = false, countWritten = false;
     SettingsCountWrite settings;
+    std::vector<uint16_t> longest;
     {
         // Each airport is written as it is joined and keeps only its head,
         // as a database read at start-up does. A folder that takes no file
@@ -274,6 +296,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, BuildCause cause
         });
         // Not written, the database's airports show what the database holds
         // (GET AIRPORT finds no file of this database), and say so.
+        longest = stream.LongestRunwaysFt();
         std::string unused;
         if (written)
             WriteFrequenciesFile(state.AirportDbFile.Length, state.AirportCount, stream.TakeOtherFrequencies(), unused);
@@ -287,6 +310,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, BuildCause cause
         WriteAirportDbSource(source, ignored);
     }
     if (!written && streamed) DecodeWholeAgain(state, workers);
+    if (!written) longest = LongestRunwaysOf(state);
     KeepHeadsOfBuild(state);
     Release_Bgl_Buffer(state.Bgl);
     state.DatabaseLoaded = true;
@@ -298,7 +322,7 @@ bool Build_Airport_Db_Branch(CatalogueState& state, ScanUi& ui, BuildCause cause
         // The list still fills from memory; the next start builds again.
         ui.ShowMessage(DatabaseNotWritten(reason));
     }
-    Finish(state, ui);
+    Finish(state, ui, longest);
     ui.SetProgressValue(0);
     ui.SetProgressRange(0, fileCount + 1);
     return written;
@@ -308,7 +332,8 @@ bool Read_Airport_Db_Branch(CatalogueState& state, ScanUi& ui) {
     state.DatabaseLoaded = true;
     ui.SetStatus(kReadingDatabaseStatus);
     const int32_t settingsCount = state.AirportCount;
-    if (!ReadDatabaseFile(state)) {
+    std::vector<uint16_t> longest;
+    if (!ReadDatabaseFile(state, longest)) {
         ui.SetStatus(kDatabaseDamagedStatus);
         return Build_Airport_Db_Branch(state, ui, BuildCause::Damaged);
     }
@@ -318,20 +343,21 @@ bool Read_Airport_Db_Branch(CatalogueState& state, ScanUi& ui) {
         std::string reason;
         UpdateSettingsCount(state, reason);
     }
-    Finish(state, ui);
+    Finish(state, ui, longest);
     return true;
 }
 
 void Read_Airport_Db_Only(CatalogueState& state, ScanUi& ui) {
     state.DatabaseLoaded = true;
     bool read = false;
+    std::vector<uint16_t> longest;
     if (platform::FileExists(kAirportDbFileName)) {
         ui.SetStatus(kReadingDatabaseStatus);
-        read = ReadDatabaseFile(state);
+        read = ReadDatabaseFile(state, longest);
     }
     // Only in memory: the settings keep the count that matches the file.
     if (!read) state.AirportCount = 0;
-    Finish(state, ui);
+    Finish(state, ui, longest);
 }
 
 }  // namespace qmr

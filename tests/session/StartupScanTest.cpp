@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -23,6 +24,7 @@
 #include "airportdb/AirportDbFile.h"
 #include "airportdb/AirportFrequencies.h"
 #include "airportdb/AirportDbSource.h"
+#include "airportdb/AirportRecordCache.h"
 #include "session/ChooserController.h"
 #include "session/GetAirport.h"
 #include "mkscenery/SceneryWriter.h"
@@ -254,6 +256,26 @@ TEST_F(StartupScan, BuildsTheDatabaseFromAWineInstallation) {
     EXPECT_EQ(again->CurrentAirport, whole[0]);
     EXPECT_EQ(again->CurrentAirport.RunwayCount, 1);
     EXPECT_TRUE(again->AirportDbFile.Starts.empty());  // released with the database
+
+    // The position index outlives the database, built alike from the file
+    // read and from the build, and its records are the file's.
+    for (const AppState* scanned : {state_.get(), again.get()}) {
+        const AirportPositionIndex& index = scanned->AirportIndex;
+        ASSERT_EQ(index.Size(), whole.size() - 1);
+        AirportRecordCache cache;
+        std::vector<std::string> idents;
+        for (uint32_t i = 0; i < index.Size(); ++i) {
+            const auto record = cache.Get(index, i);
+            ASSERT_TRUE(record);
+            const auto same = std::find(whole.begin(), whole.end(), *record);
+            ASSERT_NE(same, whole.end());
+            EXPECT_EQ(index.At(i).IdentText(), same->Ident);
+            EXPECT_EQ(index.At(i).LongestRunwayFt, LongestRunwayFt(*same));
+            idents.emplace_back(index.At(i).IdentText());
+        }
+        std::sort(idents.begin(), idents.end());
+        EXPECT_EQ(idents, (std::vector<std::string>{"EGLL", "KCUT", "KLST", "KMIA", "KSYR", "LFPG"}));
+    }
 
     // The scan that built the file takes its airports from it the same way.
     ASSERT_TRUE(Get_Airport(*state_, ui, "KLST (KLST FIELD)").Found);
