@@ -126,6 +126,79 @@ TEST(StandInFlight, RectangleFlownClockwiseFromTheSouthWestCorner) {
     EXPECT_NEAR(FlightAt(o, 4).Longitude, -180 + 1.0 / 60, 1e-6);
 }
 
+TEST(StandInArgs, RouteAltitudeAndVariation) {
+    const struct {
+        std::vector<std::string> Args;
+        bool Ok;
+    } cases[] = {
+        {{"--route", "26.68,-80.1;25.8,-80.29"}, true},
+        {{"--route", "26.68,-80.1;25.8,-80.29;26,-80", "--speed", "240", "--altitude", "3000", "--variation", "-5.5"}, true},
+        {{"--route", "26.68,-80.1"}, false},
+        {{"--route", "26.68,-80.1;"}, false},
+        {{"--route", "26.68;25.8,-80.29"}, false},
+        {{"--route", "91,0;0,0"}, false},
+        {{"--route", "0,0;1,1", "--variation", "200"}, false},
+    };
+    for (const auto& c : cases) {
+        StandInOptions o;
+        std::string error;
+        EXPECT_EQ(ParseStandInArgs(c.Args, o, error), c.Ok) << c.Args[1] << ": " << error;
+    }
+    StandInOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseStandInArgs({"--route", "26.68,-80.1;25.8,-80.29", "--variation", "-5.5"}, o, error));
+    ASSERT_EQ(o.Route.size(), 2u);
+    EXPECT_EQ(o.Route[1].Longitude, -80.29);
+    EXPECT_EQ(o.Latitude, 26.68);  // the first place stands for the pattern's centre
+    EXPECT_EQ(o.VariationDeg, -5.5);
+}
+
+// A route flown along great circles at the speed, heading along each leg,
+// then standing on the ground at its end; across the 180th meridian too.
+TEST(StandInFlight, RouteFlownLegByLeg) {
+    StandInOptions o;
+    o.Route = {{0, 0}, {0, 1}, {1, 1}};  // 60 nm east, then 60 nm north
+    o.SpeedKt = 3600;                    // a nautical mile a second
+    const struct {
+        double Seconds, Latitude, Longitude, Heading;
+    } cases[] = {{0, 0, 0, 90}, {30, 0, 0.5, 90}, {90, 0.5, 1, 0}, {119, 119.0 / 60 - 1, 1, 0}};
+    for (const auto& c : cases) {
+        const FlightPoint p = FlightAt(o, c.Seconds);
+        EXPECT_NEAR(p.Latitude, c.Latitude, 1e-6) << c.Seconds;
+        EXPECT_NEAR(p.Longitude, c.Longitude, 1e-6) << c.Seconds;
+        EXPECT_NEAR(std::remainder(p.Heading - c.Heading, 360.0), 0, 0.01) << c.Seconds;
+        EXPECT_FALSE(p.OnGround);
+        EXPECT_EQ(p.GroundSpeedKt, 3600);
+    }
+    const FlightPoint end = FlightAt(o, 500);
+    EXPECT_NEAR(end.Latitude, 1, 1e-9);
+    EXPECT_TRUE(end.OnGround);
+    EXPECT_EQ(end.GroundSpeedKt, 0);
+    EXPECT_NEAR(end.Heading, 0, 0.01);
+    o.Route = {{10, 179.5}, {10, -179.5}};
+    const FlightPoint across = FlightAt(o, 40);
+    EXPECT_GT(std::abs(across.Longitude), 179.5);
+    EXPECT_NEAR(std::remainder(across.Heading - 90, 360.0), 0, 0.2);
+}
+
+// Ground speed, altitude, variation and on the ground at their offsets.
+TEST(StandInFlight, FlightDataWords) {
+    SimulatorServer s;
+    s.Options.Route = {{0, 0}, {0, 1}};
+    s.Options.SpeedKt = 120;
+    s.Options.AltitudeFt = 3000;
+    s.Options.VariationDeg = -5;
+    WriteFlight(s, 10);
+    EXPECT_NEAR(Value(s, kGroundSpeedOffset) / 65536.0 * 3600 / 1852, 120, 1e-3);
+    EXPECT_EQ(int32_t(Value(s, kAltitudeOffset + 4)), int32_t(std::floor(3000 * 0.3048)));
+    EXPECT_NEAR(int16_t(Value(s, kMagneticVariationOffset)) * 360.0 / 65536, -5, 0.01);
+    EXPECT_EQ(uint16_t(Value(s, kOnGroundOffset)), 0);
+    EXPECT_EQ(Value(s, 0x0580), 0x40000000u);  // due east
+    WriteFlight(s, 3600);  // arrived
+    EXPECT_EQ(uint16_t(Value(s, kOnGroundOffset)), 1);
+    EXPECT_EQ(Value(s, kGroundSpeedOffset), 0u);
+}
+
 TEST(StandInFlight, WordsOfTheFlight) {
     SimulatorServer s;
     s.Options.Latitude = -33.5;

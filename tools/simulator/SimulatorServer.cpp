@@ -34,8 +34,26 @@ bool Whole(const std::string& text, uint64_t high, uint64_t& value) {
 
 namespace {
 
-constexpr const char* kStandInOptions[] = {"--pattern",     "--speed", "--pressure",    "--class",
-                                           "--sim-version", "--fault", "--step-seconds"};
+constexpr const char* kStandInOptions[] = {"--pattern", "--speed",        "--pressure", "--class",   "--sim-version",
+                                           "--fault",   "--step-seconds", "--route",    "--altitude", "--variation"};
+
+// LAT,LON;LAT,LON...: two places at least.
+bool ParseRoute(const std::string& text, std::vector<GeoPoint>& route) {
+    route.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(';', start), text.size());
+        const std::string place = text.substr(start, end - start);
+        const size_t comma = place.find(',');
+        GeoPoint p;
+        if (comma == std::string::npos || !Number(place.substr(0, comma), -90, 90, p.Latitude) ||
+            !Number(place.substr(comma + 1), -180, 180, p.Longitude))
+            return false;
+        route.push_back(p);
+        start = end + 1;
+    }
+    return route.size() >= 2;
+}
 
 // Each option once as "--name", value (the last one given counts), checked as given.
 bool SetStandInOptions(const std::vector<std::string>& args, StandInOptions& options, std::string& error) {
@@ -85,6 +103,17 @@ bool SetStandInOptions(const std::vector<std::string>& args, StandInOptions& opt
             }
         } else if (arg == "--step-seconds") {
             ok = Number(value, 0, 86400, options.StepSeconds);
+        } else if (arg == "--route") {
+            ok = ParseRoute(value, options.Route);
+            if (ok) {
+                options.Latitude = options.Route[0].Latitude;
+                options.Longitude = options.Route[0].Longitude;
+                pattern = true;
+            }
+        } else if (arg == "--altitude") {
+            ok = Number(value, -1000, 100000, options.AltitudeFt);
+        } else if (arg == "--variation") {
+            ok = Number(value, -180, 180, options.VariationDeg);
         } else {
             error = "unknown option '" + arg + "'";
             return false;
@@ -95,7 +124,7 @@ bool SetStandInOptions(const std::vector<std::string>& args, StandInOptions& opt
         }
     }
     if (!pattern) {
-        error = "--pattern LAT,LON is required";
+        error = "--pattern LAT,LON is required (or --route LAT,LON;LAT,LON...)";
         return false;
     }
     return true;
@@ -116,6 +145,10 @@ void DeclareStandInOptions(CLI::App& app) {
         {"--sim-version", "N", "the simulator version served (default 6, FS2002)"},
         {"--fault", "none|silent|zero|scramble|version|exit-after=N", "a fault to serve (the last one given counts)"},
         {"--step-seconds", "S", "the flight's clock moves S seconds per request instead of with the wall clock"},
+        {"--route", "LAT,LON;LAT,LON...", "fly these places in turn at the speed, then stand at the last (in place "
+                                          "of --pattern)"},
+        {"--altitude", "FT", "the altitude flown (default 1500)"},
+        {"--variation", "DEG", "the magnetic variation served, east positive (default 0)"},
     };
     static_assert(std::size(options) == std::size(kStandInOptions));
     for (const auto& o : options)
@@ -145,7 +178,60 @@ bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& opti
     return TakeStandInOptions(app, options, error);
 }
 
+namespace {
+
+// A place as a unit vector, and back.
+struct Vec {
+    double X, Y, Z;
+};
+Vec ToVec(GeoPoint p) {
+    const double la = p.Latitude * Pi / 180, lo = p.Longitude * Pi / 180;
+    return {std::cos(la) * std::cos(lo), std::cos(la) * std::sin(lo), std::sin(la)};
+}
+GeoPoint ToPlace(Vec v) {
+    return {std::atan2(v.Z, std::hypot(v.X, v.Y)) * 180 / Pi, std::atan2(v.Y, v.X) * 180 / Pi};
+}
+
+// The route flown `seconds` after the start: along each leg's great circle
+// at the speed, heading along it; at the end on the ground, standing.
+FlightPoint RouteAt(const StandInOptions& o, double seconds) {
+    double left = std::max(0.0, o.SpeedKt * seconds / 3600.0);
+    FlightPoint p;
+    p.AltitudeFt = o.AltitudeFt;
+    p.GroundSpeedKt = o.SpeedKt;
+    for (size_t i = 0; i + 1 < o.Route.size(); ++i) {
+        const GeoPoint a = o.Route[i], b = o.Route[i + 1];
+        const double leg = DistanceNmExact(a.Latitude, a.Longitude, b.Latitude, b.Longitude);
+        if (left <= leg && leg > 0) {
+            const double angle = leg / 60 * Pi / 180, t = left / leg;
+            const Vec va = ToVec(a), vb = ToVec(b);
+            const double wa = std::sin((1 - t) * angle) / std::sin(angle), wb = std::sin(t * angle) / std::sin(angle);
+            const GeoPoint at = ToPlace({wa * va.X + wb * vb.X, wa * va.Y + wb * vb.Y, wa * va.Z + wb * vb.Z});
+            p.Latitude = at.Latitude;
+            p.Longitude = at.Longitude;
+            // The course on towards the leg's end (at its end, the leg's last course).
+            p.Heading = left < leg ? TrueCourseExact(at.Latitude, at.Longitude, b.Latitude, b.Longitude)
+                                   : std::fmod(TrueCourseExact(b.Latitude, b.Longitude, a.Latitude, a.Longitude) + 180, 360);
+            p.Track = static_cast<int32_t>(std::lround(p.Heading)) % 360;
+            return p;
+        }
+        left -= leg;
+        p.Heading = std::fmod(TrueCourseExact(b.Latitude, b.Longitude, a.Latitude, a.Longitude) + 180, 360);
+    }
+    // Arrived: on the ground at the last place, still heading as it came.
+    p.Latitude = o.Route.back().Latitude;
+    p.Longitude = o.Route.back().Longitude;
+    p.Track = static_cast<int32_t>(std::lround(p.Heading)) % 360;
+    p.GroundSpeedKt = 0;
+    p.AltitudeFt = 0;
+    p.OnGround = true;
+    return p;
+}
+
+}  // namespace
+
 FlightPoint FlightAt(const StandInOptions& o, double seconds) {
+    if (o.Route.size() >= 2) return RouteAt(o, seconds);
     // One nautical mile is one minute of arc; east-west it shrinks with the latitude.
     const double halfHeight = 1.5 / 60.0;
     const double halfWidth = 0.5 / 60.0 / std::max(0.01, std::cos(o.Latitude * Pi / 180.0));
@@ -165,6 +251,9 @@ FlightPoint FlightAt(const StandInOptions& o, double seconds) {
         p = {south, east - (east - west) * (d - 7), 270};
     }
     p.Longitude -= 360.0 * std::floor((p.Longitude + 180.0) / 360.0);
+    p.Heading = p.Track;
+    p.GroundSpeedKt = o.SpeedKt;
+    p.AltitudeFt = o.AltitudeFt;
     return p;
 }
 
@@ -250,7 +339,11 @@ void WriteFlight(SimulatorServer& s, double seconds) {
     const FlightPoint at = FlightAt(s.Options, seconds);
     Put(s, 0x0560, Split64(at.Latitude * 10001750.0 / 90.0), 8);
     Put(s, 0x0568, Split64(at.Longitude * 4294967296.0 / 360.0), 8);
-    Put(s, 0x0580, uint32_t(uint64_t(at.Track) * 4294967296ull / 360), 4);
+    Put(s, 0x0580, uint32_t(uint64_t(std::llround(at.Heading * 4294967296.0 / 360)) & 0xFFFFFFFFu), 4);
+    Put(s, kGroundSpeedOffset, uint32_t(std::llround(at.GroundSpeedKt * 1852.0 / 3600.0 * 65536.0)), 4);
+    Put(s, kAltitudeOffset, Split64(at.AltitudeFt * 0.3048), 8);
+    Put(s, kMagneticVariationOffset, uint16_t(int16_t(std::lround(s.Options.VariationDeg * 65536.0 / 360.0))), 2);
+    Put(s, kOnGroundOffset, at.OnGround ? 1 : 0, 2);
     Put(s, 0x0EC6, RoundTo<uint16_t>(s.Options.PressureMb * 16.0), 2);
     PutVersions(s);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "geo/GreatCircle.h"
+
 namespace CLI {
 class App;
 }
@@ -34,6 +36,12 @@ struct StandInOptions {
     // k x StepSeconds while the k-th request (from 0) is answered, so tests
     // see a flight that does not depend on how fast they run.
     double StepSeconds = 0;
+    // With a route (two places at least) the aircraft flies it leg by leg
+    // along great circles at the speed, at AltitudeFt, and stands on the
+    // ground at its last place; the pattern's centre is then its first place.
+    std::vector<GeoPoint> Route;
+    double AltitudeFt = 1500;
+    double VariationDeg = 0;  // magnetic variation served, east positive
 };
 
 // The command line's options, declared on the program's parser; then
@@ -47,10 +55,15 @@ bool ParseStandInArgs(const std::vector<std::string>& args, StandInOptions& opti
 // Where the flight is: a rectangle centred on the pattern's centre, 3 nm
 // north-south by 1 nm east-west, flown clockwise from its south-west
 // corner heading north at the options' speed; the heading is the track.
+// Or, with a route, along it (see StandInOptions::Route).
 struct FlightPoint {
     double Latitude = 0;
     double Longitude = 0;
-    int32_t Track = 0;  // 0, 90, 180 or 270
+    int32_t Track = 0;  // 0, 90, 180 or 270 on the pattern; the route's rounded
+    double Heading = 0;  // true, degrees 0..360, as served
+    double GroundSpeedKt = 0;
+    double AltitudeFt = 0;
+    bool OnGround = false;
 };
 FlightPoint FlightAt(const StandInOptions& options, double seconds);
 
@@ -63,6 +76,16 @@ struct SimulatorServer {
     int16_t ClientVersion = 0;  // last written to 330A hexadecimal
     uint64_t Answered = 0;      // requests answered so far
 };
+
+// The flight data's offsets beside the position (the public offsets list):
+// ground speed as metres a second x 65536 (4 bytes), altitude in metres as
+// a 64-bit value whose high word is the whole metres, the magnetic variation
+// as 360/65536 degrees, west negative (2 bytes; magnetic heading is the
+// heading less it), and on the ground (2 bytes, 1 on the ground).
+inline constexpr uint32_t kGroundSpeedOffset = 0x02B4;
+inline constexpr uint32_t kAltitudeOffset = 0x0570;
+inline constexpr uint32_t kMagneticVariationOffset = 0x02A0;
+inline constexpr uint32_t kOnGroundOffset = 0x0366;
 
 // The offsets of the flight `seconds` after its start, and the versions.
 void WriteFlight(SimulatorServer& server, double seconds);
