@@ -12,6 +12,7 @@
 
 #include "chart/ChartView.h"
 #include "cli/AirportCommand.h"
+#include "cli/ArgumentText.h"
 #include "cli/ChartImage.h"
 #include "platform/FileSystem.h"
 #include "session/AppState.h"
@@ -19,32 +20,6 @@
 namespace qmr::cli {
 
 namespace {
-
-// A whole number in [low, high], the whole text and nothing else.
-bool ParseWhole(const std::string& text, long low, long high, long& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty() && value >= low && value <= high;
-}
-
-bool ParseNumber(const std::string& text, double low, double high, double& value) {
-    if (text.empty()) return false;
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    in >> value;
-    return in && in.peek() == EOF && std::isfinite(value) && value >= low && value <= high;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
-}
 
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
     const auto x = text.find('x');

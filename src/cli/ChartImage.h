@@ -5,11 +5,13 @@
 // module of ChartImageModule.h), GDI's pixels on Windows (ChartImageGdi.cpp:
 // a PNG image); the build takes the system's.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/ChartExportFormat.h"
+#include "chart/ChartSurface.h"
 #include "session/AppState.h"
 #include "session/ChartSnapshot.h"
 
@@ -24,6 +26,12 @@ std::string ChartFormatRefusal(chart::ExportFormat format, bool page);
 // False with the reason when nothing could be made.
 bool DrawChartFile(AppState& state, const ChartImageOptions& options, chart::ExportFormat format,
                    std::optional<chart::PaperSize> page, std::vector<uint8_t>& bytes, std::string& reason);
+
+// Any picture of `width` x `height` pixels drawn by `draw` on the same
+// surfaces, as the file's bytes of `format` (the map of `qmr map`).
+bool DrawPictureFile(chart::ExportFormat format, int32_t width, int32_t height, const std::string& titleUtf8,
+                     const std::function<void(chart::ChartSurface& surface)>& draw, std::vector<uint8_t>& bytes,
+                     std::string& reason);
 
 // The same as a PNG image.
 inline bool DrawChartPng(AppState& state, const ChartImageOptions& options, std::vector<uint8_t>& png,

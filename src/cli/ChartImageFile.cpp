@@ -31,7 +31,44 @@ void DrawAsShown(void* context, chart::ChartSurface& surface) {
     }
 }
 
+struct PictureContext {
+    const std::function<void(chart::ChartSurface&)>& Draw;
+    std::string Failure;
+};
+
+void DrawPicture(void* context, chart::ChartSurface& surface) {
+    auto& c = *static_cast<PictureContext*>(context);
+    try {
+        c.Draw(surface);
+    } catch (const std::exception& e) {
+        c.Failure = e.what();
+    }
+}
+
 }  // namespace
+
+bool DrawPictureFile(chart::ExportFormat format, int32_t width, int32_t height, const std::string& titleUtf8,
+                     const std::function<void(chart::ChartSurface& surface)>& draw, std::vector<uint8_t>& bytes,
+                     std::string& reason) {
+    DrawChartImageFunction* drawer = ChartImageDrawer(reason);
+    if (!drawer) return false;
+    PictureContext context{draw, {}};
+    ChartImageRequest request;
+    request.Format = format;
+    request.Smooth = true;
+    request.WidthPx = request.LogicalWidthPx = width;
+    request.HeightPx = request.LogicalHeightPx = height;
+    request.Title = titleUtf8.c_str();
+    request.Draw = DrawPicture;
+    request.DrawContext = &context;
+    const bool made = drawer(request, bytes, reason);
+    if (!context.Failure.empty()) {
+        reason = "the picture could not be drawn: " + context.Failure;
+        bytes.clear();
+        return false;
+    }
+    return made;
+}
 
 bool DrawChartFile(AppState& state, const ChartImageOptions& options, chart::ExportFormat format,
                    std::optional<chart::PaperSize> page, std::vector<uint8_t>& bytes, std::string& reason) {

@@ -12,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/DecodeCommand.h"
+#include "cli/MapCommand.h"
 #include "cli/ScanCommand.h"
 #include "common/FileSizeSignal.h"
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
                  "windows. Run in a folder of your choice, it keeps the settings and the database there.");
     const std::vector<Command> commands = {
         AddSetupCommand(qmr), AddScanCommand(qmr),  AddListCommand(qmr),     AddAirportCommand(qmr),
-        AddDecodeCommand(qmr), AddChartCommand(qmr), AddAircraftCommand(qmr),
+        AddDecodeCommand(qmr), AddChartCommand(qmr), AddAircraftCommand(qmr), AddNearestCommand(qmr),
+        AddMapCommand(qmr),
     };
     std::string list = "Commands:\n";
     for (const Command& command : commands) list += "  " + UsageOf(*command.App, "qmr " + command.App->get_name());
