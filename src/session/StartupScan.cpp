@@ -191,7 +191,7 @@ void NothingBuilt(CatalogueState& state, ScanUi& ui) {
     Release_Bgl_Buffer(state.Bgl);
     state.DatabaseLoaded = true;
     ui.ShowMessage(DatabaseNotMade(kNotEnoughMemory));
-    Finish(state, ui);
+    Finish(state, ui, {});
     ui.SetProgressValue(0);
 }
 

@@ -251,6 +251,7 @@ TEST_F(ScanCommand, MemoryThatRunsOutStopsTheBuildAndKeepsTheOlderFile) {
         SCOPED_TRACE(c.Name);
         fs::remove("all_fs_airports.dat");
         fs::remove(kFrequencies);
+        fs::remove("all_fs_airports.scenery");  // the first build's record of its scenery
         if (c.Older) test::WriteBytes("all_fs_airports.dat", {sound.begin(), sound.end() - 1});
         if (c.Older && withFrequencies) test::WriteBytes(kFrequencies, frequencies);
         const Outcome run = test::RunProgram("prlimit", "--as=150000000 " QMR_BINARY " scan --jobs " +
