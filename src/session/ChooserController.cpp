@@ -28,7 +28,23 @@ void ChooserController::ScanTick() {
     Run_Startup_Scan(state_, view_);
     // Every scan ends with the list filled and enabled.
     ready_ = true;
+    saidNoMatch_ = false;
     view_.FocusField();
+    // The airport opened last is offered again, so that Enter opens it.
+    if (const std::string last = flow_.Remembered().LastAirport; !last.empty()) view_.OfferItem(last);
+}
+
+void ChooserController::MatchesShown(const std::string& typed1252, size_t matches) {
+    if (!ready_) return;
+    const bool none = matches == 0 && !FindKey(typed1252).empty();
+    if (none == saidNoMatch_) return;
+    saidNoMatch_ = none;
+    view_.SetStatus(none ? kNoAirportMatches : kDoneStatus);
+}
+
+void ChooserController::RebuildAsked() {
+    if (!ready_) return;  // no second scan inside the first
+    flow_.RebuildDatabase();
 }
 
 void ChooserController::Shown() {
@@ -44,6 +60,7 @@ void ChooserController::GetAirport(const std::optional<std::string>& item) {
         ScanTick();
         return;
     }
+    if (outcome.Ran && outcome.Found) flow_.Remember([&](Preferences& kept) { kept.LastAirport = *item; });
     if (outcome.Ran) flow_.AirportChosen();
 }
 

@@ -19,6 +19,9 @@ public:
     // The list's field takes the keyboard focus (the window activated with
     // it), its text selected so that typing replaces it.
     virtual void FocusField() = 0;
+    // The list's item (Windows-1252) shown selected, as if the user had
+    // chosen it (Enter opens it); nothing when the list has no such item.
+    virtual void OfferItem(const std::string& item1252) = 0;
     // No message box for a damaged file: what came before the damage is
     // kept, as the scan and GET AIRPORT intend; the file is named on the
     // standard error for whoever looks at the program's output.
@@ -52,6 +55,12 @@ public:
     // happens without one.
     std::optional<size_t> EnterPressed(const std::vector<std::string>& items, const std::string& typed1252,
                                        std::optional<size_t> highlighted) const;
+    // The field's text changed and the list of matches shows `matches`
+    // items for it: "No airport matches" in the status while a text with a
+    // letter or digit finds none, the status back to "Done" once it finds some.
+    void MatchesShown(const std::string& typed1252, size_t matches);
+    // The chooser's "Build the database again".
+    void RebuildAsked();
     // After EnterPressed gave a row and the window shows it.
     void TakeEnterChoice(const std::vector<std::string>& items, size_t row);
     // "CLOSE_PROGRAM" and the window closed by the user: "Please wait...",
@@ -65,6 +74,7 @@ private:
     ChooserView& view_;
     ProgramFlow& flow_;
     bool ready_ = false;  // the scan ended with the list enabled
+    bool saidNoMatch_ = false;
 };
 
 }  // namespace qmr

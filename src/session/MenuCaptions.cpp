@@ -14,7 +14,8 @@ struct Marked {
 };
 
 // One key per menu of a bar and per item of a menu. The chart's bar:
-// Change, Chart (h: C is Change's), Options, About; the chooser's: About.
+// Change, Chart (h: C is Change's), Options, About; the chooser's:
+// Database, About.
 const Marked kMarked[] = {
     {kChangeMenu, "&Change"},
     {kChartMenu, "C&hart"},
@@ -25,6 +26,8 @@ const Marked kMarked[] = {
     {kExportMenuItem, "&Export\u2026"},
     {kPrintMenuItem, "&Print\u2026"},
     {kPreferencesMenuItem, "&Preferences"},
+    {kDatabaseMenu, "&Database"},
+    {kRebuildMenuItem, "&Build the airport database again"},
     {kAboutMenuItem, "&Quillmere v1.1"},
 };
 

@@ -69,6 +69,26 @@ void ProgramFlow::UserClosed(ProgramWindow window) {
     End();
 }
 
+void ProgramFlow::RebuildDatabase() {
+    if (ended_) return;
+    state_.RebuildAsked = true;
+    host_.CloseForHandOver(ProgramWindow::Chart);
+    ShowChooser();
+}
+
+void ProgramFlow::UsePreferences(PreferencesStore& store, DisplayOptions& display) {
+    prefs_ = &store;
+    if (const std::string said = store.Load(); !said.empty()) host_.ShowMessage(InformationMessage(said));
+    if (store.Get().ChartStyle) display.ChartStyle = *store.Get().ChartStyle;
+}
+
+void ProgramFlow::Remember(const std::function<void(Preferences&)>& change) {
+    if (!prefs_) return;
+    Preferences changed = prefs_->Get();
+    change(changed);
+    if (const std::string said = prefs_->Set(changed); !said.empty()) host_.ShowMessage(InformationMessage(said));
+}
+
 void ProgramFlow::End() {
     if (ended_) return;
     ended_ = true;

@@ -10,8 +10,14 @@
 // the last open window; a window closed to hand over never ends it.
 #include <cstdint>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "session/AppState.h"
 #include "session/Messages.h"
+#include "session/Preferences.h"
 
 namespace qmr {
 
@@ -76,6 +82,38 @@ public:
     void UserClosed(ProgramWindow window);
     // Ends the program at once (twice is once).
     void End();
+    // "Build the database again" in the chart or the chooser: the next scan
+    // builds it whatever its file holds; the chart closes and a new chooser
+    // loads and runs that scan.
+    void RebuildDatabase();
+
+    // ---- The pilot's choices that last from run to run. Without a store
+    // (the tests that do not ask for one) nothing is read or kept.
+    // Reads them (a message with no window under it says once why the
+    // defaults are used) and puts the kept chart style in `display`.
+    void UsePreferences(PreferencesStore& store, DisplayOptions& display);
+    Preferences Remembered() const { return prefs_ ? prefs_->Get() : Preferences{}; }
+    // Changes them; a file that cannot be written is said once.
+    void Remember(const std::function<void(Preferences&)>& change);
+    // What the windows keep: the style chosen in the options, the chart
+    // window's client area and the options window's place as they close.
+    void ChartStyleChosen(chart::ChartStyle style) {
+        Remember([&](Preferences& kept) { kept.ChartStyle = style; });
+    }
+    void ChartWindowLeft(const ScreenRect& client) {
+        Remember([&](Preferences& kept) { kept.ChartWindow = client; });
+    }
+    void OptionsWindowLeft(int32_t x, int32_t y) {
+        Remember([&](Preferences& kept) { kept.OptionsWindow = ScreenRect{x, y, 0, 0}; });
+    }
+    // Where the chart window and the options window open: the place kept
+    // while one of `screens` still shows it, else nothing (the design's place and size).
+    std::optional<ScreenRect> ChartWindowPlace(const std::vector<ScreenRect>& screens) const {
+        return PlaceOnScreens(Remembered().ChartWindow, screens);
+    }
+    std::optional<ScreenRect> OptionsWindowPlace(const std::vector<ScreenRect>& screens) const {
+        return PlaceOnScreens(Remembered().OptionsWindow, screens);
+    }
 
     bool Ended() const { return ended_; }
     const ProgramTimings& Timings() const { return timings_; }
@@ -87,6 +125,7 @@ private:
     CatalogueState& state_;
     ProgramHost& host_;
     ProgramTimings timings_;
+    PreferencesStore* prefs_ = nullptr;
     bool ended_ = false;
 };
 

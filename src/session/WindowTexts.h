@@ -43,6 +43,10 @@ inline constexpr const char* kChangeMenu = "Change";
 inline constexpr const char* kAirportMenuItem = "Airport";
 inline constexpr const char* kOptionsMenu = "Options";
 inline constexpr const char* kPreferencesMenuItem = "Preferences";
+// The chooser's menu beside "About", and the item it and the chart's
+// "Chart" menu have: the database built again from the scenery.
+inline constexpr const char* kDatabaseMenu = "Database";
+inline constexpr const char* kRebuildMenuItem = "Build the airport database again";
 // The chart's own menu, between "Change" and "Options" ("Airport information"
 // is kAirportInformationTitle).
 inline constexpr const char* kChartMenu = "Chart";

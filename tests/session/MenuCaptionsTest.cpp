@@ -25,8 +25,10 @@ char KeyOf(const std::string& marked) {
 TEST(MenuCaptions, EachMenuAndItemHasAKeyOfItsOwnAndKeepsItsWords) {
     const std::vector<std::vector<std::string>> groups = {
         {kChangeMenu, kChartMenu, kOptionsMenu, kAboutMenu},                // the chart's bar
-        {kAirportInformationTitle, kExportMenuItem, kPrintMenuItem},       // the Chart menu
+        {kAirportInformationTitle, kExportMenuItem, kPrintMenuItem, kRebuildMenuItem},  // the Chart menu
+        {kDatabaseMenu, kAboutMenu},                                        // the chooser's bar
         {kAirportMenuItem}, {kPreferencesMenuItem}, {kAboutMenuItem},       // the one-item menus
+        {kRebuildMenuItem},
     };
     for (const auto& group : groups) {
         std::set<char> keys;

@@ -157,6 +157,7 @@ public:
     void SetControlsEnabled(bool enabled) override { Events.push_back(enabled ? "enabled" : "disabled"); }
     void SetAirportList(std::vector<std::string>) override { Events.push_back("list"); }
     void FocusField() override { Events.push_back("focus"); }
+    void OfferItem(const std::string& item) override { Events.push_back("offer " + item); }
     std::vector<std::string> Events;
 };
 
@@ -237,6 +238,105 @@ TEST(ChooserController, CloseProgramSaysPleaseWaitReleasesTheDatabaseAndEnds) {
     EXPECT_TRUE(state.AirportDbHeads.empty());
     EXPECT_TRUE(flow.Ended());
     EXPECT_THAT(host.Events, ElementsAre("quit"));
+}
+
+// ---- Building the database again, and the preferences kept.
+
+TEST(ProgramFlow, RebuildingTheDatabaseAsksItAndLoadsANewChooserFromEitherWindow) {
+    for (const ProgramWindow from : {ProgramWindow::Chart, ProgramWindow::Chooser}) {
+        SCOPED_TRACE(NameOf(from));
+        AppState state;
+        RecordingHost host;
+        host.Shown = {from};
+        ProgramFlow flow(state, host);
+        flow.RebuildDatabase();
+        EXPECT_TRUE(state.RebuildAsked);
+        EXPECT_THAT(host.Events, ElementsAre(std::string("hand over ") + NameOf(from), "open chooser"));
+        EXPECT_TRUE(host.IsShown(ProgramWindow::Chooser));
+    }
+}
+
+TEST(ProgramFlow, ThePreferencesGiveTheStyleThePlacesOnScreenAndADamagedFileIsSaidOnce) {
+    test::TempFolder folder(true);
+    {
+        PreferencesStore store(folder.Path().string());
+        store.Set({chart::ChartStyle::Diagram, ScreenRect{100, 80, 900, 700}, ScreenRect{300, 200, 0, 0}, "KSYR (S)"});
+    }
+    AppState state;
+    RecordingHost host;
+    ProgramFlow flow(state, host);
+    EXPECT_EQ(flow.ChartWindowPlace({{0, 0, 1920, 1080}}), std::nullopt);  // no store: the design's place
+    PreferencesStore store(folder.Path().string());
+    flow.UsePreferences(store, state);
+    EXPECT_TRUE(host.Events.empty());
+    EXPECT_EQ(state.ChartStyle, chart::ChartStyle::Diagram);
+    EXPECT_EQ(flow.ChartWindowPlace({{0, 0, 1920, 1080}}), (ScreenRect{100, 80, 900, 700}));
+    EXPECT_EQ(flow.ChartWindowPlace({{2000, 0, 800, 600}}), std::nullopt);  // off every screen now
+    EXPECT_EQ(flow.OptionsWindowPlace({{0, 0, 1920, 1080}}), (ScreenRect{300, 200, 0, 0}));
+    flow.ChartWindowLeft({10, 20, 300, 250});
+    flow.ChartStyleChosen(chart::ChartStyle::Classic);
+    PreferencesStore again(folder.Path().string());
+    again.Load();
+    EXPECT_EQ(again.Get().ChartWindow, (ScreenRect{10, 20, 300, 250}));
+    EXPECT_EQ(again.Get().ChartStyle, chart::ChartStyle::Classic);
+    EXPECT_EQ(again.Get().LastAirport, "KSYR (S)");
+
+    test::WriteText(folder.Path() / kPreferencesFileName, "not a preference\n");
+    AppState other;
+    RecordingHost told;
+    ProgramFlow damaged(other, told);
+    PreferencesStore bad(folder.Path().string());
+    damaged.UsePreferences(bad, other);
+    ASSERT_EQ(told.Events.size(), 1u);
+    EXPECT_EQ(told.Events[0].rfind("message Your preferences could not be read", 0), 0u) << told.Events[0];
+    EXPECT_EQ(other.ChartStyle, chart::ChartStyle::Classic);
+}
+
+TEST(ChooserController, TheScanOffersTheAirportOpenedLastAndAFindOfNothingIsSaid) {
+    test::TempFolder folder(true);
+    test::TempFolder kept(false);
+    {
+        PreferencesStore store(kept.Path().string());
+        Preferences last;
+        last.LastAirport = "KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)";
+        store.Set(last);
+    }
+    AppState state;
+    RecordingHost host;
+    ProgramFlow flow(state, host);
+    PreferencesStore store(kept.Path().string());
+    flow.UsePreferences(store, state);
+    RecordingChooser view;
+    ChooserController chooser(state, view, flow);
+    chooser.MatchesShown("zzz", 0);  // before the scan: nothing
+    chooser.ScanTick();
+    ASSERT_GE(view.Events.size(), 2u);
+    EXPECT_EQ(view.Events.back(), "offer KSYR (SYRACUSE HANCOCK INTERNATIONAL AIRPORT)");
+    view.Events.clear();
+    chooser.MatchesShown("sy", 1);
+    chooser.MatchesShown("syz", 0);
+    chooser.MatchesShown("syzz", 0);  // said once
+    chooser.MatchesShown("sy", 1);
+    chooser.MatchesShown("'-", 0);  // no letter or digit: every item
+    chooser.MatchesShown("", 0);
+    EXPECT_THAT(view.Events, ElementsAre("status No airport matches", "status Done"));
+}
+
+TEST(ChooserController, TheRebuildMenuItemRunsTheScanAgainThroughTheFlowOnlyOnceTheListIsReady) {
+    test::TempFolder folder(true);
+    AppState state;
+    RecordingHost host;
+    host.Shown = {ProgramWindow::Chooser};
+    ProgramFlow flow(state, host);
+    RecordingChooser view;
+    ChooserController chooser(state, view, flow);
+    chooser.RebuildAsked();
+    EXPECT_FALSE(state.RebuildAsked);
+    EXPECT_TRUE(host.Events.empty());
+    chooser.ScanTick();
+    chooser.RebuildAsked();
+    EXPECT_TRUE(state.RebuildAsked);
+    EXPECT_THAT(host.Events, ElementsAre("hand over chooser", "open chooser"));
 }
 
 }  // namespace

@@ -647,6 +647,7 @@ TEST_F(StartupScan, TheChooserScansAgainWhenTheDatabaseChangedAndOpensNoChart) {
         void SetControlsEnabled(bool enabled) override { Ui.SetControlsEnabled(enabled); }
         void SetAirportList(std::vector<std::string> items) override { Ui.SetAirportList(std::move(items)); }
         void FocusField() override { ++Focused; }
+        void OfferItem(const std::string&) override {}
     } view;
     struct Host : ProgramHost {
         std::vector<ProgramWindow> Opened;
