@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringListModel>
+#include <algorithm>
 
 #include "airportdb/AirportList.h"
 #include "qt_desktop/Program.h"
@@ -61,13 +62,13 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs)
     airportList_->setMinimumContentsLength(40);
     airportList_->setMaxVisibleItems(20);
     if (auto* view = qobject_cast<QListView*>(airportList_->view())) view->setUniformItemSizes(true);
-    // Typing finds items by any part of their text (the identifier's start
-    // or a word of the name), without regard to case; choosing a match
-    // selects that item.
-    completer_ = new QCompleter(model_, this);
+    // Typing lists the items the session's find gives (the identifier, the
+    // name or a word of it; case, punctuation and spaces ignored), in its
+    // order; choosing a match selects that item.
+    matches_ = new QStringListModel(this);
+    completer_ = new QCompleter(matches_, this);
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchContains);
-    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setMaxVisibleItems(15);
     // The matches' list lays out only the rows it shows: rows of one size
     // need no measuring of every match at every keystroke (200,000 of them
@@ -76,7 +77,15 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs)
         popup->setUniformItemSizes(true);
         popup->setLayoutMode(QListView::SinglePass);
     }
-    airportList_->setCompleter(completer_);
+    // Not the field's own completer (it would filter by Qt's rule): Typed
+    // fills and shows the list of matches, and a match chosen selects its item.
+    completer_->setWidget(airportList_->lineEdit());
+    connect(airportList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { Typed(text); });
+    connect(completer_, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
+            [this](const QModelIndex& match) {
+                const int row = airportList_->findText(match.data().toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+                if (row >= 0) airportList_->setCurrentIndex(row);
+            });
     // Enter in the field or in the list of matches takes a match and presses
     // GET AIRPORT; ours runs before the completer's own filter on its popup.
     airportList_->lineEdit()->installEventFilter(this);
@@ -118,6 +127,11 @@ AirportChooserWindow::AirportChooserWindow(Program& program, int scanDelayMs)
     setTabOrder(airportList_, getAirportButton_);
     setTabOrder(getAirportButton_, closeProgramButton_);
 
+    QMenu* database = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kDatabaseMenu)));
+    database->setObjectName("database");
+    rebuildItem_ = database->addAction(QString::fromUtf8(WithAccessKey(kRebuildMenuItem)));
+    rebuildItem_->setObjectName("rebuild_db");
+    connect(rebuildItem_, &QAction::triggered, this, [this] { controller_.RebuildAsked(); });
     QMenu* abot1 = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kAboutMenu)));
     abot1->setObjectName("abot1");
     airptChVw_ = abot1->addAction(QString::fromUtf8(WithAccessKey(kAboutMenuItem)));
@@ -175,6 +189,52 @@ void AirportChooserWindow::SetControlsEnabled(bool enabled) {
 
 void AirportChooserWindow::SetAirportList(std::vector<std::string> items) {
     items_ = FillAirportCombo(*airportList_, *model_, std::move(items), QString::fromUtf8(kChooserPlaceholder));
+    findIndex_ = IndexAirportItems(items_);
+    searched_.clear();
+    found_.clear();
+    foundFor_.clear();
+    matches_->setStringList({});
+}
+
+void AirportChooserWindow::OfferItem(const std::string& item1252) {
+    const int row = airportList_->findText(QString::fromUtf8(Display1252(item1252)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0) return;
+    airportList_->setCurrentIndex(row);
+    airportList_->lineEdit()->selectAll();
+}
+
+// The matches shown at most: the popup lays out only the rows it shows, but
+// its model is filled at every keystroke.
+constexpr size_t kMatchesShown = 20000;
+
+void AirportChooserWindow::Typed(const QString& text) {
+    const auto typed = platform::Windows1252FromUtf8(text.toStdString());
+    // A text with a character no item can hold finds nothing; a letter added
+    // to the text searched last narrows its matches down.
+    const std::string key = typed ? FindKey(*typed) : std::string();
+    if (!typed) {
+        found_.clear();
+    } else {
+        const bool narrower = !searched_.empty() && key.compare(0, searched_.size(), searched_) == 0;
+        found_ = FindAirportItems(findIndex_, *typed, narrower ? &found_ : nullptr);
+    }
+    searched_ = typed ? key : std::string();
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(std::min(found_.size(), kMatchesShown)));
+    for (size_t n = 0; n < found_.size() && n < kMatchesShown; ++n)
+        shown.push_back(QString::fromUtf8(Display1252(items_[found_[n]])));
+    matches_->setStringList(shown);
+    foundFor_ = text;
+    // No prefix: the completer shows every match as the find gave it.
+    completer_->setCompletionPrefix(QString());
+    if (text.isEmpty() || found_.empty()) {
+        completer_->popup()->hide();
+    } else {
+        completer_->complete();
+        // Shown with no match highlighted: Enter waits for a choice among several.
+        completer_->popup()->setCurrentIndex(QModelIndex());
+    }
+    controller_.MatchesShown(typed.value_or(text.toStdString()), found_.size());
 }
 
 std::optional<std::string> AirportChooserWindow::SelectedItem() const {

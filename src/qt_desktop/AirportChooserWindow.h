@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "session/AirportFind.h"
 #include "session/ChooserController.h"
 
 class QAction;
@@ -37,6 +38,7 @@ public:
     void SetAirportList(std::vector<std::string> items) override;
     // ChooserView
     void FocusField() override;
+    void OfferItem(const std::string& item1252) override;
     ChooserController& Controller() { return controller_; }
 
     // The scan timer's tick: the timer off, then the start-up scan.
@@ -59,6 +61,9 @@ public:
     QProgressBar* ProgressBar() const { return progressBar_; }
     QTimer& Read_Sceneries_Paths() { return scanTimer_; }
     QAction* AboutItem() const { return airptChVw_; }
+    QAction* RebuildItem() const { return rebuildItem_; }
+    // The field's text edited: the list of matches shows the session's find.
+    void Typed(const QString& text);
     // The list's items in its order, as Windows-1252 bytes.
     const std::vector<std::string>& Items() const { return items_; }
 
@@ -75,6 +80,11 @@ private:
     ChooserController controller_;
     std::vector<std::string> items_;
     QStringListModel* model_;
+    QStringListModel* matches_;  // the completer's: the find's matches, in its order
+    AirportFindIndex findIndex_;
+    std::string searched_;       // the key the matches were found for
+    std::vector<size_t> found_;  // positions in items_
+    QString foundFor_;           // the field's text they were found for
     QComboBox* airportList_;
     QCompleter* completer_;
     QPushButton* getAirportButton_;
@@ -82,6 +92,7 @@ private:
     QLineEdit* statusBox_;
     QProgressBar* progressBar_;
     QAction* airptChVw_;
+    QAction* rebuildItem_;
     QTimer scanTimer_;
 };
 

@@ -195,6 +195,9 @@ ChartWindow::ChartWindow(Program& program)
     exportItem_->setObjectName("chart_export");
     printItem_ = chartMenu->addAction(QString::fromUtf8(WithAccessKey(kPrintMenuItem)));
     printItem_->setObjectName("chart_print");
+    chartMenu->addSeparator();
+    rebuildItem_ = chartMenu->addAction(QString::fromUtf8(WithAccessKey(kRebuildMenuItem)));
+    rebuildItem_->setObjectName("rebuild_db");
     QMenu* op1 = menuBar()->addMenu(QString::fromUtf8(WithAccessKey(kOptionsMenu)));
     op1->setObjectName("op1");
     preferencesItem_ = op1->addAction(QString::fromUtf8(WithAccessKey(kPreferencesMenuItem)));
@@ -220,6 +223,7 @@ ChartWindow::ChartWindow(Program& program)
     connect(informationItem_, &QAction::triggered, this, [this] { ShowInformation(); });
     connect(exportItem_, &QAction::triggered, this, [this] { ExportChart(); });
     connect(printItem_, &QAction::triggered, this, [this] { PrintChart(); });
+    connect(rebuildItem_, &QAction::triggered, this, [this] { program_.Flow().RebuildDatabase(); });
     connect(preferencesItem_, &QAction::triggered, this, [this] { program_.Flow().ShowOptions(); });
     connect(aboutItem_, &QAction::triggered, this, [this] { program_.Flow().ShowAbout(); });
 
@@ -240,6 +244,10 @@ QSize ChartWindow::OuterSize() const { return frameGeometry().size(); }
 bool ChartWindow::Load() {
     try {
         PlaceTopmostTopLeft(this);
+        // Where and how large the pilot left it while a screen still shows
+        // that; a new pilot's first window opens at its design size.
+        if (const auto kept = program_.Flow().ChartWindowPlace(Program::Screens()))
+            setGeometry(kept->X, kept->Y, kept->Width, kept->Height);
         if (!controller_.OpenLink(program_.MakeIpc(), program_.LinkTimings, *this))
             throw std::runtime_error("no simulator link calls");
         setWindowTitle(QString::fromUtf8(Display1252(program_.State().CurrentAirport.Name)) + kChartCaptionSuffix);
@@ -375,6 +383,11 @@ void ChartWindow::Shown() { canvas_->update(); }
 
 void ChartWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    // The client area kept for the next chart window (a normal window's only).
+    if (controller_.Loaded() && !isMinimized() && !isMaximized() && !isFullScreen() && !program_.Ended()) {
+        const QRect client = geometry();
+        program_.Flow().ChartWindowLeft({client.x(), client.y(), client.width(), client.height()});
+    }
     tickTimer_.stop();
     Unload();
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;

@@ -68,6 +68,7 @@ public:
     QAction* InformationItem() const { return informationItem_; }
     QAction* ExportItem() const { return exportItem_; }
     QAction* PrintItem() const { return printItem_; }
+    QAction* RebuildItem() const { return rebuildItem_; }
     // "Export...": the file and size asked for, the picture written there.
     void ExportChart();
     // "Print...": the printer asked for, the chart fitted to its page.
@@ -109,6 +110,7 @@ private:
     QAction* informationItem_;
     QAction* exportItem_;
     QAction* printItem_;
+    QAction* rebuildItem_;
     QPointer<AirportInformationWindow> information_;
     QAction* preferencesItem_;
     QAction* aboutItem_;

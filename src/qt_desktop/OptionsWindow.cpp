@@ -75,6 +75,8 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
     // opens with its title bar above the screen), each control from the state.
     adjustSize();
     PlaceTopmostTopLeft(this);
+    // Where the pilot left it, while a screen still shows it.
+    if (const auto kept = program_.Flow().OptionsWindowPlace(Program::Screens())) move(kept->X, kept->Y);
     Reload();
 
     for (int number = 1; number <= 6; ++number) {
@@ -95,6 +97,7 @@ OptionsWindow::OptionsWindow(Program& program) : QWidget(nullptr), program_(prog
             styleOptions_[i]->setChecked(true);
             // Seen at the chart's next redraw, as the other options are.
             program_.State().ChartStyle = kStyles[i].Style;
+            program_.Flow().ChartStyleChosen(kStyles[i].Style);
         });
     }
     connect(okButton_, &QPushButton::clicked, this, [this] { close(); });
@@ -124,6 +127,7 @@ QCheckBox* OptionsWindow::Check(int number) const {
 
 void OptionsWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    if (!isMinimized() && !program_.Ended()) program_.Flow().OptionsWindowLeft(x(), y());
     if (program_.ClosingForHandOver(this) || program_.Ended()) return;
     program_.UserClosed(this);
 }

@@ -2,6 +2,8 @@
 #include "qt_desktop/Program.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "qt_desktop/AboutWindow.h"
@@ -13,6 +15,15 @@
 #include "qt_desktop/SplashWindow.h"
 
 namespace qmr::qt_desktop {
+
+std::vector<ScreenRect> Program::Screens() {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    return screens;
+}
 
 Program::Program(AppState& state, MessageSink& messages, IpcFactory ipc, ProgramTimings timings)
     : state_(state), messages_(messages), ipc_(std::move(ipc)), flow_(state, *this, timings) {

@@ -49,6 +49,8 @@ public:
     // load, a key): an open options window shows them again.
     void DisplayOptionsChanged();
 
+    // The screens' available areas, for a kept window place.
+    static std::vector<ScreenRect> Screens();
     // A window's close rule asks whether it is being closed for a hand-over.
     bool ClosingForHandOver(const QWidget* window) const { return handingOver_.count(window) != 0; }
     // A window the user closed (its own rule done).

@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
         return qmr::simlink::MakeSystemIpc(place);
     });
     program.OnEnd = [] { QCoreApplication::exit(0); };
+    // The pilot's choices of earlier runs (why they could not be read is said once).
+    qmr::PreferencesStore preferences;
+    program.Flow().UsePreferences(preferences, state);
     // Asked to end by the system (kill, logout, Ctrl+C): the program's own end, the link closed.
     qmr::qt_desktop::EndSignals ending([&program] { program.End(); });
     program.Start();
