@@ -113,14 +113,16 @@ TEST(EndSignals, TheProgramEndsWithStatus0) {
     for (const int signal : kEndingSignals) {
         SCOPED_TRACE(strsignal(signal));
         test::TempFolder folder;  // no settings: the splash, then the setup window
-        std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen"};
+        const std::string where = folder.Path().string();
+        // The preferences in the test's folder, never the developer's.
+        std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + where + "/config"};
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) environment.push_back(*e);
+            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 && std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
+                environment.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
         char* argv[] = {const_cast<char*>(QMR_QUILLMERE), nullptr};
-        const std::string where = folder.Path().string();
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(where.c_str()) != 0) _exit(126);

@@ -31,6 +31,7 @@
 #include "qt_desktop/SetupWindow.h"
 #include "qt_desktop/SplashWindow.h"
 #include "session/Messages.h"
+#include "session/Preferences.h"
 
 namespace qmr::qt_desktop::testing {
 namespace {
@@ -370,6 +371,100 @@ TEST_F(ShellWindows, EnterTakesTheHighlightedMatch) {
     QTest::keyClick(popup->isVisible() ? static_cast<QWidget*>(popup) : field, Qt::Key_Return);
     EXPECT_EQ(State.CurrentAirport.Ident, "KPBI");
     ASSERT_NE(Shell->Chart(), nullptr);
+}
+
+TEST_F(ShellWindows, ATextThatFindsNothingSaysNoAirportMatchesUntilItFindsAgain) {
+    WriteDemoSettings();
+    AirportChooserWindow& chooser = ChooserAfterScan();
+    QLineEdit* field = chooser.AirportList()->lineEdit();
+    field->clear();
+    field->setFocus();
+    QTest::keyClicks(field, "syrz");
+    EXPECT_EQ(chooser.StatusBox()->text().toStdString(), kNoAirportMatches);
+    EXPECT_FALSE(chooser.Completer()->popup()->isVisible());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(chooser.StatusBox()->text().toStdString(), kDoneStatus);
+    field->clear();
+    QTest::keyClicks(field, "syracusehancock");  // the session's find: spaces ignored
+    EXPECT_EQ(chooser.Completer()->completionCount(), 1);
+}
+
+// The preferences in a folder of the test's own, never the developer's.
+TEST_F(ShellWindows, TheAirportOpenedLastIsOfferedSelectedAtTheNextScanAndEnterOpensIt) {
+    WriteDemoSettings();
+    PreferencesStore store((Folder.Path() / "config").string());
+    Shell->Flow().UsePreferences(store, State);
+    OpenChart("KMIA");
+    EXPECT_EQ(store.Get().LastAirport, "KMIA (MIAMI INTERNATIONAL AIRPORT)");
+    Shell->Flow().ChangeAirport();
+    AirportChooserWindow& chooser = *Shell->Chooser();
+    chooser.Read_Sceneries_Paths_Tick();
+    EXPECT_EQ(chooser.AirportList()->currentText().toStdString(), "KMIA (MIAMI INTERNATIONAL AIRPORT)");
+    State.CurrentAirport = {};
+    QTest::keyClick(chooser.AirportList()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
+}
+
+TEST_F(ShellWindows, TheChartWindowOpensAtTheClientAreaLeftAndTheStyleChosenIsKept) {
+    WriteDemoSettings();
+    PreferencesStore store((Folder.Path() / "config").string());
+    Shell->Flow().UsePreferences(store, State);
+    ChartWindow& first = OpenChart("KSYR");
+    const QSize design = first.geometry().size();
+    first.setGeometry(60, 70, design.width() + 200, design.height() + 150);
+    Shell->Flow().ShowOptions();
+    Shell->Options()->StyleOption(chart::ChartStyle::Diagram)->click();
+    EXPECT_EQ(store.Get().ChartStyle, chart::ChartStyle::Diagram);
+    Shell->Options()->move(40, 50);
+    Shell->Options()->close();
+    first.close();
+    ASSERT_TRUE(store.Get().ChartWindow.has_value());
+    EXPECT_EQ(store.Get().ChartWindow->Width, design.width() + 200);
+
+    PreferencesStore again((Folder.Path() / "config").string());
+    AppState fresh;
+    RecordingSink said;
+    Program next(fresh, said, [] { return std::unique_ptr<simlink::IpcSystem>(); });
+    next.Flow().UsePreferences(again, fresh);
+    EXPECT_TRUE(said.Shown.empty());
+    EXPECT_EQ(fresh.ChartStyle, chart::ChartStyle::Diagram);
+    EXPECT_EQ(next.Flow().ChartWindowPlace(Program::Screens()), store.Get().ChartWindow);
+    EXPECT_EQ(next.Flow().OptionsWindowPlace(Program::Screens())->X, 40);
+}
+
+TEST_F(ShellWindows, ADamagedPreferencesFileGivesTheDefaultsAndOneMessage) {
+    const std::filesystem::path config = Folder.Path() / "config";
+    std::filesystem::create_directories(config);
+    test::WriteText(config / kPreferencesFileName, "chart-style=\n= =\n");
+    PreferencesStore store(config.string());
+    Shell->Flow().UsePreferences(store, State);
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_THAT(Messages.Shown[0].Text, HasSubstr("Your preferences could not be read"));
+    EXPECT_EQ(State.ChartStyle, chart::ChartStyle::Classic);
+}
+
+TEST_F(ShellWindows, TheRebuildMenuItemsBuildTheDatabaseAgainInANewChooser) {
+    WriteDemoSettings();
+    AirportChooserWindow& chooser = ChooserAfterScan();
+    chooser.RebuildItem()->trigger();
+    EXPECT_TRUE(State.RebuildAsked);
+    AirportChooserWindow* again = Shell->Chooser();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, &chooser);
+    again->Read_Sceneries_Paths_Tick();
+    EXPECT_FALSE(State.RebuildAsked);
+    EXPECT_EQ(again->StatusBox()->text().toStdString(), kDoneStatus);
+
+    again->AirportList()->setCurrentIndex(again->AirportList()->findText("KSYR", Qt::MatchStartsWith));
+    again->Command3Click();
+    ASSERT_NE(Shell->Chart(), nullptr);
+    Shell->Chart()->RebuildItem()->trigger();
+    EXPECT_TRUE(State.RebuildAsked);
+    DeletePendingWindows();
+    EXPECT_EQ(Shell->Chart(), nullptr);
+    ASSERT_NE(Shell->Chooser(), nullptr);
+    EXPECT_TRUE(Shell->Chooser()->isVisible());
+    EXPECT_FALSE(Shell->Ended());
 }
 
 TEST_F(ShellWindows, TheListShowsTheEightBitTextsAndGetAirportComparesTheirBytes) {
