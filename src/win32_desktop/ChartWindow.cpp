@@ -85,6 +85,8 @@ HMENU ChartMenu() {
     AppendMenuW(chart, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(chart, MF_STRING, ChartWindow::kChartExport, Wide(WithAccessKey(kExportMenuItem)).c_str());
     AppendMenuW(chart, MF_STRING, ChartWindow::kChartPrint, Wide(WithAccessKey(kPrintMenuItem)).c_str());
+    AppendMenuW(chart, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(chart, MF_STRING, ChartWindow::kRebuildDb, Wide(WithAccessKey(kRebuildMenuItem)).c_str());
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(chart), Wide(WithAccessKey(kChartMenu)).c_str());
     AddMenu(bar, kOptionsMenu, ChartWindow::kPref1, kPreferencesMenuItem);
     AddMenu(bar, kAboutMenu, ChartWindow::kQmrAbot2, kAboutMenuItem);
@@ -138,6 +140,14 @@ bool ChartWindow::Load() {
     try {
         if (!Handle()) throw std::runtime_error("no chart window");
         PlaceTopmostTopLeft();
+        // The client area the pilot left while a screen still shows it; a
+        // new pilot's first window keeps its design size.
+        if (const auto kept = program_.Flow().ChartWindowPlace(ScreenWorkAreas())) {
+            RECT outer{kept->X, kept->Y, kept->X + kept->Width, kept->Y + kept->Height};
+            AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
+            SetWindowPos(Handle(), HWND_TOPMOST, outer.left, outer.top, outer.right - outer.left,
+                         outer.bottom - outer.top, SWP_NOACTIVATE);
+        }
         MakeTooltip();
         if (!controller_.OpenLink(program_.MakeIpc(), program_.LinkTimings, *this))
             throw std::runtime_error("no simulator link calls");
@@ -303,7 +313,19 @@ void ChartWindow::Tick() {
     Shown();
 }
 
-void ChartWindow::Unload() { controller_.CloseLink(); }
+void ChartWindow::Unload() {
+    // The client area kept for the next chart window, as a normal window leaves it.
+    if (controller_.Loaded() && !placeKept_ && Handle() && !IsIconic(Handle()) && !IsZoomed(Handle()) &&
+        !program_.Ended()) {
+        placeKept_ = true;
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        POINT corner{0, 0};
+        ClientToScreen(Handle(), &corner);
+        program_.Flow().ChartWindowLeft({corner.x, corner.y, client.right - client.left, client.bottom - client.top});
+    }
+    controller_.CloseLink();
+}
 
 void ChartWindow::ShowAltimeter(const std::string& caption) {
     if (HWND label = Control(kLabel1)) {
@@ -483,6 +505,9 @@ LRESULT ChartWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case kChartPrint:
                     PrintChart();
+                    return 0;
+                case kRebuildDb:
+                    program_.Flow().RebuildDatabase();
                     return 0;
                 case kPref1:
                     program_.Flow().ShowOptions();

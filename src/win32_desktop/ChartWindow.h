@@ -24,7 +24,7 @@ public:
     enum : int {
         kLabel1 = 101, kCommand2, kCommand3, kCommand4, kAirptPlace, kPref1, kQmrAbot2,
         // The chart's own menu.
-        kAirportInformation, kChartExport, kChartPrint
+        kAirportInformation, kChartExport, kChartPrint, kRebuildDb
     };
     static constexpr UINT_PTR kTimer1 = 1;
     // The pointer's rest before a tooltip shows (the tooltip control's initial delay).
@@ -104,6 +104,7 @@ private:
     ChartController controller_;
     HBRUSH labelBrush_ = nullptr;
     bool timerOn_ = false;
+    bool placeKept_ = false;  // the client area was kept as the window closed
     HWND tooltip_ = nullptr;
     std::string tipText_;  // UTF-8, what the tooltip shows; empty when hidden
     bool leaveTracked_ = false;

@@ -20,6 +20,7 @@ namespace qmr::win32_desktop {
 ChooserWindow::ChooserWindow(Program& program, UINT scanDelayMs)
     : program_(program), controller_(program.State(), *this, program.Flow()) {
     HMENU bar = CreateMenu();
+    AddMenu(bar, kDatabaseMenu, kRebuildDb, kRebuildMenuItem);
     AddMenu(bar, kAboutMenu, kAirptChVw, kAboutMenuItem);
     if (!Create(kChooserCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 520, 166, bar)) return;
     AddControls({
@@ -192,12 +193,24 @@ void ChooserWindow::FieldEdited() {
         searched_.clear();
     }
     ShowItems(found);
+    controller_.MatchesShown(typed1252.value_or(Utf8(typed)), found.size());
     if (!typed.empty() && !shown_.empty()) SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
     // Emptying the list and dropping it down both touch the field: the
     // user's text and caret go back.
     SetWindowTextW(combo, typed.c_str());
     SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(start, end));
     SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+}
+
+void ChooserWindow::OfferItem(const std::string& item1252) {
+    HWND combo = Control(kCombo1);
+    if (!combo || std::find(items_.begin(), items_.end(), item1252) == items_.end()) return;
+    // The row is selected where the list holds it already; the field holds
+    // its text either way, which is what GET AIRPORT and Enter take.
+    for (size_t row = 0; row < filled_; ++row)
+        if (items_[shown_[row]] == item1252) SendMessageW(combo, CB_SETCURSEL, row, 0);
+    SetWindowTextW(combo, Wide1252(item1252).c_str());
+    SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 void ChooserWindow::ReportDamage(const DamageReport& report) {
@@ -247,6 +260,9 @@ LRESULT ChooserWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
                 case kAirptChVw:
                     program_.Flow().ShowAbout();
+                    return 0;
+                case kRebuildDb:
+                    controller_.RebuildAsked();
                     return 0;
             }
             break;

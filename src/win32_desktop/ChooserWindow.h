@@ -30,7 +30,7 @@ class Program;
 
 class ChooserWindow : public Window, public ChooserView {
 public:
-    enum : int { kFrame1 = 101, kLabel1, kCombo1, kCommand3, kCommand2, kLabel2, kText1, kProgressBar1, kAirptChVw };
+    enum : int { kFrame1 = 101, kLabel1, kCombo1, kCommand3, kCommand2, kLabel2, kText1, kProgressBar1, kAirptChVw, kRebuildDb };
     static constexpr UINT_PTR kReadSceneriesPaths = 1;
     // Puts the next rows of the matches in the list, until it holds them all.
     static constexpr UINT_PTR kFillRest = 2;
@@ -49,6 +49,7 @@ public:
     void ReportDamage(const DamageReport& report) override;
     // ChooserView
     void FocusField() override;
+    void OfferItem(const std::string& item1252) override;
     ChooserController& Controller() { return controller_; }
     // Enter in the field or its drop-down takes the controller's choice
     // (the drop-down's highlighted row, the item named, the only match)

@@ -32,8 +32,17 @@ OptionsWindow::OptionsWindow(Program& program) : program_(program) {
     AddControls(controls);
     // Load: placed, each control from the state.
     PlaceTopmostTopLeft();
+    // Where the pilot left it, while a screen still shows it.
+    if (const auto kept = program_.Flow().OptionsWindowPlace(ScreenWorkAreas()))
+        SetWindowPos(Handle(), HWND_TOPMOST, kept->X, kept->Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     Reload();
     ShowWindow(Handle(), SW_SHOW);
+}
+
+void OptionsWindow::KeepPlace() {
+    RECT outer{};
+    if (Handle() && !IsIconic(Handle()) && !program_.Ended() && GetWindowRect(Handle(), &outer))
+        program_.Flow().OptionsWindowLeft(outer.left, outer.top);
 }
 
 bool OptionsWindow::Checked(int id) const {
@@ -81,12 +90,15 @@ LRESULT OptionsWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                     SendMessageW(Control(other), BM_SETCHECK, other == id ? BST_CHECKED : BST_UNCHECKED, 0);
                 // Seen at the chart's next redraw, as the other options are.
                 state.ChartStyle = kChartStylesShown[id - kStyle1];
+                program_.Flow().ChartStyleChosen(state.ChartStyle);
             } else if (id == kCommand1) {
+                KeepPlace();
                 program_.UserClosed(this);
             }
             return 0;
         }
         case WM_CLOSE:
+            KeepPlace();
             program_.UserClosed(this);
             return 0;
         case WM_ENDSESSION:

@@ -31,6 +31,8 @@ protected:
     int DefaultButton() const override { return kCommand1; }
 
 private:
+    // The window's place kept for the next options window.
+    void KeepPlace();
     Program& program_;
 };
 

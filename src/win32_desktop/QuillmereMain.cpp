@@ -19,10 +19,13 @@ int main() {
 
     qmr::win32_desktop::MessageBoxSink messages;
     qmr::AppState state;
+    qmr::PreferencesStore preferences;  // outlives the program, whose windows keep their places in it
     qmr::win32_desktop::Program program(state, messages, [] {
         return qmr::simlink::MakeSystemIpc(qmr::simlink::IpcPlace{});
     });
     program.OnEnd = [] { PostQuitMessage(0); };
+    // The pilot's choices of earlier runs (why they could not be read is said once).
+    program.Flow().UsePreferences(preferences, state);
     program.Start();
 
     MSG message;

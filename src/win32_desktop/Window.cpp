@@ -63,6 +63,26 @@ void AddMenu(HMENU bar, const std::string& caption, int itemId, const std::strin
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Wide(WithAccessKey(caption)).c_str());
 }
 
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcWork;
+        reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<ScreenRect> ScreenWorkAreas() {
+    std::vector<ScreenRect> screens;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&screens));
+    return screens;
+}
+
 Window::~Window() {
     Destroy();
     if (font_) DeleteObject(font_);

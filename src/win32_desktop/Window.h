@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "session/Preferences.h"
+
 namespace qmr::win32_desktop {
 
 struct ControlSpec {
@@ -95,6 +97,9 @@ HICON ProgramIcon(int size);
 // The dots per inch of the screen a window is on (96 when the system cannot say).
 UINT DpiOf(HWND window);
 // Menu bar helpers: a popup with one item.
+// The screens' work areas, for a kept window place.
+std::vector<ScreenRect> ScreenWorkAreas();
+
 void AddMenu(HMENU bar, const std::string& caption, int itemId, const std::string& itemCaption);
 
 }  // namespace qmr::win32_desktop
