@@ -92,13 +92,13 @@ int main(int argc, char** argv) {
         return 1;
 
     qmr::AppState state;
+    qmr::PreferencesStore preferences;  // outlives the program, whose windows keep their places in it
     qmr::qt_desktop::Program program(state, messages, [] {
         const qmr::simlink::IpcPlace place{qmr::simlink::DefaultIpcFolder(std::getenv("XDG_RUNTIME_DIR"))};
         return qmr::simlink::MakeSystemIpc(place);
     });
     program.OnEnd = [] { QCoreApplication::exit(0); };
     // The pilot's choices of earlier runs (why they could not be read is said once).
-    qmr::PreferencesStore preferences;
     program.Flow().UsePreferences(preferences, state);
     // Asked to end by the system (kill, logout, Ctrl+C): the program's own end, the link closed.
     qmr::qt_desktop::EndSignals ending([&program] { program.End(); });

@@ -403,6 +403,7 @@ TEST_F(ShellWindows, TheAirportOpenedLastIsOfferedSelectedAtTheNextScanAndEnterO
     State.CurrentAirport = {};
     QTest::keyClick(chooser.AirportList()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
+    Shell->End();  // the program ends before the test's store goes
 }
 
 TEST_F(ShellWindows, TheChartWindowOpensAtTheClientAreaLeftAndTheStyleChosenIsKept) {
@@ -430,6 +431,7 @@ TEST_F(ShellWindows, TheChartWindowOpensAtTheClientAreaLeftAndTheStyleChosenIsKe
     EXPECT_EQ(fresh.ChartStyle, chart::ChartStyle::Diagram);
     EXPECT_EQ(next.Flow().ChartWindowPlace(Program::Screens()), store.Get().ChartWindow);
     EXPECT_EQ(next.Flow().OptionsWindowPlace(Program::Screens())->X, 40);
+    Shell->End();  // the program ends before the test's store goes
 }
 
 TEST_F(ShellWindows, ADamagedPreferencesFileGivesTheDefaultsAndOneMessage) {
@@ -441,6 +443,7 @@ TEST_F(ShellWindows, ADamagedPreferencesFileGivesTheDefaultsAndOneMessage) {
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_THAT(Messages.Shown[0].Text, HasSubstr("Your preferences could not be read"));
     EXPECT_EQ(State.ChartStyle, chart::ChartStyle::Classic);
+    Shell->End();  // the program ends before the test's store goes
 }
 
 TEST_F(ShellWindows, TheRebuildMenuItemsBuildTheDatabaseAgainInANewChooser) {

@@ -9,6 +9,7 @@
 #include "WindowTestSupport.h"
 #include "platform/FileSystem.h"
 #include "session/Messages.h"
+#include "session/Preferences.h"
 #include "session/SettingsFile.h"
 #include "win32_desktop/AboutWindow.h"
 #include "win32_desktop/ChartWindow.h"
@@ -254,6 +255,71 @@ TEST_F(ShellWindows, EnterAfterTypingTakesTheOnlyMatchAndWaitsAmongSeveral) {
     EXPECT_EQ(State.CurrentAirport.Ident, "KSYR");
 }
 
+TEST_F(ShellWindows, ATextThatFindsNothingSaysNoAirportMatchesUntilItFindsAgain) {
+    WriteDemoSettings();
+    ChooserWindow& chooser = ChooserAfterScan();
+    HWND combo = chooser.Control(ChooserWindow::kCombo1);
+    SetWindowTextW(combo, L"syrz");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    EXPECT_EQ(chooser.ControlText(ChooserWindow::kText1), kNoAirportMatches);
+    SetWindowTextW(combo, L"syr");
+    Notify(chooser.Handle(), ChooserWindow::kCombo1, CBN_EDITCHANGE);
+    EXPECT_EQ(chooser.ControlText(ChooserWindow::kText1), kDoneStatus);
+}
+
+// The preferences in a folder of the test's own, never the user's.
+TEST_F(ShellWindows, TheAirportOpenedLastIsOfferedAtTheNextScanAndEnterOpensIt) {
+    WriteDemoSettings();
+    PreferencesStore store((Folder.Path() / "config").string());
+    Shell->Flow().UsePreferences(store, State);
+    OpenChart("KMIA");
+    EXPECT_EQ(store.Get().LastAirport, "KMIA (MIAMI INTERNATIONAL AIRPORT)");
+    Shell->Flow().ChangeAirport();
+    ChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Read_Sceneries_Paths_Tick();
+    EXPECT_EQ(chooser->ControlText(ChooserWindow::kCombo1), "KMIA (MIAMI INTERNATIONAL AIRPORT)");
+    State.CurrentAirport = {};
+    HWND field = GetWindow(chooser->Control(ChooserWindow::kCombo1), GW_CHILD);
+    EXPECT_TRUE(Deliver(MSG{field, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}}));
+    EXPECT_EQ(State.CurrentAirport.Ident, "KMIA");
+    Shell->End();  // the program ends before the test's store goes
+}
+
+// The chart's menu item builds the database again in a new chooser; the
+// chart's client area is kept as it closes and the next chart opens at it.
+TEST_F(ShellWindows, TheRebuildItemsAskTheBuildAndTheChartsClientAreaIsKept) {
+    WriteDemoSettings();
+    PreferencesStore store((Folder.Path() / "config").string());
+    Shell->Flow().UsePreferences(store, State);
+    ChartWindow& chart = OpenChart("KSYR");
+    const SIZE design = chart.ClientSize();
+    RECT outer{};
+    GetWindowRect(chart.Handle(), &outer);
+    SetWindowPos(chart.Handle(), nullptr, 50, 60, outer.right - outer.left + 120, outer.bottom - outer.top + 90,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(chart.Handle(), WM_COMMAND, MAKEWPARAM(ChartWindow::kRebuildDb, 0), 0);
+    EXPECT_TRUE(State.RebuildAsked);
+    ASSERT_TRUE(store.Get().ChartWindow.has_value());
+    EXPECT_EQ(store.Get().ChartWindow->Width, design.cx + 120);
+    EXPECT_EQ(store.Get().ChartWindow->Height, design.cy + 90);
+    ChooserWindow* chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(Shell->Chart(), nullptr);
+    chooser->Read_Sceneries_Paths_Tick();
+    EXPECT_FALSE(State.RebuildAsked);
+    SendMessageW(chooser->Handle(), WM_COMMAND, MAKEWPARAM(ChooserWindow::kRebuildDb, 0), 0);
+    EXPECT_TRUE(State.RebuildAsked);
+    chooser = Shell->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Read_Sceneries_Paths_Tick();
+    chooser->Command3Click();  // the last airport, offered
+    ASSERT_NE(Shell->Chart(), nullptr);
+    EXPECT_EQ(Shell->Chart()->ClientSize().cx, design.cx + 120);
+    EXPECT_EQ(Shell->Chart()->ClientSize().cy, design.cy + 90);
+    Shell->End();  // the program ends before the test's store goes
+}
+
 // Enter in the setup's folder list opens the folder, as a double click
 // does; the default button "NEXT STEP --->" does not take it.
 TEST_F(ShellWindows, EnterInTheFolderListOpensTheFolder) {
@@ -404,8 +470,10 @@ TEST_F(ShellWindows, AboutOpensModelessTopmostAtTheTopLeftFromTheChooser) {
     WriteDemoSettings();
     ChooserWindow& chooser = ChooserAfterScan();
     HMENU bar = GetMenu(chooser.Handle());
-    EXPECT_EQ(MenuText(bar, 0), "&About");
-    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), "&Quillmere v1.1");
+    EXPECT_EQ(MenuText(bar, 0), "&Database");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), "&Build the airport database again");
+    EXPECT_EQ(MenuText(bar, 1), "&About");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 1), 0), "&Quillmere v1.1");
     MenuCommand(chooser.Handle(), ChooserWindow::kAirptChVw);
     AboutWindow* about = Shell->About();
     ASSERT_NE(about, nullptr);
