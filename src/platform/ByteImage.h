@@ -37,9 +37,4 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// Advises that memory not yet touched, such as a vector's reserved room, be
-// backed by large pages where the system offers them: only its whole large
-// pages are, and nothing changes but how many page faults filling it takes.
-void AdviseLargePages(void* data, std::size_t size);
-
 }  // namespace qmr::platform

@@ -25,13 +25,6 @@ uint8_t* AllocateImageMemory(std::size_t size) {
     return static_cast<uint8_t*>(p);
 }
 
-void AdviseLargePages(void* data, std::size_t size) {
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-    if (data && last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 void FreeImageMemory(uint8_t* data, std::size_t size) {
     if (data) ::munmap(data, size);
 }

@@ -9,8 +9,6 @@ namespace qmr::platform {
 
 uint8_t* AllocateImageMemory(std::size_t size) { return new (std::nothrow) uint8_t[size]; }
 
-void AdviseLargePages(void*, std::size_t) {}
-
 void FreeImageMemory(uint8_t* data, std::size_t) { delete[] data; }
 
 }  // namespace qmr::platform
